@@ -1,0 +1,14 @@
+#!/bin/bash
+# Installs the Debian packages the build and the tests use, when missing.
+set -euo pipefail
+PKGS="cmake g++ libgtest-dev libbenchmark-dev attr zip unzip arj jlha-utils lzop arc ncompress bzip2 gcab clamav file"
+missing=""
+for p in $PKGS; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" != 0 ]; then echo "install as root:$missing" >&2; exit 1; fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq >/dev/null
+  apt-get install -y -qq $missing >/dev/null
+fi
