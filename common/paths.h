@@ -1,0 +1,27 @@
+// DOS path names and whole-file/directory operations on the dos/ services.
+#pragma once
+#include <cstdint>
+#include "common/short_string.h"
+
+int LastCharPos(std::uint8_t c, const ShortString& s);
+ShortString StripTrailingBackslash(const ShortString& s);
+ShortString JoinPath(const ShortString& dir, const ShortString& name);
+ShortString NameOf(const ShortString& path);   // capacity 12
+ShortString DirOf(const ShortString& path);    // capacity 67
+ShortString BaseOf(const ShortString& path);   // capacity 8
+ShortString ExtOf(const ShortString& path);    // capacity 4
+
+ShortString ReadCommandTail();                 // capacity 255
+ShortString OwnPath();                         // capacity 79
+ShortString OwnDir();                          // capacity 67
+ShortString LocateFile(const ShortString& name);  // capacity 79
+
+bool FileExists(const ShortString& name);
+bool DirExists(const ShortString& dir);
+std::int32_t FileSizeOf(const ShortString& name);
+std::uint16_t MakePath(const ShortString& path);
+void RemoveTree(const ShortString& dir);
+void DeleteFile(const ShortString& name);
+std::uint16_t RenameFile(const ShortString& oldName, const ShortString& newName);
+bool CopyFile(const ShortString& src, const ShortString& dst);
+void MoveFile(const ShortString& src, const ShortString& dst);

@@ -1,0 +1,11 @@
+// The tool-name table: 83 archive families x 3 unpacker program names, with
+// built-in defaults that QX.CFG in the program's directory overrides.
+#pragma once
+#include "common/short_string.h"
+
+constexpr int kToolFamilies = 83;
+constexpr int kToolSlots = 3;
+
+void LoadConfig();
+// Program name of a family's slot (family 0-based in table order, slot 0-2).
+const ShortString& ToolName(int family, int slot);

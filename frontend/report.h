@@ -1,0 +1,8 @@
+// Type names and the identification report line.
+#pragma once
+#include <cstdint>
+#include "common/short_string.h"
+
+ShortString TypeName(std::uint8_t code);  // capacity 22
+// Writes the report for name and code (suppressed by /Q except under /I).
+void ReportType(const ShortString& name, std::uint8_t code);
