@@ -7,5 +7,5 @@ constexpr int kToolFamilies = 83;
 constexpr int kToolSlots = 3;
 
 void LoadConfig();
-// Program name of a family's slot (family 0-based in table order, slot 0-2).
+// Entry 1-3 of family 1-83 (numbered in table order).
 const ShortString& ToolName(int family, int slot);
