@@ -1,0 +1,63 @@
+// The BIOS keyboard: the type-ahead ring at 0040:001E-003D with its head
+// word at 0040:001A and tail word at 0040:001C (offsets from segment 40h),
+// one word per key: character in the low byte, scan code in the high byte.
+//
+// Keys come from the terminal (raw mode, no echo; restored on every exit)
+// or, when standard input is not a terminal, from standard input. A script
+// on standard input acts like a typist who types the next key only when the
+// program waits for one:
+//   - KeyWaiting() never reads standard input; it sees keys already in the
+//     ring (typed, stuffed, or the ESC a Ctrl-C handler put there). On a
+//     terminal it first takes what the user has typed so far.
+//   - ReadKey() / WaitForKey() take one byte from standard input when the
+//     ring is empty. At the end of the script they answer ESC (011Bh), so a
+//     program waiting for an answer cancels instead of hanging.
+//   - A byte 03h in a script is Ctrl-C: it runs the INT 23h action.
+// Every call first runs a pending Ctrl-C (see breaks.h).
+#pragma once
+#include <string>
+#include "dos/types.h"
+
+namespace dos::pc {
+
+inline constexpr u16 kKeyRingStart = 0x001E;
+inline constexpr u16 kKeyRingEnd = 0x003E;   // one past the last slot
+inline constexpr u16 kKeyHeadWord = 0x001A;
+inline constexpr u16 kKeyTailWord = 0x001C;
+inline constexpr u16 kKeyEsc = 0x011B;
+
+// INT 16h AH=01h: true and the key when one is waiting (it stays there).
+bool KeyWaiting(u16& key);
+bool KeyWaiting();
+// INT 16h AH=00h: waits for a key and removes it from the ring.
+u16 ReadKey();
+// Waits until a key is waiting, without removing it.
+void WaitForKey();
+// Waits at most `milliseconds` for a key; true when one is waiting. A
+// script is never read here (the typist rule): only the ring counts.
+bool WaitForKeyFor(u32 milliseconds);
+
+// Puts a key into the ring behind the others (false when full, 15 keys).
+bool PushKey(u16 key);
+// Puts a key in front of the others (head moves back one slot, wrapping
+// from 001Eh to 003Ch); the oldest key is dropped when the ring is full.
+void PushKeyFront(u16 key);
+// Empties the ring.
+void ClearKeyRing();
+
+// Takes the keys waiting in the ring as the bytes a child reads from its
+// standard input (the character bytes; extended keys give 0 and the scan
+// code) and empties the ring. For exec: fed to the child ahead of its input.
+std::string TakePendingKeys();
+
+// The scan code of a plain ASCII character on a US keyboard (0 if none).
+u8 ScanCodeFor(u8 ch);
+
+// Whether keys come from a terminal (else from a script on standard input).
+bool KeyboardIsTerminal();
+
+// The host variable a parent sets to hand its stuffed keys to a DOS-layer
+// child: hexadecimal pairs of the key bytes. Read and removed on first use.
+inline constexpr const char* kChildKeysVariable = "DOSKEYS";
+
+}  // namespace dos::pc
