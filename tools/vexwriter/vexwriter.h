@@ -1,0 +1,103 @@
+// VEX writer: builds VEX archives (headers, stored and LZ77/Huffman data,
+// comments, solid archives, volumes, self-extractor prefix, encryption) for
+// tests, samples and the vexwrite tool.
+//
+// Everything is built in memory; WriteArchive puts the volumes on disk as
+// NAME.VEX, NAME.V00, NAME.V01 ... (NAME.100 after NAME.V99).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vexwriter {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// DOS date and time words (date: year-1980 in bits 9-15, month 5-8, day
+// 0-4; time: hours 11-15, minutes 5-10, seconds/2 0-4).
+std::uint16_t DosDate(int year, int month, int day);
+std::uint16_t DosTime(int hour, int minute, int second);
+
+// The CRC register of the format: reflected CRC-32 (EDB88320h), started at
+// FFFFFFFFh, never complemented.
+std::uint32_t CrcUpdate(std::uint32_t crc, const std::uint8_t* bytes, std::size_t count);
+inline std::uint32_t Crc(const std::uint8_t* bytes, std::size_t count) {
+  return CrcUpdate(0xFFFFFFFFu, bytes, count);
+}
+
+// How method 1 (LZ77 with Huffman coding) data is made.
+struct CompressOptions {
+  int dictionaryParameter = 10;        // dictionary of 2^(10 + value) bytes, 0 to 12
+  std::uint16_t blockSymbols = 32767;  // main symbols per block (new tables after), 1 to 32767
+  int maxChain = 256;                  // hash-chain positions looked at per byte
+  bool lazy = true;                    // look one byte ahead before taking a match
+  bool preferReuse = false;            // take a recent-distance match whenever one exists
+  bool literalsOnly = false;           // no matches at all
+};
+
+// Counts of what the compressor emitted (for tests that must reach a symbol
+// kind or a distance class).
+struct CompressStats {
+  std::uint32_t blocks = 0;
+  std::uint32_t literals = 0;
+  std::uint32_t reuse[4] = {};          // symbols 256 to 259
+  std::uint32_t distanceClass[23] = {};  // symbols 260 to 282
+  std::uint32_t longestCode = 0;         // longest main or length code used
+};
+
+// Method 1 data of window[start ..]: window[0 .. start) is the dictionary
+// already known to the decoder (earlier files of a solid archive).
+Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& options,
+               CompressStats* stats = nullptr);
+
+// The compressed form of a comment as stored in main and file headers
+// (15-bit length, one main table, literals and context copies). Texts longer
+// than 32767 bytes are cut to that length.
+Bytes CompressComment(const std::string& text);
+
+struct Entry {
+  std::string name;    // stored name, "\" between path components
+  Bytes data;          // file contents (empty for directories)
+  bool directory = false;               // directory entry: attribute 10h, no data
+  std::uint16_t time = 0;               // DOS time
+  std::uint16_t date = (1 << 5) | 1;    // DOS date, 1-Jan-1980
+  std::uint32_t attributes = 0x20;      // low word is the DOS attribute word
+  int method = 1;                       // 0 stored, 1 compressed; other values are
+                                        // written as given with the data stored
+  CompressOptions compress;             // method 1 settings (dictionaryParameter also
+                                        // goes into the header for method 0)
+  std::optional<std::string> comment;   // file comment
+  std::optional<std::string> password;  // encrypt the data with this password (1 to 56 bytes)
+  std::optional<std::uint32_t> crcOverride;  // write this CRC instead of the real one
+  std::uint32_t crc = 0;                // filled in by BuildArchive
+  CompressStats stats;                  // filled in by BuildArchive
+};
+
+struct ArchiveOptions {
+  bool solid = false;
+  std::optional<std::string> comment;       // main comment (first volume)
+  std::optional<std::string> authenticity;  // authenticity text, at most 255 bytes (every volume)
+  std::uint16_t creationTime = 0;
+  std::uint16_t creationDate = (1 << 5) | 1;
+  Bytes prefix;                  // bytes before the main header (self-extractor code)
+  std::uint32_t volumeSize = 0;  // 0: one volume; otherwise the largest volume file.
+                                 // A volume always takes at least one data byte, so a
+                                 // very small size still makes progress.
+};
+
+// Builds all volumes; entries get their crc and stats filled in. Returns
+// false with a message in error for input the format cannot hold.
+bool BuildArchive(const ArchiveOptions& options, std::vector<Entry>& entries, std::vector<Bytes>& volumes,
+                  std::string& error);
+
+// Host name of volume index (0 the first) of an archive whose first volume
+// is firstName: index 1 gives extension V00, 100 gives V99, 101 gives 100.
+std::string VolumeName(const std::string& firstName, int index);
+
+// BuildArchive, then writes the volumes as host files.
+bool WriteArchive(const std::string& firstName, const ArchiveOptions& options, std::vector<Entry>& entries,
+                  std::string& error);
+
+}  // namespace vexwriter
