@@ -9,3 +9,10 @@ constexpr int kToolSlots = 3;
 void LoadConfig();
 // Entry 1-3 of family 1-83 (numbered in table order).
 const ShortString& ToolName(int family, int slot);
+
+// The key prefix of family 1-83 ("ZIP" for the keys ZIPU1..ZIPU3).
+const char* ToolKeyPrefix(int family);
+// Puts the built-in defaults back (the state before LoadConfig).
+void ResetToolNames();
+// Applies one line of QX.CFG to the table (LoadConfig's per-line step).
+void ApplyConfigLine(const ShortString& line);

@@ -1,0 +1,112 @@
+// Deleting, renaming, copying and moving single files.
+#include <string>
+#include <vector>
+
+#include "common/current_dir.h"
+#include "common/paths.h"
+#include "common/strings.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+
+namespace {
+
+constexpr std::int32_t kMaxCopyBuffer = 65521;  // the largest block a 16-bit heap hands out
+
+// The full upper-case DOS name, or the name itself when DOS cannot expand it.
+std::string FullName(const ShortString& name) {
+  std::string full;
+  if (dos::TrueName(name.CStr().c_str(), full) != dos::kOk) return UpperText(name).Str();
+  return full;
+}
+
+bool HasDrive(const ShortString& name) { return name.Length() >= 2 && name[2] == ':'; }
+
+// The drive letter of src once its directory is resolved; 0 when the
+// directory cannot be entered.
+std::uint8_t ResolvedDriveOf(const ShortString& src) {
+  const ShortString saved = GetDir();
+  const ShortString dir = DirOf(src);
+  if (!dir.Empty() && ChDir(dir) != dos::kOk) return 0;
+  const ShortString full(JoinPath(GetDir(), NameOf(src)), 79);
+  ChDir(saved);
+  return UpCase437(full[1]);
+}
+
+}  // namespace
+
+void DeleteFile(const ShortString& name) { dos::DeleteFile(ShortString(name, 79).CStr().c_str()); }
+
+std::uint16_t RenameFile(const ShortString& oldName, const ShortString& newName) {
+  return dos::RenameFile(ShortString(oldName, 79).CStr().c_str(), ShortString(newName, 79).CStr().c_str());
+}
+
+bool CopyFile(const ShortString& src, const ShortString& dst) {
+  const std::string from = src.CStr();
+  const std::string to = dst.CStr();
+  std::int32_t bufferSize = FileSizeOf(src);
+  if (bufferSize < 1) bufferSize = 1;
+  if (bufferSize > kMaxCopyBuffer) bufferSize = kMaxCopyBuffer;
+
+  dos::u8 attr = 0;
+  if (dos::GetAttributes(from.c_str(), attr) != dos::kOk) return false;
+  dos::u16 in = 0;
+  if (dos::OpenFile(from.c_str(), dos::kOpenRead, in) != dos::kOk) return false;
+  dos::u16 time = 0, date = 0;
+  bool ok = dos::GetFileTime(in, time, date) == dos::kOk;
+  dos::u16 out = 0;
+  if (dos::CreateFile(to.c_str(), 0, out) != dos::kOk) {
+    dos::CloseFile(in);
+    return false;
+  }
+
+  std::vector<char> buffer(static_cast<std::size_t>(bufferSize));
+  for (;;) {
+    dos::u16 got = 0, put = 0;
+    if (dos::ReadFile(in, buffer.data(), static_cast<dos::u16>(bufferSize), got) != dos::kOk) {
+      ok = false;
+      break;
+    }
+    if (got == 0) break;
+    if (dos::WriteFile(out, buffer.data(), got, put) != dos::kOk || put < got) {
+      ok = false;
+      break;
+    }
+  }
+  buffer.clear();
+
+  if (ok) dos::SetFileTime(out, time, date);
+  if (dos::CloseFile(in) != dos::kOk) ok = false;
+  if (dos::CloseFile(out) != dos::kOk) ok = false;
+  if (!ok) {
+    // An incomplete copy is not left behind under the source's name.
+    dos::DeleteFile(to.c_str());
+    return false;
+  }
+  dos::SetAttributes(to.c_str(), attr & ~dos::kAttrDirectory & ~dos::kAttrVolume);
+  return true;
+}
+
+void MoveFile(const ShortString& src, const ShortString& dst) {
+  // Nothing to move: an existing destination must not be lost for it.
+  if (!FileExists(src)) return;
+  bool sameDrive = true;
+  if (HasDrive(dst)) {
+    if (HasDrive(src) && UpCase437(src[1]) != UpCase437(dst[1])) {
+      sameDrive = false;
+    } else {
+      const std::uint8_t srcDrive = ResolvedDriveOf(src);
+      if (srcDrive == 0) return;
+      sameDrive = srcDrive == UpCase437(dst[1]);
+    }
+  }
+
+  if (sameDrive) {
+    if (FullName(src) == FullName(dst)) return;
+    if (FileExists(dst)) DeleteFile(dst);
+    const std::uint16_t err = RenameFile(src, dst);
+    // One DOS drive may span several host file systems; a rename across
+    // them is refused, and the file is copied instead.
+    if (err != dos::kNotSameDevice) return;
+  }
+  if (CopyFile(src, dst)) DeleteFile(src);
+}

@@ -1,0 +1,56 @@
+// QX's main program: start-up values, switches, mail-archive mode and the
+// loop over the matching archives. The parsing steps are separate routines
+// so that each can be checked on its own.
+#pragma once
+#include <cstdint>
+#include "common/short_string.h"
+
+// Open mode for the files QX opens itself (the archives it identifies):
+// set to read-only, not inherited by children, at the start of the run.
+extern std::uint8_t FileOpenMode;
+
+// The whole run; ends the program with QX's exit code.
+[[noreturn]] void RunQx();
+
+// Start-up values (command tail, own path and directory, 4DOS/NDOS).
+void CaptureStartup();
+bool ShellIs4DosOrNDos();
+
+// Blank-separated parameters of a command tail, as DOS programs count them.
+int ParamCount(const ShortString& tail);
+ShortString ParamStr(int n, const ShortString& tail);
+
+bool WantsUsage(const ShortString& tail);
+void WriteUsage();
+
+// True when the switch (slash and letter) occurs in the upper-cased tail.
+bool HasSwitch(const ShortString& upperTail, char letter);
+// Sets every switch field of options from the upper-cased tail, then the
+// /X and /V-/P-/T rules.
+void SetSwitches(const ShortString& upperTail);
+// The /B value: text after the first "/B" up to a blank, cut at "/",
+// without a trailing backslash.
+ShortString BadArchiveDirFrom(const ShortString& upperTail);
+// The /G value from the tail as typed, found through the upper-cased tail.
+ShortString PasswordFrom(const ShortString& tail, const ShortString& upperTail);
+
+struct TargetAndSpecs {
+  ShortString ArgText{255};    // cut at the first "/", target removed
+  ShortString Target{67};      // empty when the last word is no path
+  ShortString FileSpecs{255};  // "*.*" when only the archive name is left
+};
+TargetAndSpecs SplitTargetAndSpecs(const ShortString& upperTail);
+
+// The directory part of the archive specification with the found name,
+// a "." appended when the name has no extension.
+ShortString ArchiveNameFor(const ShortString& archiveSpec, const char* foundName);
+// Mail filter: the extension names a weekday and ends in a digit or capital.
+bool PassesMailFilter(const ShortString& archiveName);
+
+// Mail mode: set-up at the start, the temporary directory per archive, and
+// moving the files back at the end.
+void SetUpMailMode();
+bool HasExplicitMailDir();
+const ShortString& MailExplicitDir();  // ends in "\" or ":"
+void PrepareMailTempDir();   // ends QX with 254 when it cannot be made
+void FinishMailMode();

@@ -1,0 +1,54 @@
+// IdentifyArchive and the name-based forms of the identification steps. The
+// file is opened once; every test is answered from its first 72 KB and last
+// 34 bytes (identify_view.h), with the same results as reading it anew.
+#include "frontend/identify.h"
+
+#include "common/paths.h"
+#include "frontend/identify_core.h"
+#include "frontend/job.h"
+
+namespace {
+
+template <typename Step, typename Result>
+Result OnFile(const ShortString& name, Result failed, Step step) {
+  OpenedFile file;
+  if (!file.Open(ShortString(name, 79))) return failed;
+  return step(file.View());
+}
+
+}  // namespace
+
+std::uint8_t IdentifyArchive(const ShortString& archiveName) {
+  ShortString name(archiveName, 79);
+  if (!FileExists(name)) return 255;
+  static OpenedFile file;  // keeps its buffers from file to file
+  if (!file.Open(name)) return 0;
+  Identification result = IdentifyFromView(file.View(), name);
+  file.Close();
+  if (result.row == "B4" || result.row == "B6" || result.row == "B7") {
+    job.IsMultiVolume = result.isMultiVolume;
+    job.IsAvLocked = result.isAvLocked;
+  }
+  return result.code;
+}
+
+std::int32_t ExeImageSize(const ShortString& name) {
+  return OnFile(name, std::int32_t{-1}, [](const FileView& f) { return ExeImageSize(f); });
+}
+
+bool IsDosExe(const ShortString& name) {
+  return OnFile(name, false, [](const FileView& f) { return IsDosExe(f); });
+}
+
+bool ReadHeader(const ShortString& name, ShortString& header) {
+  header.Clear();
+  return OnFile(name, false, [&header](const FileView& f) { return ReadHeader(f, header); });
+}
+
+bool TailCheck(const ShortString& name, TailKind kind) {
+  return OnFile(name, false, [kind](const FileView& f) { return TailCheck(f, kind); });
+}
+
+std::uint8_t ProbeArcFamily(const ShortString& name) {
+  return OnFile(name, std::uint8_t{0}, [](const FileView& f) { return ProbeArcFamily(f); });
+}
