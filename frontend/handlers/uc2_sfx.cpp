@@ -1,0 +1,41 @@
+// A UC2 self-extractor is run itself, under a temporary .EXE name.
+#include <string>
+
+#include "common/paths.h"
+#include "frontend/handlers/frame.h"
+#include "frontend/handlers/special_steps.h"
+#include "frontend/identify_core.h"
+#include "frontend/identify_view.h"
+#include "frontend/job.h"
+#include "frontend/launcher.h"
+
+namespace {
+
+bool ArchiveIsDosExe() {
+  OpenedFile file;
+  if (!file.Open(job.ArchiveName)) return false;
+  return IsDosExe(file.View());
+}
+
+// 0 = not a self-extractor, 1 = ran it, 2 = nothing run.
+int RunUc2SelfExtractor() {
+  if (!ArchiveIsDosExe()) return 0;
+  if (options.ViewContents || options.TestArchive) {
+    WriteMessage("\r\nOperation bei Archivtyp UC2-Sfx nicht m\x94glich.\r\n");
+    return 2;
+  }
+  if (job.UnpackDir.Empty()) job.UnpackDir = ".";
+  ShortString exeName(JoinPath(DirOf(job.ArchiveName), BaseOf(job.ArchiveName)) + ".EXE", 79);
+  bool renamed = false;
+  if (!(ExtOf(job.ArchiveName) == ".EXE")) {
+    if (RenameFile(job.ArchiveName, exeName) != 0) return 2;
+    renamed = true;
+  }
+  RunCommand(exeName + " -o " + job.UnpackDir, options.SwapAllowed, options.SwapMethods);
+  if (renamed) RenameFile(exeName, job.ArchiveName);
+  return 1;
+}
+
+}  // namespace
+
+const SpecialSteps kUc2Steps{RunUc2SelfExtractor, nullptr, nullptr, nullptr, nullptr};
