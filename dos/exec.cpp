@@ -1,0 +1,88 @@
+// INT 21h 4B00h and 4Dh on the host: the DOS view of the request (names,
+// tail, environment, current directory, handles, stuffed keys) becomes one
+// host process start.
+#include "dos/exec.h"
+
+#include <sys/stat.h>
+
+#include "dos/drives.h"
+#include "dos/exec_spawn.h"
+#include "dos/handles.h"
+#include "dos/pc/keyboard.h"
+#include "dos/process.h"
+
+namespace dos {
+
+namespace {
+
+u16 lastReturnCode = 0;
+
+bool EndsWithBatchExtension(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return ext == ".BAT" || ext == ".BTM";
+}
+
+// Host form of the current drive's current directory ("" when it has none).
+std::string HostCurrentDir() {
+  std::string dir;
+  if (GetCurrentDir(0, dir) != kOk) return std::string();
+  std::string dosName = std::string(1, static_cast<char>('A' + GetCurrentDrive())) + ":\\" + dir;
+  std::string host;
+  if (ResolveToHost(dosName.c_str(), host, true) != kOk) return std::string();
+  return host;
+}
+
+void SetStandardHandles(HostSpawnRequest& rq) {
+  for (u16 h = 0; h < 3; ++h) {
+    int fd = HostFdOfHandle(h);
+    rq.stdFds[h] = (fd >= 0 && !HandleIsNoInherit(h)) ? fd : -1;
+  }
+  for (u16 h : OpenHandles()) {
+    if (!HandleIsNoInherit(h)) continue;
+    int fd = HostFdOfHandle(h);
+    if (fd > 2) rq.closeFds.push_back(fd);
+  }
+}
+
+}  // namespace
+
+u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8>* environment) {
+  std::string host;
+  u16 err = ResolveToHost(program, host, true);
+  if (err != kOk) return err;
+  struct stat st;
+  if (stat(host.c_str(), &st) != 0) return kFileNotFound;
+  if (S_ISDIR(st.st_mode)) return kAccessDenied;
+  if (!S_ISREG(st.st_mode)) return kAccessDenied;
+  // 4B00h loads programs; a batch file is the interpreter's business.
+  if (EndsWithBatchExtension(program)) return kBadFormat;
+
+  HostSpawnRequest rq;
+  rq.program = host;
+  rq.tail = std::string(tail.substr(0, kMaxTail));
+  std::size_t cr = rq.tail.find('\r');
+  if (cr != std::string::npos) rq.tail.resize(cr);
+  rq.argv.push_back(host);
+  for (std::string& a : HostArgsFromTail(rq.tail)) rq.argv.push_back(std::move(a));
+  rq.env = HostEnvFromBlock(environment ? *environment : EnvironmentBlock());
+  rq.cwd = HostCurrentDir();
+  SetStandardHandles(rq);
+  rq.stdinPrefix = pc::TakePendingKeys();
+
+  u16 word = 0;
+  err = SpawnHost(rq, word);
+  if (err != kOk) return err;
+  lastReturnCode = word;
+  return kOk;
+}
+
+u16 GetReturnCode() {
+  u16 word = lastReturnCode;
+  lastReturnCode = 0;
+  return word;
+}
+
+}  // namespace dos

@@ -1,0 +1,30 @@
+// Starting one host process for DOS program execution: fork and execve, the
+// child's standard handles, its working directory, its environment, and the
+// DOS termination word when it ends. Never goes through a host shell.
+#pragma once
+#include <string>
+#include <vector>
+#include "dos/types.h"
+
+namespace dos {
+
+struct HostSpawnRequest {
+  std::string program;              // host path of the program file
+  std::vector<std::string> argv;    // argv[0] included
+  std::vector<std::string> env;     // NAME=value entries
+  std::string tail;                 // exact DOS command tail, passed in DOSTAIL
+  std::string cwd;                  // host working directory ("" = unchanged)
+  int stdFds[3] = {0, 1, 2};        // host fds that become the child's 0, 1, 2 (-1 = the null device)
+  std::vector<int> closeFds;        // host fds the child must not inherit
+  std::string stdinPrefix;          // bytes the child reads before the rest of its stdin
+};
+
+// Runs the request to its end. Returns 0 and the termination word (type in the
+// high byte: 0 normal, 1 Ctrl-Break; exit code in the low byte), or the DOS
+// error code why the program could not be started.
+u16 SpawnHost(const HostSpawnRequest& request, u16& termWord);
+
+// DOS error for an errno of a failed start (2, 3, 5, 8, 11 ...).
+u16 DosErrorFromErrno(int err);
+
+}  // namespace dos

@@ -1,0 +1,4 @@
+// REM text: a comment.
+#include "shell/commands.h"
+
+void CmdRem(const std::string&) {}

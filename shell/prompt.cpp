@@ -1,0 +1,10 @@
+#include "shell/prompt.h"
+
+#include "dos/drives.h"
+
+std::string PromptText() {
+  dos::u8 drive = dos::GetCurrentDrive();
+  std::string dir;
+  dos::GetCurrentDir(0, dir);
+  return std::string(1, static_cast<char>('A' + drive)) + ":\\" + dir + ">";
+}

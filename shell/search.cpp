@@ -1,0 +1,88 @@
+#include "shell/search.h"
+
+#include "common/strings.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "shell/environment.h"
+
+namespace {
+
+const char* const kExtensions[] = {".COM", ".EXE", ".BAT", ".BTM"};
+
+std::string Upper(const std::string& s) {
+  std::string up = s;
+  for (char& c : up) c = static_cast<char>(UpCase437(static_cast<std::uint8_t>(c)));
+  return up;
+}
+
+bool IsFile(const std::string& name) {
+  dos::u8 attr;
+  return dos::GetAttributes(name.c_str(), attr) == dos::kOk &&
+         (attr & (dos::kAttrDirectory | dos::kAttrVolume)) == 0;
+}
+
+CommandKind KindOf(const std::string& ext) {
+  return (ext == ".BAT" || ext == ".BTM") ? CommandKind::kBatch : CommandKind::kProgram;
+}
+
+// Tries base (which may carry a directory) with the extension given or with
+// each of the four in turn.
+CommandKind TryIn(const std::string& base, const std::string& givenExt, std::string& found) {
+  if (!givenExt.empty()) {
+    if (!IsFile(base)) return CommandKind::kNotFound;
+    found = base;
+    return KindOf(givenExt);
+  }
+  for (const char* ext : kExtensions) {
+    std::string candidate = base + ext;
+    if (IsFile(candidate)) {
+      found = candidate;
+      return KindOf(ext);
+    }
+  }
+  return CommandKind::kNotFound;
+}
+
+}  // namespace
+
+static CommandKind Search(const std::string& name, std::string& fullPath);
+
+CommandKind FindCommand(const std::string& name, std::string& fullPath) {
+  std::string found;
+  CommandKind kind = Search(name, found);
+  if (kind == CommandKind::kNotFound) return kind;
+  // A full name, so that a batch file is found again after a CD.
+  if (dos::TrueName(found.c_str(), fullPath) != dos::kOk) fullPath = found;
+  return kind;
+}
+
+static CommandKind Search(const std::string& name, std::string& fullPath) {
+  if (name.empty() || name.find_first_of("*?") != std::string::npos) return CommandKind::kNotFound;
+  std::size_t nameStart = name.find_last_of("\\:") + 1;  // npos + 1 == 0
+  std::string file = name.substr(nameStart);
+  std::string ext;
+  std::size_t dot = file.rfind('.');
+  if (dot != std::string::npos) {
+    ext = Upper(file.substr(dot));
+    bool known = false;
+    for (const char* e : kExtensions) known = known || ext == e;
+    if (!known) return CommandKind::kNotFound;
+  }
+  CommandKind kind = TryIn(name, ext, fullPath);
+  if (kind != CommandKind::kNotFound || nameStart != 0) return kind;
+
+  std::string path;
+  if (!GetVar("PATH", path)) return CommandKind::kNotFound;
+  std::size_t i = 0;
+  while (i <= path.size()) {
+    std::size_t semi = path.find(';', i);
+    if (semi == std::string::npos) semi = path.size();
+    std::string dir = path.substr(i, semi - i);
+    i = semi + 1;
+    if (dir.empty()) continue;
+    if (dir.back() != '\\' && dir.back() != ':') dir += '\\';
+    kind = TryIn(dir + name, ext, fullPath);
+    if (kind != CommandKind::kNotFound) return kind;
+  }
+  return CommandKind::kNotFound;
+}

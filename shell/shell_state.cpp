@@ -1,0 +1,8 @@
+#include "shell/shell_state.h"
+
+#include "dos/console.h"
+
+ShellState shell;
+
+void Out(std::string_view text) { dos::ConsoleWrite(text); }
+void Err(std::string_view text) { dos::ConsoleWriteError(text); }
