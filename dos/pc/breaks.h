@@ -23,6 +23,8 @@ InterruptHandler GetInterruptHandler(u8 vector);
 void CheckBreak();
 // True while a Ctrl-C waits for the next safe point.
 bool BreakPending();
+// Forgets a pending Ctrl-C (e.g. one that was meant for a child).
+void DiscardBreak();
 // Marks a Ctrl-C (23h) or Ctrl-Break (1Bh) as pending, as the signal does.
 void RaiseBreak(u8 vector);
 

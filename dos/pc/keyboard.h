@@ -40,7 +40,7 @@ bool WaitForKeyFor(u32 milliseconds);
 // Puts a key into the ring behind the others (false when full, 15 keys).
 bool PushKey(u16 key);
 // Puts a key in front of the others (head moves back one slot, wrapping
-// from 001Eh to 003Ch); the oldest key is dropped when the ring is full.
+// from 001Eh to 003Ch); when the ring is full the newest key is dropped.
 void PushKeyFront(u16 key);
 // Empties the ring.
 void ClearKeyRing();
@@ -52,6 +52,10 @@ std::string TakePendingKeys();
 
 // The scan code of a plain ASCII character on a US keyboard (0 if none).
 u8 ScanCodeFor(u8 ch);
+
+// Gives the terminal back its normal mode (before a child runs); the next
+// keyboard call takes it again.
+void ReleaseKeyboardTerminal();
 
 // Whether keys come from a terminal (else from a script on standard input).
 bool KeyboardIsTerminal();

@@ -1,0 +1,54 @@
+#include "dos/pc/machine_state.h"
+
+#include <cstdlib>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace dos::pc {
+namespace {
+
+std::unique_ptr<MachineState> g_machine;
+
+void Build(MachineState& m) {
+  m.memory.assign(kAddressSpaceSize, 0);
+  BuildLowMemory(m);
+  BuildExpandedMemory(m);
+  BuildExtendedMemory(m);
+  BuildArena(m);
+  BuildScreen(m);
+}
+
+MachineProfile ProfileFromHost() {
+  const char* text = std::getenv("DOSMACHINE");
+  std::string problems;
+  MachineProfile p = ParseProfile(text ? text : "", problems);
+  if (!problems.empty()) {
+    ssize_t ignored = write(2, problems.data(), problems.size());
+    (void)ignored;
+  }
+  return p;
+}
+
+}  // namespace
+
+MachineState& Machine() {
+  if (!g_machine) {
+    g_machine = std::make_unique<MachineState>();
+    g_machine->profile = ProfileFromHost();
+    Build(*g_machine);
+  }
+  return *g_machine;
+}
+
+const MachineProfile& Profile() { return Machine().profile; }
+
+void ResetMachine(const MachineProfile& profile) {
+  if (!g_machine) g_machine = std::make_unique<MachineState>();
+  *g_machine = MachineState{};
+  g_machine->profile = profile;
+  Build(*g_machine);
+}
+
+}  // namespace dos::pc

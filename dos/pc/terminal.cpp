@@ -1,0 +1,112 @@
+#include "dos/pc/terminal.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace dos::pc {
+namespace {
+
+struct termios g_saved;
+volatile sig_atomic_t g_raw = 0;
+bool g_hooksInstalled = false;
+
+// Fatal signals restore the terminal, then take their default course.
+void RestoreAndReraise(int sig) {
+  RestoreTerminalMode();
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnStop(int) {
+  RestoreTerminalMode();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+}
+
+void OnContinue(int) {
+  signal(SIGTSTP, OnStop);
+  if (isatty(0)) {
+    struct termios raw = g_saved;
+    raw.c_lflag &= ~(ICANON | ECHO);
+    raw.c_iflag &= ~(ICRNL | INLCR | IXON);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    if (tcsetattr(0, TCSANOW, &raw) == 0) g_raw = 1;
+  }
+}
+
+void HookIfDefault(int sig, void (*fn)(int)) {
+  struct sigaction old;
+  if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
+    struct sigaction sa{};
+    sa.sa_handler = fn;
+    sigemptyset(&sa.sa_mask);
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+void InstallHooks() {
+  if (g_hooksInstalled) return;
+  g_hooksInstalled = true;
+  std::atexit([] { RestoreTerminalMode(); });
+  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
+    HookIfDefault(sig, RestoreAndReraise);
+  HookIfDefault(SIGTSTP, OnStop);
+  HookIfDefault(SIGCONT, OnContinue);
+}
+
+}  // namespace
+
+bool StdinIsTerminal() { return isatty(0) == 1; }
+bool StdoutIsTerminal() { return isatty(1) == 1; }
+
+void EnterRawMode() {
+  if (g_raw || !StdinIsTerminal()) return;
+  if (tcgetattr(0, &g_saved) != 0) return;
+  InstallHooks();
+  struct termios raw = g_saved;
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_iflag &= ~(ICRNL | INLCR | IXON);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(0, TCSANOW, &raw) == 0) g_raw = 1;
+}
+
+void RestoreTerminalMode() {
+  if (!g_raw) return;
+  tcsetattr(0, TCSANOW, &g_saved);
+  g_raw = 0;
+}
+
+int ReadInput(int timeoutMs, std::string& out, size_t max) {
+  struct pollfd p{0, POLLIN, 0};
+  int r = poll(&p, 1, timeoutMs);
+  if (r < 0) return errno == EINTR ? -1 : -2;
+  if (r == 0) return 0;
+  char buf[64];
+  if (max > sizeof buf) max = sizeof buf;
+  ssize_t n = read(0, buf, max);
+  if (n < 0) return errno == EINTR ? -1 : -2;
+  if (n == 0) return -2;
+  out.append(buf, size_t(n));
+  return 1;
+}
+
+void WriteTerminal(std::string_view bytes) {
+  std::fflush(stdout);
+  while (!bytes.empty()) {
+    ssize_t n = write(1, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes.remove_prefix(size_t(n));
+  }
+}
+
+}  // namespace dos::pc
