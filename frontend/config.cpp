@@ -104,7 +104,7 @@ void ApplyConfigLine(const ShortString& rawLine) {
       AppendChar(key, '=');
       if (FindText(key, line) != 1) continue;
       const ShortString value = CopyText(line, key.Length() + 1, ShortString::kMax);
-      if (!value.Empty()) Table().names[f][s] = value;
+      if (!value.Empty()) Table().names[f][s] = ShortString(value, kNameCapacity);
       return;
     }
   }

@@ -1,0 +1,95 @@
+// Existence tests, file size, copying and moving files.
+#include <string>
+
+#include "common/current_dir.h"
+#include "common/paths.h"
+#include "dos/files.h"
+#include "dos_drive_fixture.h"
+
+namespace {
+
+using FilesTest = DosDriveTest;
+
+TEST_F(FilesTest, ExistenceTests) {
+  Write("a.zip", "PK");
+  MakeDir("sub");
+  EXPECT_TRUE(FileExists("D:\\A.ZIP"));
+  EXPECT_TRUE(FileExists("a.zip"));
+  EXPECT_FALSE(FileExists("D:\\SUB"));
+  EXPECT_FALSE(FileExists("D:\\*.ZIP"));
+  EXPECT_FALSE(FileExists("D:\\?.ZIP"));
+  EXPECT_FALSE(FileExists("D:\\NONE.ZIP"));
+  EXPECT_FALSE(FileExists(""));
+
+  EXPECT_TRUE(DirExists(""));
+  EXPECT_TRUE(DirExists("D:\\SUB\\"));
+  EXPECT_TRUE(DirExists("E:\\"));
+  EXPECT_FALSE(DirExists("D:\\A.ZIP"));
+  EXPECT_FALSE(DirExists("D:\\NONE"));
+  // The test leaves the current drive and directory as they were.
+  EXPECT_EQ(GetDir(), "D:\\");
+
+  EXPECT_EQ(FileSizeOf("D:\\A.ZIP"), 2);
+  EXPECT_EQ(FileSizeOf("D:\\NONE.ZIP"), -1);
+}
+
+TEST_F(FilesTest, CopyKeepsContentsDateAndAttributes) {
+  std::string big(200000, 'x');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  Write("big.bin", big);
+  MakeReadOnly("big.bin");
+  ASSERT_TRUE(CopyFile("D:\\BIG.BIN", "E:\\BIG.BIN"));
+  EXPECT_EQ(Read("e/big.bin"), big);
+  dos::u8 attr = 0;
+  ASSERT_EQ(dos::GetAttributes("E:\\BIG.BIN", attr), 0);
+  EXPECT_TRUE(attr & dos::kAttrReadOnly);
+
+  Write("empty.txt", "");
+  EXPECT_TRUE(CopyFile("D:\\EMPTY.TXT", "E:\\EMPTY.TXT"));
+  EXPECT_TRUE(Exists("e/empty.txt"));
+  EXPECT_FALSE(CopyFile("D:\\NONE.TXT", "E:\\NONE.TXT"));
+  EXPECT_FALSE(Exists("e/none.txt"));
+}
+
+TEST_F(FilesTest, MoveWithinAndAcrossDrives) {
+  Write("a.txt", "one");
+  Write("e/a.txt", "old");
+  MoveFile("D:\\A.TXT", "E:\\A.TXT");
+  EXPECT_FALSE(Exists("a.txt"));
+  EXPECT_EQ(Read("e/a.txt"), "one");
+
+  MakeDir("dir");
+  Write("b.txt", "two");
+  Write("dir/b.txt", "old");
+  MoveFile("B.TXT", "D:\\DIR\\B.TXT");
+  EXPECT_FALSE(Exists("b.txt"));
+  EXPECT_EQ(Read("dir/b.txt"), "two");
+}
+
+TEST_F(FilesTest, MoveOntoItselfKeepsTheFile) {
+  Write("c.txt", "three");
+  MoveFile("D:\\C.TXT", "C.TXT");
+  EXPECT_EQ(Read("c.txt"), "three");
+  MoveFile("C.TXT", "D:\\c.txt");
+  EXPECT_EQ(Read("c.txt"), "three");
+}
+
+TEST_F(FilesTest, MoveOfMissingSourceKeepsDestination) {
+  Write("e/keep.txt", "keep");
+  MoveFile("D:\\NONE.TXT", "E:\\KEEP.TXT");
+  Write("keep2.txt", "keep");
+  MoveFile("D:\\NONE.TXT", "D:\\KEEP2.TXT");
+  EXPECT_EQ(Read("e/keep.txt"), "keep");
+  EXPECT_EQ(Read("keep2.txt"), "keep");
+}
+
+TEST_F(FilesTest, RenameReportsDosErrors) {
+  Write("r.txt", "r");
+  EXPECT_EQ(RenameFile("D:\\R.TXT", "D:\\S.TXT"), 0);
+  EXPECT_TRUE(Exists("s.txt"));
+  EXPECT_NE(RenameFile("D:\\R.TXT", "D:\\T.TXT"), 0);
+  DeleteFile("D:\\S.TXT");
+  EXPECT_FALSE(Exists("s.txt"));
+}
+
+}  // namespace

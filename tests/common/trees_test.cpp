@@ -1,0 +1,82 @@
+// Creating and removing whole directory paths.
+#include <string>
+
+#include "common/current_dir.h"
+#include "common/paths.h"
+#include "dos/drives.h"
+#include "dos_drive_fixture.h"
+
+namespace {
+
+using TreesTest = DosDriveTest;
+
+TEST_F(TreesTest, MakePathCreatesEveryLevelAndRestoresDirectories) {
+  MakeDir("tmp");
+  MakeDir("e/work");
+  ASSERT_EQ(ChDir("E:\\WORK"), 0);
+  ASSERT_EQ(ChDir("D:\\TMP"), 0);
+  EXPECT_EQ(MakePath("e:\\new\\deep\\"), 0);
+  EXPECT_TRUE(Exists("e/new/deep"));
+  EXPECT_EQ(GetDir(), "D:\\TMP");
+  EXPECT_EQ(GetDir(5), "E:\\WORK");
+
+  EXPECT_EQ(MakePath("d:\\tmp\\new\\deep"), 0);
+  EXPECT_TRUE(Exists("tmp/new/deep"));
+  EXPECT_EQ(GetDir(), "D:\\TMP");
+
+  EXPECT_EQ(MakePath("NEWDIR"), 0);
+  EXPECT_TRUE(Exists("tmp/newdir"));
+  EXPECT_EQ(MakePath("REL\\TWO"), 0);
+  EXPECT_TRUE(Exists("tmp/rel/two"));
+  EXPECT_EQ(MakePath("\\ROOTED\\X"), 0);
+  EXPECT_TRUE(Exists("rooted/x"));
+  EXPECT_EQ(GetDir(), "D:\\TMP");
+
+  EXPECT_EQ(MakePath(""), 3);
+  EXPECT_EQ(MakePath("D:\\TMP"), 0);  // existing levels are fine
+}
+
+TEST_F(TreesTest, MakePathFailureRestoresDirectories) {
+  Write("file", "x");
+  MakeDir("e/work");
+  ASSERT_EQ(ChDir("E:\\WORK"), 0);
+  EXPECT_NE(MakePath("D:\\FILE\\SUB"), 0);
+  EXPECT_EQ(GetDir(), "E:\\WORK");
+  EXPECT_NE(MakePath("Q:\\X"), 0);  // unmapped drive
+  EXPECT_EQ(GetDir(), "E:\\WORK");
+}
+
+TEST_F(TreesTest, RemoveTreeRemovesHiddenReadOnlyAndDeepTrees) {
+  std::string deep = "victim";
+  for (int i = 0; i < 14; ++i) deep += "/l" + std::to_string(i);
+  MakeDir(deep);
+  Write(deep + "/leaf.txt", "x");
+  Write("victim/ro.txt", "x");
+  MakeReadOnly("victim/ro.txt");
+  Write("victim/.hidden", "x");
+  Write("victim/l0/side/f.txt", "x");
+  MakeDir("victim/empty");
+  Write("other.txt", "keep");
+
+  RemoveTree("D:\\VICTIM");
+  EXPECT_FALSE(Exists("victim"));
+  EXPECT_TRUE(Exists("other.txt"));
+  EXPECT_EQ(GetDir(), "D:\\");
+}
+
+TEST_F(TreesTest, RemoveTreeOfRelativeTwoLevelPath) {
+  Write("in/mtmp/a.txt", "x");
+  RemoveTree("IN\\MTMP");
+  EXPECT_FALSE(Exists("in/mtmp"));
+  EXPECT_TRUE(Exists("in"));
+}
+
+TEST_F(TreesTest, RemoveTreeOfNothingDeletesNothing) {
+  Write("a.txt", "x");
+  RemoveTree("");
+  RemoveTree("D:\\NONE");
+  EXPECT_TRUE(Exists("a.txt"));
+  EXPECT_EQ(GetDir(), "D:\\");
+}
+
+}  // namespace
