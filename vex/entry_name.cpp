@@ -1,0 +1,102 @@
+#include "vex/entry_name.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "vex/fslayer.h"
+#include "vex/reader.h"
+#include "vex/state.h"
+
+namespace vex {
+
+void EntryName(char* buffer, int size) {
+  int length = HeaderWord(kOffNameLength);
+  int room = kHeaderBufferSize - kOffName;
+  if (length > room) length = room;
+  char raw[kHeaderBufferSize];
+  std::memcpy(raw, HeaderBuffer + kOffName, length);
+  raw[length] = 0;
+  for (char* p = raw; *p; ++p)
+    if (*p == '/') *p = '\\';
+  // Keep only components that name something below the destination.
+  buffer[0] = 0;
+  int used = 0;
+  char* component = raw;
+  if (component[0] && component[1] == ':') component += 2;  // drive prefix
+  while (*component) {
+    char* end = std::strchr(component, '\\');
+    int n = end ? static_cast<int>(end - component) : static_cast<int>(std::strlen(component));
+    bool skip = n == 0 || (n == 1 && component[0] == '.') ||
+                (n == 2 && component[0] == '.' && component[1] == '.');
+    if (!skip) {
+      if (StripPaths) used = 0;  // only the last component stays
+      if (used > 0 && used < size - 1) buffer[used++] = '\\';
+      for (int k = 0; k < n && used < size - 1; ++k) buffer[used++] = component[k];
+      buffer[used] = 0;
+    }
+    if (!end) break;
+    component = end + 1;
+  }
+  buffer[used] = 0;
+}
+
+bool ShortComponent(const char* component, int n, char* out, int size) {
+  const char* dot = std::strrchr(component, '.');
+  int nameLength = dot ? static_cast<int>(dot - component) : static_cast<int>(std::strlen(component));
+  char name[kPathSize];
+  int k = 0;
+  for (int i = 0; i < nameLength && k < kPathSize - 1; ++i)
+    if (component[i] != '.' && component[i] != ' ') name[k++] = component[i];
+  name[k] = 0;
+  bool shortened = k > 8;
+  if (shortened) {
+    char number[12];
+    std::snprintf(number, sizeof number, "%d", n);
+    int keep = 7 - static_cast<int>(std::strlen(number));
+    if (keep < 0) keep = 0;
+    name[keep] = 0;
+    AppendText(name, "~", kPathSize);
+    AppendText(name, number, kPathSize);
+  }
+  CopyText(out, name, size);
+  if (dot) AppendText(out, dot, size);
+  return shortened;
+}
+
+void ShortenOutputPath(bool isDirectory) {
+  char source[kPathSize];
+  CopyText(source, OutputPath, kPathSize);
+  char result[kPathSize];
+  int rootLength = 0;
+  if (source[0] && source[1] == ':') rootLength = source[2] == '\\' ? 3 : 2;
+  else if (source[0] == '\\') rootLength = 1;
+  else if (const char* slash = std::strchr(source, '\\')) rootLength = static_cast<int>(slash - source) + 1;
+  std::memcpy(result, source, rootLength);
+  result[rootLength] = 0;
+  char* component = source + rootLength;
+  while (*component) {
+    char* end = std::strchr(component, '\\');
+    if (end) *end = 0;
+    char piece[kPathSize];
+    if (end) {
+      ShortComponent(component, 1, piece, kPathSize);
+      AppendText(result, piece, kPathSize);
+      AppendText(result, "\\", kPathSize);
+      component = end + 1;
+      continue;
+    }
+    // The last component: the first free ~n when the name was shortened.
+    char base[kPathSize];
+    CopyText(base, result, kPathSize);
+    for (int n = 1; n < 100000; ++n) {
+      bool shortened = ShortComponent(component, n, piece, kPathSize);
+      CopyText(result, base, kPathSize);
+      AppendText(result, piece, kPathSize);
+      if (!shortened || isDirectory || !Exists(result)) break;
+    }
+    break;
+  }
+  CopyText(OutputPath, result, kPathSize);
+}
+
+}  // namespace vex

@@ -1,0 +1,178 @@
+#include "vex/extract.h"
+
+#include <cstring>
+
+#include "dos/files.h"
+#include "vex/comment_display.h"
+#include "vex/console.h"
+#include "vex/decoder.h"
+#include "vex/entry_name.h"
+#include "vex/fslayer.h"
+#include "vex/messages.h"
+#include "vex/reader.h"
+#include "vex/state.h"
+
+namespace vex {
+
+namespace {
+
+constexpr std::uint16_t kDirectoryBit = 0x10;
+
+bool SameTextIgnoringCase(const char* a, const char* b) {
+  for (;; ++a, ++b) {
+    char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+    char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+    if (x != y) return false;
+    if (!x) return true;
+  }
+}
+
+void CheckCrc() {
+  if (ErrorCode != 0) return;
+  if (FileCrc != HeaderLong(kOffFileCrc)) {
+    Write(kMsgCrcError);
+    Wait(500);
+  } else {
+    Write(kMsgCrcOk);
+  }
+}
+
+void WriteOut(std::uint16_t handle) {
+  while (PollEscape() == 0) {
+    std::uint32_t n = DecompressChunk(IoBuffer, kIoBufferSize);
+    if (n == 0) break;
+    std::uint32_t written = 0;
+    if (dos::WriteFileLarge(handle, IoBuffer, n, written) != 0 || written < n) {
+      Write(kMsgWriteError);
+      ErrorCode = kExitWriteError;
+    }
+  }
+  CheckCrc();
+}
+
+void TestFile() {
+  if (ErrorCode != 0) return;
+  while (PollEscape() == 0) {
+    if (DecompressChunk(IoBuffer, kIoBufferSize) == 0) break;
+  }
+  CheckCrc();
+}
+
+void BuildOutputPath() {
+  CopyText(OutputPath, DestinationDir, kPathSize);
+  bool driveRoot = DestinationDir[0] && DestinationDir[1] == ':' && DestinationDir[2] == '\\' &&
+                   DestinationDir[3] == 0;
+  if (!driveRoot) AppendText(OutputPath, "\\", kPathSize);
+  char name[kPathSize];
+  EntryName(name, kPathSize);
+  AppendText(OutputPath, name, kPathSize);
+}
+
+}  // namespace
+
+void MakeParents(const char* path) {
+  char dir[kPathSize];
+  CopyText(dir, path, kPathSize);
+  char* last = std::strrchr(dir, '\\');
+  if (!last) return;
+  if (last > dir && last[-1] == ':') last[1] = 0;
+  else *last = 0;
+  if (Exists(dir)) return;
+  int length = static_cast<int>(std::strlen(dir));
+  char prefix[kPathSize];
+  int pos = length < 3 ? length : 3;
+  while (pos < length) {
+    while (pos < length && dir[pos] != '\\') ++pos;
+    std::memcpy(prefix, dir, pos);
+    prefix[pos] = 0;
+    if (!Exists(prefix) && MakeDirectory(prefix) != 0) {
+      ErrorCode = kExitWriteError;
+      Write(kMsgErrorCreatingDir);
+    }
+    ++pos;
+  }
+}
+
+bool RemoveExisting(const char* path) {
+  if (SameTextIgnoringCase(path, ArchivePath) || SameFile(path, ArchivePath)) {
+    Print(kMsgTriedOverwriteArchive, ArchivePath);
+    ErrorCode = kExitFatal;
+    return false;
+  }
+  if (DeleteFile(path) != 0 && RemoveDirectory(path) != 0) {
+    Write(kMsgCouldNotDelete);
+    return false;
+  }
+  return true;
+}
+
+int CreateOutput(std::uint16_t attributes) {
+  bool exists = Exists(OutputPath);
+  MakeParents(OutputPath);
+  if (ErrorCode != 0) return -1;
+  if (attributes & kDirectoryBit) {
+    if (StripPaths) return -1;
+    std::uint8_t current = 0;
+    bool ok = exists ? GetAttributes(OutputPath, current) == 0 && (current & kDirectoryBit)
+                     : MakeDirectory(OutputPath) == 0;
+    if (!ok) {
+      Print(kMsgCouldNotCreateDir, OutputPath);
+      return -1;
+    }
+    SetAttributes(OutputPath, static_cast<std::uint8_t>(attributes & 0x27));
+    return -1;
+  }
+  if (exists) {
+    int answer = 0;
+    if (!AlwaysOverwrite) {
+      Print(kMsgFileExists, OutputPath);
+      answer = AskChoice(kMsgOverwrite);
+      AlwaysOverwrite = answer == 1;
+      if (answer == 3) ErrorCode = kExitCancel;
+    }
+    if (answer >= 2) return -1;
+    if (!RemoveExisting(OutputPath)) return -1;
+  }
+  std::uint16_t handle;
+  if (CreateFile(OutputPath, handle) != 0) {
+    Print(kMsgCouldNotCreateFile, OutputPath);
+    return -1;
+  }
+  return handle;
+}
+
+void ExtractOrTest(bool stripPaths, bool test) {
+  StripPaths = stripPaths;
+  while (PollEscape() == 0 && ReadNextHeader(true)) {
+    if (HeaderType() != kFileHeader) continue;
+    if (!NotExtracting) ShowComment("File comment");
+    std::uint16_t attributes = HeaderWord(kOffAttributes);
+    BuildOutputPath();
+    if (!LongNames) ShortenOutputPath((attributes & kDirectoryBit) != 0);
+    StartFile();
+    if (ErrorCode != 0) continue;
+    if (!test) {
+      int handle = CreateOutput(attributes);
+      if (handle >= 0) {
+        Print(kMsgExtracting, OutputPath);
+        FlushOutput();
+        std::uint16_t h = static_cast<std::uint16_t>(handle);
+        WriteOut(h);
+        dos::SetFileTime(h, HeaderWord(kOffTime), HeaderWord(kOffDate));
+        dos::CloseFile(h);
+        if (ErrorCode != 0) {
+          DeleteFile(OutputPath);  // a partial file is not kept
+        } else {
+          SetAttributes(OutputPath, static_cast<std::uint8_t>(attributes & 0x27));
+        }
+        continue;
+      }
+      if (!Solid) continue;
+    }
+    Print(test ? kMsgTesting : kMsgAnalyzing, OutputPath);
+    FlushOutput();
+    TestFile();
+  }
+}
+
+}  // namespace vex

@@ -1,0 +1,8 @@
+// DEVEX: lists, tests and extracts VEX archives.
+#include "dos/process.h"
+#include "vex/driver.h"
+
+int main(int argc, char** argv) {
+  dos::Startup(argc, argv);
+  dos::Terminate(static_cast<dos::u8>(vex::RunDevex()));
+}

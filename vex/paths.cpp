@@ -1,0 +1,88 @@
+#include "vex/paths.h"
+
+#include <cstring>
+#include <string>
+
+#include "dos/drives.h"
+#include "vex/fslayer.h"
+#include "vex/state.h"
+
+namespace vex {
+
+void GetDriveDirectory(int drive, char* buffer, int size) {
+  std::uint8_t previous = dos::GetCurrentDrive();
+  dos::SetCurrentDrive(static_cast<std::uint8_t>(drive));
+  char prefix[4] = {static_cast<char>('A' + drive), ':', '\\', 0};
+  if (LongNames) {
+    WorkingDirectory(buffer, size);
+  } else {
+    std::string dir;
+    CopyText(buffer, prefix, size);
+    if (dos::GetCurrentDir(static_cast<std::uint8_t>(drive + 1), dir) == 0)
+      AppendText(buffer, dir.c_str(), size);
+  }
+  dos::SetCurrentDrive(previous);
+}
+
+void MakeFullPath(char* p, int size) {
+  char work[kPathSize * 2];
+  if (p[0] == '\\' || !std::strchr(p, ':')) {
+    work[0] = static_cast<char>('A' + dos::GetCurrentDrive());
+    work[1] = ':';
+    CopyText(work + 2, p, sizeof work - 2);
+  } else {
+    CopyText(work, p, sizeof work);
+  }
+  if (work[0] && work[1] == ':' && work[2] != '\\') {
+    char letter = work[0] >= 'a' && work[0] <= 'z' ? static_cast<char>(work[0] - 32) : work[0];
+    char dir[kPathSize];
+    GetDriveDirectory(letter - 'A', dir, kPathSize);
+    std::size_t n = std::strlen(dir);
+    bool root = n == 0 || (n == 3 && dir[1] == ':' && dir[2] == '\\');
+    char joined[kPathSize * 2];
+    CopyText(joined, dir, sizeof joined);
+    if (!root) AppendText(joined, "\\", sizeof joined);
+    AppendText(joined, work + 2, sizeof joined);
+    CopyText(work, joined, sizeof work);
+  }
+  CopyText(p, work, size);
+}
+
+bool HasWildcards(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
+
+void ResolveDestination(const char* d) {
+  if (!d) {
+    WorkingDirectory(DestinationDir, kPathSize);
+  } else {
+    if (d[0] && d[1] == ':' && d[2] != '\\') {
+      char letter = d[0] >= 'a' && d[0] <= 'z' ? static_cast<char>(d[0] - 32) : d[0];
+      GetDriveDirectory(letter - 'A', DestinationDir, kPathSize);
+      if (d[2] != 0) {
+        if (DestinationDir[3] != 0) AppendText(DestinationDir, "\\", kPathSize);
+        AppendText(DestinationDir, d + 2, kPathSize);
+      }
+    } else {
+      CopyText(DestinationDir, d, kPathSize);
+    }
+    // A single trailing backslash goes, except the root's own ("X:\", "\").
+    std::size_t n = std::strlen(DestinationDir);
+    bool root = (n == 1) || (n == 3 && DestinationDir[1] == ':');
+    if (n > 0 && DestinationDir[n - 1] == '\\' && !root) DestinationDir[n - 1] = 0;
+  }
+  UpperAscii(DestinationDir);
+  MakeFullPath(DestinationDir, kPathSize);
+}
+
+void CompleteArchiveName(const char* argument, char* name, int size) {
+  CopyText(name, argument, size);
+  MakeFullPath(name, size);
+  const char* last = std::strrchr(name, '\\');
+  const char* part = last ? last + 1 : name;
+  if (std::strchr(part, '.')) return;
+  char withVex[kPathSize];
+  CopyText(withVex, name, kPathSize);
+  AppendText(withVex, ".VEX", kPathSize);
+  AppendText(name, HasWildcards(name) || Exists(withVex) ? ".VEX" : ".EXE", size);
+}
+
+}  // namespace vex
