@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "dos/drives.h"
 #include "dos/exec.h"
 
@@ -37,7 +38,12 @@ std::vector<std::string> HostEnvFromBlock(const std::vector<u8>& block) {
     std::string entry;
     while (i < block.size() && block[i] != 0) entry += static_cast<char>(block[i++]);
     ++i;  // the entry's NUL
-    if (entry.rfind("PATH=", 0) == 0) entry = "PATH=" + HostPathList(entry.substr(5));
+    // Values go back to the host's UTF-8, the form start-up took them from.
+    std::size_t eq = entry.find('=');
+    if (entry.rfind("PATH=", 0) == 0)
+      entry = "PATH=" + HostPathList(entry.substr(5));
+    else if (eq != std::string::npos)
+      entry = entry.substr(0, eq + 1) + Cp437ToUtf8(entry.substr(eq + 1));
     env.push_back(entry);
   }
   return env;

@@ -1,0 +1,91 @@
+// Temporary host trees for the exec, launcher and interpreter tests: one
+// directory per test binary, mapped as drive D: through DOSDRIVES before the
+// DOS layer starts.
+#pragma once
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testtree {
+
+inline std::string& Root() {
+  static std::string root;
+  return root;
+}
+
+// Creates the tree and maps D: to it. Call before any DOS service.
+inline void Init() {
+  char pattern[] = "/tmp/quexor-exec-XXXXXX";
+  Root() = mkdtemp(pattern);
+  setenv("DOSDRIVES", ("D=" + Root()).c_str(), 1);
+}
+
+inline void RemoveAll() {
+  if (Root().empty()) return;
+  std::string cmd = Root();
+  // Plain recursive removal without a shell.
+  pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/rm", "rm", "-rf", cmd.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int st;
+  waitpid(pid, &st, 0);
+}
+
+inline std::string Host(const std::string& rel) { return Root() + "/" + rel; }
+
+inline void MakeDir(const std::string& rel) {
+  std::string path = Root();
+  std::stringstream ss(rel);
+  std::string part;
+  while (std::getline(ss, part, '/')) {
+    path += "/" + part;
+    mkdir(path.c_str(), 0755);
+  }
+}
+
+inline void WriteFile(const std::string& rel, const std::string& content, mode_t mode = 0644) {
+  std::string path = Host(rel);
+  std::ofstream(path, std::ios::binary) << content;
+  chmod(path.c_str(), mode);
+}
+
+inline std::string ReadFile(const std::string& rel) {
+  std::ifstream in(Host(rel), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+inline bool Exists(const std::string& rel) {
+  struct stat st;
+  return stat(Host(rel).c_str(), &st) == 0;
+}
+
+// Copies a host program into the tree (executable).
+inline void CopyProgram(const std::string& from, const std::string& rel) {
+  std::ifstream in(from, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  WriteFile(rel, ss.str(), 0755);
+}
+
+// The lines of a recording log that start with prefix.
+inline std::vector<std::string> LogLines(const std::string& rel, const std::string& prefix) {
+  std::vector<std::string> out;
+  std::stringstream ss(ReadFile(rel));
+  std::string line;
+  while (std::getline(ss, line))
+    if (line.rfind(prefix, 0) == 0) out.push_back(line.substr(prefix.size()));
+  return out;
+}
+
+}  // namespace testtree
