@@ -1,0 +1,208 @@
+// End-to-end runs of the built qx in temporary trees mapped as DOS drives:
+// usage, the "File not found" report, the archive loop, mail mode and
+// where QX.CFG is read from.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kUsage[] =
+    " \xFE\xFE\xFE Quexor \xFE\xFE\xFE,  Version 1.33b\r\n\r\n"
+    " Syntax:        QX archive_name [filespec(s)] [targetpath\\] [switches]\r\n"
+    " All parameters in brackets are optional. Meaning of the parameters:\r\n\r\n"
+    " Archive name:  The archive or sfx file to be unpacked (wildcards allowed)\r\n"
+    " Filespec(s):   The file(s) to be decompressed (wildcards allowed)\r\n"
+    " Targetpath:    Directory to unpack the archive into (default: current dir,\r\n"
+    "                the backslash at the end is mandatory).\r\n"
+    " Switches:      /D    Delete archive after successful unpacking\r\n"
+    "                /I    Identify only, don't unpack archive\r\n"
+    "                /M    unpack Mailarchives (see documentation)\r\n"
+    "                /N    do Not use embedded paths while unpacking\r\n"
+    "                /P    Print file(s) on standard output device (if possible)\r\n"
+    "                /Q    Quiet mode, suppresses shell output (where possible)\r\n"
+    "                /R    Replace existing files (overDosWrite mode)\r\n"
+    "                /S    Scan unpacked files for viruses\r\n"
+    "                /T    Test archive integrity\r\n"
+    "                /U    Update mode (decomp. only newer and nonexistent files)\r\n"
+    "                /V    View archive contents\r\n"
+    "                /Bdir move Bad archive to specified dir\r\n"
+    "                /GPW  supply password PW for Garbled file\r\n"
+    "                /X    XMS/EMS/disk swapping allowed\r\n"
+    "                /A    target directory = Archive name";
+
+// A minimal ZIP local header is enough for identification.
+const char kZipBytes[] = "PK\x03\x04\x14\x00\x00\x00\x00\x00junkjunkjunkjunkjunkjunk";
+
+std::string Report(const std::string& name, const std::string& type, int code) {
+  return "\r\nThe archive type of " + name + " is:  " + type + " (" + std::to_string(code) + ")\r\n";
+}
+
+class QxRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/quexor-qx-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    fs::create_directories(root_ + "/in");
+    fs::create_directories(root_ + "/work");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  ProgramResult Qx(const std::vector<std::string>& args, const std::string& program = QX_PATH) {
+    return RunProgram(program, args, {{"DOSDRIVES", "D=" + root_}}, root_ + "/work");
+  }
+  void Write(const std::string& rel, const std::string& bytes) {
+    fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
+    std::ofstream(root_ + "/" + rel, std::ios::binary) << bytes;
+  }
+  bool Exists(const std::string& rel) { return fs::exists(root_ + "/" + rel); }
+
+  std::string root_;
+};
+
+TEST_F(QxRun, UsageWithoutParameterOrWithFirstSlashQuestionMark) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, {"/?"}, {"/?", "A.ZIP"}}) {
+    const ProgramResult r = Qx(args);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out, kUsage);
+  }
+}
+
+TEST_F(QxRun, SlashQuestionMarkInALaterPositionIsNoUsage) {
+  const ProgramResult r = Qx({"NONE.ZIP", "/?"});
+  EXPECT_EQ(r.exitCode, 255);
+  EXPECT_EQ(r.out, Report("NONE.ZIP", "File not found", 255));
+}
+
+TEST_F(QxRun, NothingMatchingReportsFileNotFoundEvenWhenQuiet) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"D:\\IN\\*.ZZZ"}, {"d:\\in\\*.zzz", "/Q"}, {"D:\\IN\\*.ZZZ", "/I"}}) {
+    const ProgramResult r = Qx(args);
+    EXPECT_EQ(r.exitCode, 255) << args[0];
+    EXPECT_EQ(r.out, "\r\nThe archive type of D:\\IN\\*.ZZZ is:  File not found (255)\r\n");
+  }
+}
+
+TEST_F(QxRun, MissingDirectoryEndsSilently) {
+  for (const char* sw : {"/I", "/R"}) {
+    const ProgramResult r = Qx({"D:\\NONE\\*.*", sw});
+    EXPECT_EQ(r.exitCode, 0) << sw;
+    EXPECT_EQ(r.out, "") << sw;
+  }
+}
+
+TEST_F(QxRun, IdentifyOnlyEndsWithTheTypeCodeOfTheLastFile) {
+  Write("in/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("in/b.txt", "plain text, no archive at all");
+  Write("in/c.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\IN\\*.*", "/I", "/Q"});
+  // Three reports (/Q does not silence /I), the exit code is the last one's.
+  const std::regex report("\r\nThe archive type of D:\\\\IN\\\\([A-Z.]+) is:  [^\r]* \\(([0-9]+)\\)\r\n");
+  int count = 0;
+  std::string lastCode;
+  for (std::sregex_iterator it(r.out.begin(), r.out.end(), report), end; it != end; ++it) {
+    ++count;
+    lastCode = (*it)[2];
+  }
+  EXPECT_EQ(count, 3) << r.out;
+  EXPECT_EQ(std::to_string(r.exitCode), lastCode);
+}
+
+TEST_F(QxRun, NameWithoutExtensionGetsADot) {
+  Write("in/arc", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\IN\\ARC", "/I"});
+  EXPECT_EQ(r.out, Report("D:\\IN\\ARC.", "ZIP", 2));
+  EXPECT_EQ(r.exitCode, 2);
+}
+
+TEST_F(QxRun, RelativeNamesAndTheStartDirectory) {
+  Write("work/sub/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"SUB\\A.ZIP", "/I"});
+  EXPECT_EQ(r.out, Report("SUB\\A.ZIP", "ZIP", 2));
+}
+
+// Mail mode with files of no known type: the filter decides which are
+// reported; nothing is unpacked, so nothing is deleted.
+TEST_F(QxRun, MailModeFiltersWeekdayExtensionsAndCleansUp) {
+  for (const char* name : {"x.mo0", "x.sa9", "x.tuz", "x.mo", "x.zip"}) Write(std::string("in/") + name, "junk");
+  // Something left in the temporary directory goes back into the inbound one.
+  Write("in/mtmp$$$/left.txt", "left");
+  const ProgramResult r = Qx({"D:\\IN\\", "/M"});
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* name : {"X.MO0", "X.SA9", "X.TUZ", "X.MO"})
+    EXPECT_NE(r.out.find(Report(std::string("D:\\IN\\") + name, "unknown", 0)), std::string::npos) << name;
+  EXPECT_EQ(r.out.find("X.ZIP"), std::string::npos);
+  EXPECT_FALSE(Exists("in/mtmp$$$"));
+  EXPECT_TRUE(Exists("in/left.txt"));
+  EXPECT_TRUE(Exists("in/x.mo0"));
+}
+
+TEST_F(QxRun, MailModeWithExplicitDirectoryCreatesAndRemovesItsTempDir) {
+  Write("in/x.fr1", "junk");
+  const ProgramResult r = Qx({"D:\\IN", "D:\\OUT\\NEW", "/M"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find(Report("D:\\IN\\X.FR1", "unknown", 0)), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::is_directory(root_ + "/out/new"));
+  EXPECT_FALSE(Exists("out/new/mtmp$$$"));
+}
+
+TEST_F(QxRun, MailModeEndsWith254WhenTheTempDirCannotBeMade) {
+  Write("in/x.we1", "junk");
+  Write("in/mtmp$$$", "a file in the way");
+  const ProgramResult r = Qx({"D:\\IN", "/M"});
+  EXPECT_EQ(r.exitCode, 254);
+  EXPECT_EQ(r.out, "Kann Verzeichnis D:\\IN\\MTMP$$$ nicht erzeugen!\r\n\r\n");
+}
+
+TEST_F(QxRun, MailModeOverMissingInboundDoesNothing) {
+  const ProgramResult r = Qx({"D:\\NOPE", "/M"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_FALSE(Exists("nope"));
+}
+
+// QX.CFG counts only in the program's own directory: a stand-in unpacker
+// named there runs; the same file in the current directory has no effect.
+TEST_F(QxRun, ConfigFileIsReadFromTheProgramDirectoryOnly) {
+  fs::create_directories(root_ + "/bin");
+  fs::create_directories(root_ + "/tools");
+  fs::copy_file(QX_PATH, root_ + "/bin/qx");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  Write("tools/rec", "#!/bin/sh\necho ran >> \"${0%/*}/rec.log\"\nexit 0\n");
+  chmod((root_ + "/tools/rec").c_str(), 0755);
+  Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const std::string cfg = "; tools\r\n  zipu1=D:\\TOOLS\\REC.EXE  \r\n\x1AZIPU2=IGNORED.EXE\r\n";
+
+  Write("work/QX.CFG", cfg);
+  const std::string qx = root_ + "/bin/qx";
+  ProgramResult r = RunProgram(qx, {"A.ZIP"}, {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}},
+                               root_ + "/work");
+  EXPECT_EQ(r.exitCode, 253) << r.out;
+  EXPECT_FALSE(Exists("tools/rec.log"));
+
+  Write("bin/QX.CFG", cfg);
+  r = RunProgram(qx, {"A.ZIP"}, {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}}, root_ + "/work");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(Exists("tools/rec.log")) << r.out;
+
+  // With /I the configuration is not even read; identification only.
+  fs::remove(root_ + "/tools/rec.log");
+  r = RunProgram(qx, {"A.ZIP", "/I"}, {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}}, root_ + "/work");
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_FALSE(Exists("tools/rec.log"));
+}
+
+}  // namespace
