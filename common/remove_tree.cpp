@@ -34,7 +34,9 @@ bool Contains(const std::vector<std::string>& names, const char* name) {
 // skipped; false when there is none left to enter.
 bool EnterSubdirectory(std::vector<Level>& stack) {
   dos::FindData found;
-  for (dos::u16 err = dos::FindFirst("*.*", dos::kAttrDirectory, found); err == dos::kOk;
+  // Hidden and system directories are found only when asked for.
+  const dos::u8 dirs = dos::kAttrDirectory | dos::kAttrHidden | dos::kAttrSystem;
+  for (dos::u16 err = dos::FindFirst("*.*", dirs, found); err == dos::kOk;
        err = dos::FindNext(found)) {
     if (!(found.attr & dos::kAttrDirectory) || IsDotEntry(found.name)) continue;
     if (Contains(stack.back().skipped, found.name)) continue;

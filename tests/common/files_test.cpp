@@ -4,6 +4,7 @@
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "dos/files.h"
+#include "dos/process.h"
 #include "dos_drive_fixture.h"
 
 namespace {
@@ -90,6 +91,42 @@ TEST_F(FilesTest, RenameReportsDosErrors) {
   EXPECT_NE(RenameFile("D:\\R.TXT", "D:\\T.TXT"), 0);
   DeleteFile("D:\\S.TXT");
   EXPECT_FALSE(Exists("s.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+class LocateTest : public DosDriveTest {
+ protected:
+  void TearDown() override {
+    dos::SetEnv("PATH", savedPath_.c_str());
+    DosDriveTest::TearDown();
+  }
+  std::string savedPath_ = [] {
+    std::string p;
+    dos::GetEnv("PATH", p);
+    return p;
+  }();
+};
+
+TEST_F(LocateTest, AsNamedThenCurrentDirectoryThenPath) {
+  MakeDir("cur");
+  MakeDir("e/empty");
+  Write("tools/scan.exe", "x");
+  Write("cur/f-prot.exe", "x");
+  Write("here.bat", "x");
+  ASSERT_EQ(ChDir("D:\\CUR"), 0);
+  dos::SetEnv("PATH", "E:\\EMPTY; ;D:\\TOOLS\\");
+
+  EXPECT_EQ(LocateFile("D:\\HERE.BAT"), "D:\\HERE.BAT");
+  EXPECT_EQ(LocateFile("F-PROT.EXE"), "F-PROT.EXE");
+  // A directory part that does not hold the file: the current directory.
+  EXPECT_EQ(LocateFile("E:\\EMPTY\\F-PROT.EXE"), "D:\\CUR\\F-PROT.EXE");
+  EXPECT_EQ(LocateFile("SCAN.EXE"), "D:\\TOOLS\\SCAN.EXE");
+  EXPECT_EQ(LocateFile("SCANVIR.BTM"), "");
+  EXPECT_EQ(LocateFile(""), "");
+  EXPECT_EQ(GetDir(), "D:\\CUR");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "dos/drives.h"
+#include "dos/files.h"
 #include "dos_drive_fixture.h"
 
 namespace {
@@ -57,6 +58,8 @@ TEST_F(TreesTest, RemoveTreeRemovesHiddenReadOnlyAndDeepTrees) {
   Write("victim/l0/side/f.txt", "x");
   MakeDir("victim/empty");
   Write("other.txt", "keep");
+  // Directories with further attribute bits are descended into as well.
+  dos::SetAttributes("D:\\VICTIM\\L0", dos::kAttrHidden | dos::kAttrArchive);
 
   RemoveTree("D:\\VICTIM");
   EXPECT_FALSE(Exists("victim"));
