@@ -19,8 +19,17 @@ const std::vector<u8>& EnvironmentBlock();
 // Environment lookup (exact, upper-case name); false if unset.
 bool GetEnv(const char* name, std::string& value);
 
-// DOS version as major, minor.
+// Sets (empty value: removes) a variable of the program's own environment;
+// the environment block is rebuilt.
+void SetEnv(const char* name, const char* value);
+// The program's own environment, "NAME=value" entries in block order.
+const std::vector<std::string>& EnvironmentVariables();
+// The program's own full DOS path, as stored after the environment.
+const std::string& ProgramPath();
+
+// DOS version as major, minor (default 6.22); the machine profile sets it.
 void GetVersion(u8& major, u8& minor);
+void SetVersion(u8 major, u8 minor);
 
 // Exit actions run in reverse order of installation on every way out
 // (Terminate, a normal return from main through Terminate, a run-time error).

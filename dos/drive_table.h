@@ -1,0 +1,29 @@
+// The drive table: which host directory each DOS drive letter stands for.
+// Built from the defaults (C: = "/") and DOSDRIVES on first use.
+#pragma once
+#include <array>
+#include <string>
+#include "dos/types.h"
+
+namespace dos {
+
+struct DriveMapping {
+  bool mapped = false;
+  std::string hostRoot;   // absolute host directory, no trailing "/" except "/"
+  bool longNames = true;  // false: behaves like a plain FAT volume
+};
+
+using DriveTable = std::array<DriveMapping, 26>;
+
+// Parses a DOSDRIVES value ("D=/tmp/x;E=/srv/y,nolfn") over table. Returns
+// false and the offending entry in badEntry at the first syntax error; the
+// entries before it stay applied.
+bool ParseDriveSpec(const std::string& spec, DriveTable& table, std::string& badEntry);
+
+// The mapping of a drive (0 = A); unmapped letters have mapped = false.
+const DriveMapping& Drive(u8 drive);
+// Re-reads DOSDRIVES and the host working directory: resets the drive table,
+// the current drive and the current directories of the in-process state.
+void ReloadDriveTable();
+
+}  // namespace dos

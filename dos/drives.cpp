@@ -1,0 +1,312 @@
+#include "dos/drives.h"
+
+#include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+
+#include "dos/cp437.h"
+#include "dos/drive_table.h"
+#include "dos/names.h"
+#include "dos/resolve.h"
+#include "dos/state.h"
+
+namespace dos {
+namespace {
+
+void EnsureLoaded() { Drive(0); }
+
+std::vector<std::string> SplitDir(const std::string& dir) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos < dir.size()) {
+    size_t next = dir.find('\\', pos);
+    if (next == std::string::npos) next = dir.size();
+    if (next > pos) parts.push_back(dir.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  return parts;
+}
+
+std::string JoinDos(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += out.empty() ? p : "\\" + p;
+  return out;
+}
+
+// Looks a directory component up, trying the host spelling directly before
+// reading the directory (keeps deep paths under busy directories cheap).
+bool StepInto(const std::string& host, const std::string& part, bool wantDosName,
+              std::string& next, std::string* dosName) {
+  if (!wantDosName) {
+    struct stat st;
+    std::string direct = JoinHost(host, Cp437ToUtf8(part));
+    if (stat(direct.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      next = direct;
+      return true;
+    }
+  }
+  auto listing = ListHostDir(host);
+  if (!listing) return false;
+  const HostEntry* e = FindEntry(*listing, part);
+  if (!e || !e->isDir) return false;
+  next = JoinHost(host, e->host);
+  if (dosName) *dosName = e->dos;
+  return true;
+}
+
+}  // namespace
+
+bool HasWildcards(const std::string& component) {
+  return component.find_first_of("*?") != std::string::npos;
+}
+
+DeviceKind DeviceOfName(const std::string& component) {
+  std::string base = Cp437UpperText(component.substr(0, component.find('.')));
+  if (base == "NUL") return DeviceKind::kNul;
+  if (base == "CON") return DeviceKind::kCon;
+  if (base == "PRN") return DeviceKind::kPrn;
+  if (base == "AUX") return DeviceKind::kAux;
+  return DeviceKind::kNone;
+}
+
+u16 DosErrorOfErrno(int err, u16 notFound) {
+  switch (err) {
+    case 0: return kOk;
+    case ENOENT: return notFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kPathNotFound;
+    case EACCES: case EPERM: case EISDIR: case ENOTEMPTY: case EBUSY: return kAccessDenied;
+    case EEXIST: return kFileExists;
+    case EMFILE: case ENFILE: return kTooManyOpenFiles;
+    case EXDEV: return kNotSameDevice;
+    case EBADF: return kInvalidHandle;
+    case EROFS: return kWriteProtect;
+    case ENXIO: case ENOMEDIUM: return kNotReady;
+    case EIO: return kGeneralFailure;
+    case ENOSPC: case EDQUOT: return kDiskFull;
+    case ENOMEM: return kInsufficientMemory;
+    default: return kAccessDenied;
+  }
+}
+
+u16 SplitDosPath(const char* name, DosPath& out) {
+  EnsureLoaded();
+  out = DosPath();
+  std::string s = name ? name : "";
+  if (s.empty()) return kPathNotFound;
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  u8 drive = State().CurrentDrive();
+  if (s.size() >= 2 && s[1] == ':') {
+    u8 l = Cp437Upper(static_cast<u8>(s[0]));
+    if (l < 'A' || l > 'Z') return kInvalidDrive;
+    drive = static_cast<u8>(l - 'A');
+    s = s.substr(2);
+  }
+  if (!Drive(drive).mapped) return kInvalidDrive;
+  out.drive = drive;
+  if (s.empty() || s[0] != '\\') out.parts = SplitDir(State().CurrentDir(drive));
+  for (const std::string& p : SplitDir(s)) {
+    if (p == ".") continue;
+    if (p == "..") {
+      if (!out.parts.empty()) out.parts.pop_back();
+      continue;
+    }
+    out.parts.push_back(p);
+  }
+  return kOk;
+}
+
+u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string& host,
+                    std::vector<std::string>* dosParts) {
+  host = Drive(drive).hostRoot;
+  if (dosParts) dosParts->clear();
+  for (const std::string& part : parts) {
+    if (HasWildcards(part)) return kPathNotFound;
+    std::string next, dosName;
+    if (!StepInto(host, part, dosParts != nullptr, next, &dosName)) return kPathNotFound;
+    host = next;
+    if (dosParts) dosParts->push_back(dosName);
+  }
+  return kOk;
+}
+
+u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosParts) {
+  out = Resolved();
+  DosPath path;
+  if (u16 err = SplitDosPath(name, path)) return err;
+  out.drive = path.drive;
+  if (path.parts.empty()) {
+    out.isRoot = out.exists = out.isDir = true;
+    out.hostDir = out.host = Drive(path.drive).hostRoot;
+    return kOk;
+  }
+  out.last = path.parts.back();
+  path.parts.pop_back();
+  if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir,
+                                wantDosParts ? &out.dosParts : nullptr)) return err;
+  out.device = DeviceOfName(out.last);
+  if (out.device != DeviceKind::kNone) {
+    out.exists = true;
+    out.dosLast = Cp437UpperText(out.last.substr(0, out.last.find('.')));
+    return kOk;
+  }
+  if (!HasWildcards(out.last)) {
+    auto listing = ListHostDir(out.hostDir);
+    if (!listing) return kPathNotFound;
+    if (const HostEntry* e = FindEntry(*listing, out.last)) {
+      out.exists = true;
+      out.isDir = e->isDir;
+      out.host = JoinHost(out.hostDir, e->host);
+      out.dosLast = e->dos;
+      return kOk;
+    }
+  }
+  if (longNames) {
+    bool ok = !out.last.empty();
+    for (char ch : out.last) {
+      u8 c = static_cast<u8>(ch);
+      if (c < 0x20 || std::string_view("\"*/:<>?\\|").find(static_cast<char>(c)) != std::string_view::npos)
+        ok = false;
+    }
+    if (ok) out.host = JoinHost(out.hostDir, Cp437ToUtf8(out.last));
+  } else {
+    std::string shortName = ShortFormOfNewName(out.last);
+    if (!shortName.empty()) {
+      out.host = JoinHost(out.hostDir, HostNameForNew(ShortFormOfNewName(out.last, true)));
+      out.dosLast = shortName;
+    }
+  }
+  return kOk;
+}
+
+u8 GetCurrentDrive() {
+  EnsureLoaded();
+  return State().CurrentDrive();
+}
+
+u16 SetCurrentDrive(u8 drive) {
+  if (drive >= 26 || !Drive(drive).mapped) return kInvalidDrive;
+  State().SetCurrentDrive(drive);
+  return kOk;
+}
+
+bool DriveIsMapped(u8 drive) { return drive < 26 && Drive(drive).mapped; }
+
+bool DriveHasLongNames(u8 drive) { return DriveIsMapped(drive) && Drive(drive).longNames; }
+
+bool DriveIsRemote(u8 drive) {
+  if (!DriveIsMapped(drive)) return false;
+  struct statfs fs;
+  if (statfs(Drive(drive).hostRoot.c_str(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+      return true;
+    default:
+      return false;
+  }
+}
+
+u16 GetCurrentDir(u8 drive1, std::string& out) {
+  EnsureLoaded();
+  u8 drive = drive1 == 0 ? State().CurrentDrive() : static_cast<u8>(drive1 - 1);
+  if (!DriveIsMapped(drive)) return kInvalidDrive;
+  out = State().CurrentDir(drive);
+  return kOk;
+}
+
+u16 ChangeDir(const char* path) {
+  DosPath p;
+  if (u16 err = SplitDosPath(path, p)) return err == kInvalidDrive ? static_cast<u16>(kPathNotFound) : err;
+  std::string host;
+  std::vector<std::string> dosParts;
+  if (ResolveDirParts(p.drive, p.parts, host, &dosParts)) return kPathNotFound;
+  State().SetCurrentDir(p.drive, JoinDos(dosParts));
+  return kOk;
+}
+
+u16 TrueName(const char* path, std::string& out) {
+  Resolved r;
+  if (u16 err = ResolveDos(path, r, false, true)) return err;
+  std::string prefix = std::string(1, static_cast<char>('A' + r.drive)) + ":";
+  if (r.device != DeviceKind::kNone) {
+    out = prefix + "/" + r.dosLast;
+    return kOk;
+  }
+  std::vector<std::string> parts = r.dosParts;
+  if (!r.isRoot) parts.push_back(r.exists ? r.dosLast : Cp437UpperText(r.last));
+  out = prefix + "\\" + JoinDos(parts);
+  return kOk;
+}
+
+u16 ResolveToHost(const char* dosName, std::string& hostPath, bool mustExist) {
+  Resolved r;
+  if (u16 err = ResolveDos(dosName, r)) return err;
+  if (r.device != DeviceKind::kNone) {
+    hostPath = r.device == DeviceKind::kNul ? "/dev/null" : "/dev/tty";
+    return kOk;
+  }
+  if (!r.exists && (mustExist || r.host.empty())) return kFileNotFound;
+  hostPath = r.host;
+  return kOk;
+}
+
+bool HostToDos(const std::string& hostPath, std::string& dosName) {
+  EnsureLoaded();
+  std::string path = hostPath;
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  if (path.empty() || path[0] != '/') return false;
+  int best = -1;
+  for (int d = 0; d < 26; ++d) {
+    const DriveMapping& m = Drive(static_cast<u8>(d));
+    if (!m.mapped) continue;
+    const std::string& root = m.hostRoot;
+    bool covers = root == "/" || (path.compare(0, root.size(), root) == 0 &&
+                                  (path.size() == root.size() || path[root.size()] == '/'));
+    if (covers && (best < 0 || root.size() > Drive(static_cast<u8>(best)).hostRoot.size())) best = d;
+  }
+  if (best < 0) return false;
+  std::string host = Drive(static_cast<u8>(best)).hostRoot;
+  std::string rel = path.substr(host == "/" ? 1 : host.size());
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos < rel.size()) {
+    size_t next = rel.find('/', pos);
+    if (next == std::string::npos) next = rel.size();
+    std::string comp = rel.substr(pos, next - pos);
+    pos = next + 1;
+    if (comp.empty() || comp == ".") continue;
+    std::string dos;
+    if (auto listing = ListHostDir(host)) {
+      for (const HostEntry& e : listing->entries)
+        if (e.host == comp) dos = e.dos;
+    }
+    if (dos.empty()) {
+      std::string cp;
+      if (!Utf8ToCp437(comp, cp)) return false;
+      dos = ShortFormOfNewName(cp);
+      if (dos.empty()) return false;
+    }
+    parts.push_back(dos);
+    host = JoinHost(host, comp);
+  }
+  dosName = std::string(1, static_cast<char>('A' + best)) + ":\\" + JoinDos(parts);
+  return true;
+}
+
+u16 GetFreeSpace(u8 drive1, std::uint64_t& freeBytes, std::uint64_t& totalBytes) {
+  EnsureLoaded();
+  u8 drive = drive1 == 0 ? State().CurrentDrive() : static_cast<u8>(drive1 - 1);
+  if (!DriveIsMapped(drive)) return kInvalidDrive;
+  struct statvfs vfs;
+  if (statvfs(Drive(drive).hostRoot.c_str(), &vfs) != 0) return kInvalidDrive;
+  freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  totalBytes = static_cast<std::uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return kOk;
+}
+
+}  // namespace dos

@@ -1,0 +1,128 @@
+#include "dos/find.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dos/attributes.h"
+#include "dos/cp437.h"
+#include "dos/dostime.h"
+#include "dos/names.h"
+#include "dos/resolve.h"
+
+namespace dos {
+
+struct FindState {
+  struct Item {
+    std::string dos;
+    std::string host;
+  };
+  std::vector<Item> items;
+  size_t next = 0;
+  char fcb[11];
+  u8 mask = 0;
+};
+
+namespace {
+
+// 11-character blank-padded form of a name or pattern; "*" fills the rest
+// of its part with "?". "." and ".." stay literal.
+void ToFcb(const char* name, char fcb[11]) {
+  std::memset(fcb, ' ', 11);
+  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    std::memcpy(fcb, name, std::strlen(name));
+    return;
+  }
+  const char* p = name;
+  for (int part = 0; part < 2; ++part) {
+    int start = part == 0 ? 0 : 8, len = part == 0 ? 8 : 3;
+    int i = 0;
+    while (*p && *p != '.') {
+      if (*p == '*') {
+        while (i < len) fcb[start + i++] = '?';
+      } else if (i < len) {
+        fcb[start + i++] = static_cast<char>(Cp437Upper(static_cast<u8>(*p)));
+      }
+      ++p;
+    }
+    if (*p == '.') ++p;
+    else break;
+  }
+}
+
+bool FcbMatch(const char pattern[11], const char name[11]) {
+  for (int k = 0; k < 11; ++k)
+    if (pattern[k] != '?' && pattern[k] != name[k]) return false;
+  return true;
+}
+
+void FillData(const std::string& dos, const struct stat& st, u8 attr, FindData& data) {
+  data.attr = attr;
+  HostTimeToDos(st.st_mtime, data.time, data.date);
+  data.size = S_ISDIR(st.st_mode) ? 0 : (st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<u32>(st.st_size));
+  std::memset(data.name, 0, sizeof data.name);
+  std::memcpy(data.name, dos.data(), dos.size() < 12 ? dos.size() : 12);
+}
+
+}  // namespace
+
+bool WildcardMatch(const char* pattern, const char* name) {
+  char p[11], n[11];
+  ToFcb(pattern, p);
+  ToFcb(name, n);
+  return FcbMatch(p, n);
+}
+
+u16 FindFirst(const char* pattern, u8 attrMask, FindData& data) {
+  data.state.reset();
+  DosPath path;
+  if (u16 err = SplitDosPath(pattern, path)) return err == kInvalidDrive ? static_cast<u16>(kPathNotFound) : err;
+  std::string last;
+  std::string raw = pattern ? pattern : "";
+  bool endsWithSeparator = !raw.empty() && (raw.back() == '\\' || raw.back() == '/');
+  if (!path.parts.empty() && !endsWithSeparator) {
+    last = path.parts.back();
+    path.parts.pop_back();
+  }
+  std::string hostDir;
+  if (ResolveDirParts(path.drive, path.parts, hostDir, nullptr)) return kPathNotFound;
+  // Volume labels are never found.
+  if (attrMask == kAttrVolume || last.empty()) return kNoMoreFiles;
+  auto listing = ListHostDir(hostDir);
+  if (!listing) return kPathNotFound;
+  auto state = std::make_shared<FindState>();
+  ToFcb(last.c_str(), state->fcb);
+  state->mask = attrMask;
+  if (!path.parts.empty()) {
+    state->items.push_back({".", hostDir});
+    size_t slash = hostDir.rfind('/');
+    state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash)});
+  }
+  for (const HostEntry& e : listing->entries) state->items.push_back({e.dos, JoinHost(hostDir, e.host)});
+  data.state = state;
+  return FindNext(data);
+}
+
+u16 FindNext(FindData& data) {
+  FindState* s = data.state.get();
+  if (!s) return kNoMoreFiles;
+  const u8 hiddenKinds = kAttrHidden | kAttrSystem | kAttrDirectory;
+  while (s->next < s->items.size()) {
+    const FindState::Item& item = s->items[s->next++];
+    char fcb[11];
+    ToFcb(item.dos.c_str(), fcb);
+    if (!FcbMatch(s->fcb, fcb)) continue;
+    struct stat st;
+    if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
+    u8 attr;
+    if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
+    else if (!HostAttributes(item.host, attr)) continue;
+    if (attr & hiddenKinds & ~s->mask) continue;
+    FillData(item.dos, st, attr, data);
+    return kOk;
+  }
+  return kNoMoreFiles;
+}
+
+}  // namespace dos

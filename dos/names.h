@@ -1,0 +1,50 @@
+// The DOS (8.3) view of a host directory: every host entry gets a DOS name,
+// its own when it is a valid 8.3 name in code page 437, else a generated
+// alias such as LONGFI~1.ZIP. Listings are cached per directory and re-read
+// when the directory changes on the host.
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+#include "dos/types.h"
+
+namespace dos {
+
+struct HostEntry {
+  std::string host;      // host name (bytes as stored, usually UTF-8)
+  std::string dos;       // DOS name, upper case CP437 ("README.TXT", "UNZIP.EXE")
+  std::string hostUpper; // host name in CP437, upper case; empty if not representable
+  bool isDir = false;
+};
+
+struct DirListing {
+  std::vector<HostEntry> entries;  // sorted by host name
+};
+
+// Listing of a host directory; nullptr if it is not a readable directory
+// (errnoOut tells why).
+std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* errnoOut = nullptr);
+// Drops the cached listing of a directory after the layer changed it.
+void ForgetHostDir(const std::string& hostDir);
+
+// Finds a DOS name component in a listing: exact host spelling, then
+// case-insensitively, then through the DOS name (alias). nullptr if absent.
+const HostEntry* FindEntry(const DirListing& listing, std::string_view component);
+
+// True for a valid upper-case 8.3 name ("NAME.EXT", no wildcards).
+bool IsValidShortName(std::string_view name);
+// True for a byte allowed in an 8.3 name (upper-case form).
+bool IsShortNameChar(u8 c);
+// DOS name of a new entry made through the short-name services: each part
+// cut to 8.3, upper case (or in the case given). Empty when the component
+// holds a character DOS does not allow in names.
+std::string ShortFormOfNewName(std::string_view component, bool keepCase = false);
+// Host name for a new entry: lower case when the name has no lower-case
+// letter, converted to UTF-8.
+std::string HostNameForNew(std::string_view dosComponent);
+
+// Joins a host directory and a host name.
+std::string JoinHost(const std::string& dir, const std::string& name);
+
+}  // namespace dos

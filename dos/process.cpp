@@ -1,0 +1,210 @@
+#include "dos/process.h"
+#include "dos/session.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+#include "dos/cp437.h"
+#include "dos/devices.h"
+#include "dos/drive_table.h"
+#include "dos/drives.h"
+#include "dos/handles.h"
+#include "dos/state.h"
+
+extern char** environ;
+
+namespace dos {
+namespace {
+
+std::string g_tail;
+std::string g_programPath;
+std::vector<std::string> g_vars;
+std::vector<u8> g_block;
+std::vector<ExitAction> g_exitActions;
+u8 g_versionMajor = 6, g_versionMinor = 22;
+bool g_terminating = false;
+
+// Host text (UTF-8) in code page 437 where it has a CP437 form.
+std::string ToDosText(const std::string& host) {
+  std::string cp;
+  return Utf8ToCp437(host, cp) ? cp : host;
+}
+
+std::string HostExecutable() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return std::string();
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+std::string HostDirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string DosPathList(const std::string& hostList) {
+  std::string out;
+  size_t pos = 0;
+  while (pos <= hostList.size()) {
+    size_t next = hostList.find(':', pos);
+    if (next == std::string::npos) next = hostList.size();
+    std::string dir = hostList.substr(pos, next - pos);
+    std::string dos;
+    if (!dir.empty() && HostToDos(dir, dos)) out += out.empty() ? dos : ";" + dos;
+    pos = next + 1;
+  }
+  return out;
+}
+
+std::string DefaultComspec(const std::string& exe) {
+  std::string dos;
+  if (!HostToDos(HostDirOf(exe) + "/dosshell", dos)) return std::string();
+  size_t slash = dos.rfind('\\');
+  if (dos.find('.', slash) == std::string::npos) dos += ".EXE";
+  return dos;
+}
+
+void RebuildBlock() {
+  g_block.clear();
+  for (const std::string& v : g_vars) {
+    g_block.insert(g_block.end(), v.begin(), v.end());
+    g_block.push_back(0);
+  }
+  if (g_vars.empty()) g_block.push_back(0);
+  g_block.push_back(0);
+  g_block.push_back(1);
+  g_block.push_back(0);
+  g_block.insert(g_block.end(), g_programPath.begin(), g_programPath.end());
+  g_block.push_back(0);
+}
+
+bool NameIs(const std::string& entry, const char* name) {
+  size_t n = std::strlen(name);
+  return entry.size() > n && entry.compare(0, n, name) == 0 && entry[n] == '=';
+}
+
+void RunExitActions() {
+  while (!g_exitActions.empty()) {
+    ExitAction a = g_exitActions.back();
+    g_exitActions.pop_back();
+    a();
+  }
+}
+
+[[noreturn]] void OnRunTimeError() {
+  RunExitActions();
+  std::abort();
+}
+
+}  // namespace
+
+void Startup(int argc, char** argv) {
+  Drive(0);  // the drive table and start directory come from now
+  std::string exe = HostExecutable();
+  if (exe.empty() || !HostToDos(exe, g_programPath)) g_programPath.clear();
+
+  const char* tail = getenv("DOSTAIL");
+  const char* tailPid = getenv("DOSTAILPID");
+  if (tail && tailPid && std::strtol(tailPid, nullptr, 10) == static_cast<long>(getpid()) && *tailPid) {
+    g_tail = tail;
+  } else {
+    g_tail.clear();
+    for (int i = 1; i < argc; ++i) g_tail += " " + ToDosText(argv[i]);
+  }
+
+  g_vars.clear();
+  bool haveComspec = false;
+  for (char** e = environ; e && *e; ++e) {
+    std::string entry = *e;
+    size_t eq = entry.find('=');
+    if (eq == 0 || eq == std::string::npos) continue;
+    if (NameIs(entry, "DOSTAIL") || NameIs(entry, "DOSTAILPID") || NameIs(entry, "DOSSESSION")) continue;
+    std::string name = entry.substr(0, eq), value = entry.substr(eq + 1);
+    if (name == "PATH") {
+      value = DosPathList(value);
+    } else if (name == "COMSPEC") {
+      haveComspec = true;
+      std::string dos;
+      if (!value.empty() && value[0] == '/' && HostToDos(value, dos)) value = dos;
+    } else {
+      value = ToDosText(value);
+    }
+    g_vars.push_back(name + "=" + value);
+  }
+  if (!haveComspec && !exe.empty()) {
+    std::string comspec = DefaultComspec(exe);
+    if (!comspec.empty()) g_vars.push_back("COMSPEC=" + comspec);
+  }
+  RebuildBlock();
+  LocalState().SetMasterEnvironment(g_vars);
+  AttachSession();
+
+  static bool hooked = false;
+  if (!hooked) {
+    hooked = true;
+    std::set_terminate(OnRunTimeError);
+    std::atexit(RunExitActions);
+  }
+}
+
+const std::string& CommandTail() { return g_tail; }
+
+const std::vector<u8>& EnvironmentBlock() {
+  if (g_block.empty()) RebuildBlock();
+  return g_block;
+}
+
+bool GetEnv(const char* name, std::string& value) {
+  for (const std::string& v : g_vars) {
+    if (NameIs(v, name)) {
+      value = v.substr(std::strlen(name) + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+void SetEnv(const char* name, const char* value) {
+  for (size_t i = 0; i < g_vars.size(); ++i) {
+    if (NameIs(g_vars[i], name)) {
+      g_vars.erase(g_vars.begin() + static_cast<long>(i));
+      break;
+    }
+  }
+  if (value && *value) g_vars.push_back(std::string(name) + "=" + value);
+  RebuildBlock();
+}
+
+const std::vector<std::string>& EnvironmentVariables() { return g_vars; }
+
+const std::string& ProgramPath() { return g_programPath; }
+
+void GetVersion(u8& major, u8& minor) {
+  major = g_versionMajor;
+  minor = g_versionMinor;
+}
+
+void SetVersion(u8 major, u8 minor) {
+  g_versionMajor = major;
+  g_versionMinor = minor;
+}
+
+void AddExitAction(ExitAction action) {
+  if (action) g_exitActions.push_back(action);
+}
+
+void Terminate(u8 code) {
+  if (g_terminating) _exit(code);
+  g_terminating = true;
+  RunExitActions();
+  CloseAllHandles();
+  ClosePrinter();
+  std::exit(code);
+}
+
+}  // namespace dos

@@ -1,0 +1,38 @@
+#include "dos/state.h"
+
+#include <array>
+
+namespace dos {
+namespace {
+
+class LocalSharedState : public SharedState {
+ public:
+  u8 CurrentDrive() override { return drive_; }
+  void SetCurrentDrive(u8 drive) override { drive_ = drive; }
+  std::string CurrentDir(u8 drive) override { return drive < 26 ? dirs_[drive] : std::string(); }
+  void SetCurrentDir(u8 drive, const std::string& dir) override {
+    if (drive < 26) dirs_[drive] = dir;
+  }
+  std::vector<std::string> MasterEnvironment() override { return env_; }
+  void SetMasterEnvironment(const std::vector<std::string>& vars) override { env_ = vars; }
+
+ private:
+  u8 drive_ = 2;
+  std::array<std::string, 26> dirs_;
+  std::vector<std::string> env_;
+};
+
+LocalSharedState& Local() {
+  static LocalSharedState state;
+  return state;
+}
+
+SharedState* g_installed = nullptr;
+
+}  // namespace
+
+SharedState& State() { return g_installed ? *g_installed : Local(); }
+void InstallSharedState(SharedState* state) { g_installed = state; }
+SharedState& LocalState() { return Local(); }
+
+}  // namespace dos

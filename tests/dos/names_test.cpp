@@ -1,0 +1,169 @@
+// DOS names over host directories: lookup order, aliases, the .EXE view,
+// lower-case creation, code page 437 names.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/find.h"
+#include "temp_tree.h"
+
+namespace {
+
+class NamesTest : public DriveTest {};
+
+std::string Host(const char* dos, bool mustExist = true) {
+  std::string host;
+  if (dos::ResolveToHost(dos, host, mustExist) != 0) return "<error>";
+  return host;
+}
+
+std::string TrueNameOf(const char* dos) {
+  std::string out;
+  if (dos::TrueName(dos, out) != 0) return "<error>";
+  return out;
+}
+
+TEST_F(NamesTest, ResolvesExactThenCaseInsensitively) {
+  d_.MakeDir("Sub");
+  d_.WriteFile("Sub/ReadMe.txt");
+  EXPECT_EQ(Host("D:\\SUB\\README.TXT"), d_.Path("Sub/ReadMe.txt"));
+  EXPECT_EQ(Host("d:\\sub\\readme.txt"), d_.Path("Sub/ReadMe.txt"));
+  EXPECT_EQ(Host("D:\\Sub\\ReadMe.txt"), d_.Path("Sub/ReadMe.txt"));
+  // Two host names that differ only in case: the exact one wins.
+  d_.WriteFile("Sub/README.TXT");
+  EXPECT_EQ(Host("D:\\SUB\\README.TXT"), d_.Path("Sub/README.TXT"));
+  EXPECT_EQ(Host("D:\\SUB\\ReadMe.txt"), d_.Path("Sub/ReadMe.txt"));
+}
+
+TEST_F(NamesTest, MissingPartsGiveDosErrors) {
+  d_.MakeDir("a");
+  std::string host;
+  EXPECT_EQ(dos::ResolveToHost("D:\\A\\NOPE.TXT", host, true), dos::kFileNotFound);
+  EXPECT_EQ(dos::ResolveToHost("D:\\NODIR\\X.TXT", host, false), dos::kPathNotFound);
+  EXPECT_EQ(dos::ResolveToHost("Q:\\X.TXT", host, false), dos::kInvalidDrive);
+  u16 h;
+  EXPECT_EQ(dos::OpenFile("D:\\NODIR\\X.TXT", 0, h), dos::kPathNotFound);
+  EXPECT_EQ(dos::OpenFile("D:\\A\\X.TXT", 0, h), dos::kFileNotFound);
+  EXPECT_EQ(dos::OpenFile("Q:\\X.TXT", 0, h), dos::kInvalidDrive);
+}
+
+TEST_F(NamesTest, LongAndUnsafeHostNamesGetStableAliases) {
+  d_.WriteFile("longfilename one.zip");
+  d_.WriteFile("longfilename two.zip");
+  d_.WriteFile("a>b.zip");
+  d_.WriteFile("x y;z=w+v,u[1].txt");
+  d_.WriteFile(".profile");
+  // Aliases follow host-name order and survive a re-read of the directory.
+  EXPECT_EQ(TrueNameOf("D:\\longfilename one.zip"), "D:\\LONGFI~1.ZIP");
+  EXPECT_EQ(TrueNameOf("D:\\longfilename two.zip"), "D:\\LONGFI~2.ZIP");
+  EXPECT_EQ(Host("D:\\LONGFI~2.ZIP"), d_.Path("longfilename two.zip"));
+  EXPECT_EQ(TrueNameOf("D:\\a>b.zip"), "D:\\A_B~1.ZIP");
+  EXPECT_EQ(Host("D:\\A_B~1.ZIP"), d_.Path("a>b.zip"));
+  EXPECT_EQ(TrueNameOf("D:\\.profile"), "D:\\PROFIL~1");
+  // No alias ever holds a blank or a character the command line treats specially.
+  dos::FindData f;
+  int seen = 0;
+  for (u16 err = dos::FindFirst("D:\\*.*", 0x3F, f); err == 0; err = dos::FindNext(f)) {
+    std::string name = f.name;
+    EXPECT_EQ(name.find_first_of(" <>|;=,+\"[]"), std::string::npos) << name;
+    ++seen;
+  }
+  EXPECT_EQ(seen, 5);
+  d_.WriteFile("aaa long name.zip");  // sorts first: takes ~1 from now on
+  EXPECT_EQ(TrueNameOf("D:\\aaa long name.zip"), "D:\\AAALON~1.ZIP");
+}
+
+TEST_F(NamesTest, AliasesAvoidValidNamesAndCaseTwins) {
+  d_.WriteFile("LONGFI~1.ZIP");
+  d_.WriteFile("longfile name.zip");
+  d_.WriteFile("DATA.TXT");
+  d_.WriteFile("data.txt");
+  EXPECT_EQ(TrueNameOf("D:\\longfile name.zip"), "D:\\LONGFI~2.ZIP");
+  EXPECT_EQ(TrueNameOf("D:\\DATA.TXT"), "D:\\DATA.TXT");
+  EXPECT_EQ(TrueNameOf("D:\\data.txt"), "D:\\DATA~1.TXT");
+}
+
+TEST_F(NamesTest, ExecutablesWithoutExtensionShowAsExe) {
+  d_.WriteFile("unzip", "#!/bin/true\n", 0755);
+  d_.WriteFile("notes", "text", 0644);
+  d_.WriteFile("long-tool-name", "#!/bin/true\n", 0755);
+  EXPECT_EQ(Host("D:\\UNZIP.EXE"), d_.Path("unzip"));
+  EXPECT_EQ(Host("D:\\UNZIP"), d_.Path("unzip"));
+  EXPECT_EQ(TrueNameOf("D:\\unzip"), "D:\\UNZIP.EXE");
+  EXPECT_EQ(TrueNameOf("D:\\notes"), "D:\\NOTES");
+  EXPECT_EQ(TrueNameOf("D:\\long-tool-name"), "D:\\LONG-T~1.EXE");
+  std::string none;
+  EXPECT_EQ(dos::ResolveToHost("D:\\NOTES.EXE", none, true), dos::kFileNotFound);
+}
+
+TEST_F(NamesTest, NewEntriesAreLowerCaseUnlessTheNameHasLowerCase) {
+  EXPECT_EQ(dos::MakeDir("D:\\OUT"), 0);
+  EXPECT_TRUE(d_.Exists("out"));
+  EXPECT_EQ(dos::MakeDir("D:\\Mixed"), 0);
+  EXPECT_TRUE(d_.Exists("Mixed"));
+  u16 h;
+  ASSERT_EQ(dos::CreateFile("D:\\OUT\\LONGFILENAME.TEXT", 0, h), 0);
+  dos::CloseFile(h);
+  EXPECT_TRUE(d_.Exists("out/longfile.tex"));  // cut to 8.3 like DOS
+  EXPECT_EQ(dos::CreateFile("D:\\OUT\\A<B.TXT", 0, h), dos::kPathNotFound);
+}
+
+TEST_F(NamesTest, Cp437NamesRoundTripThroughUtf8) {
+  // "\x84" is a-umlaut in code page 437; its capital is 8Eh.
+  u16 h;
+  ASSERT_EQ(dos::CreateFile("D:\\M\x8ERZ.TXT", 0, h), 0);
+  dos::CloseFile(h);
+  EXPECT_TRUE(d_.Exists("m\xC3\xA4rz.txt"));
+  EXPECT_EQ(TrueNameOf("D:\\m\x84rz.txt"), "D:\\M\x8ERZ.TXT");
+  // A name with a character outside code page 437 is reachable only by alias.
+  d_.WriteFile("\xE2\x82\xAC" "cost.txt");  // euro sign
+  EXPECT_EQ(TrueNameOf("D:\\" "\xE2\x82\xAC" "cost.txt"), "D:\\_COST~1.TXT");
+  EXPECT_EQ(Host("D:\\_COST~1.TXT"), d_.Path("\xE2\x82\xAC" "cost.txt"));
+  // Invalid UTF-8 gets an alias too.
+  d_.WriteFile("bad\xFF.txt");
+  EXPECT_EQ(TrueNameOf("D:\\bad\xFF.txt"), "D:\\BAD_~1.TXT");
+}
+
+TEST_F(NamesTest, CurrentDirectoriesPerDrive) {
+  d_.MakeDir("work");
+  d_.MakeDir("work/deep");
+  e_.MakeDir("other");
+  EXPECT_EQ(dos::ChangeDir("D:\\WORK\\DEEP"), 0);
+  EXPECT_EQ(dos::ChangeDir("E:\\OTHER"), 0);
+  EXPECT_EQ(dos::GetCurrentDrive(), 3);
+  std::string cur;
+  EXPECT_EQ(dos::GetCurrentDir(0, cur), 0);
+  EXPECT_EQ(cur, "WORK\\DEEP");
+  EXPECT_EQ(dos::GetCurrentDir(5, cur), 0);
+  EXPECT_EQ(cur, "OTHER");
+  EXPECT_EQ(dos::GetCurrentDir(17, cur), dos::kInvalidDrive);
+  EXPECT_EQ(TrueNameOf("..\\X.TXT"), "D:\\WORK\\X.TXT");
+  EXPECT_EQ(TrueNameOf("E:Y.TXT"), "E:\\OTHER\\Y.TXT");
+  EXPECT_EQ(dos::ChangeDir("D:\\NOWHERE"), dos::kPathNotFound);
+  EXPECT_EQ(dos::SetCurrentDrive(16), dos::kInvalidDrive);
+  EXPECT_EQ(dos::SetCurrentDrive(4), 0);
+  EXPECT_EQ(dos::GetCurrentDrive(), 4);
+}
+
+TEST_F(NamesTest, HostToDosUsesTheDriveTableAndAliases) {
+  d_.MakeDir("My Documents");
+  d_.WriteFile("My Documents/tool", "#!/bin/true\n", 0755);
+  std::string dos;
+  ASSERT_TRUE(dos::HostToDos(d_.Path("My Documents/tool"), dos));
+  EXPECT_EQ(dos, "D:\\MYDOCU~1\\TOOL.EXE");
+  ASSERT_TRUE(dos::HostToDos(e_.root(), dos));
+  EXPECT_EQ(dos, "E:\\");
+}
+
+TEST_F(NamesTest, HostChangesAreSeen) {
+  std::string host;
+  EXPECT_EQ(dos::ResolveToHost("D:\\LATE.TXT", host, true), dos::kFileNotFound);
+  d_.WriteFile("late.txt");
+  EXPECT_EQ(dos::ResolveToHost("D:\\LATE.TXT", host, true), 0);
+  d_.WriteFile("late long name.txt");
+  EXPECT_EQ(TrueNameOf("D:\\late long name.txt"), "D:\\LATELO~1.TXT");
+}
+
+}  // namespace

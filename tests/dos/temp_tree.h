@@ -1,0 +1,37 @@
+// A temporary host directory mapped as drive D: for the duration of a test.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/types.h"
+
+using dos::u16;
+using dos::u8;
+using dos::u32;
+
+class TempTree {
+ public:
+  TempTree();
+  ~TempTree();
+  const std::string& root() const { return root_; }
+  std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
+  void WriteFile(const std::string& rel, const std::string& content = "x", int mode = 0644) const;
+  void MakeDir(const std::string& rel) const;
+  bool Exists(const std::string& rel) const;
+  std::string Read(const std::string& rel) const;
+
+ private:
+  std::string root_;
+};
+
+// Maps D: (and E: without long names) to fresh trees and makes D:\ current.
+class DriveTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  TempTree d_, e_;
+};
+
+// True when the file system under dir keeps user extended attributes.
+bool UserXattrsSupported(const std::string& dir);
