@@ -2,6 +2,7 @@
 // tail, environment, current directory, handles, stuffed keys) becomes one
 // host process start.
 #include "dos/exec.h"
+#include "dos/session.h"
 
 #include <sys/stat.h>
 
@@ -71,9 +72,14 @@ u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8
   rq.cwd = HostCurrentDir();
   SetStandardHandles(rq);
   rq.stdinPrefix = pc::TakePendingKeys();
+  // DOS-layer descendants share the session (current directories, master
+  // environment); what the child changed there is read back after it ends.
+  std::string session = SessionForChild();
+  if (!session.empty()) rq.env.push_back("DOSSESSION=" + session);
 
   u16 word = 0;
   err = SpawnHost(rq, word);
+  ReloadSession();
   if (err != kOk) return err;
   lastReturnCode = word;
   return kOk;

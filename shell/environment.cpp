@@ -3,6 +3,7 @@
 #include "common/strings.h"
 #include "dos/exec.h"
 #include "dos/process.h"
+#include "dos/session.h"
 #include "shell/shell_state.h"
 
 namespace {
@@ -57,6 +58,7 @@ bool SetVar(const std::string& name, const std::string& value) {
   std::size_t oldSize = i < 0 ? 0 : shell.env[static_cast<std::size_t>(i)].size() + 1;
   if (value.empty()) {
     if (i >= 0) shell.env.erase(shell.env.begin() + i);
+    PublishEnvironment();
     return true;
   }
   std::string entry = up + "=" + value;
@@ -65,13 +67,26 @@ bool SetVar(const std::string& name, const std::string& value) {
     shell.env[static_cast<std::size_t>(i)] = entry;
   else
     shell.env.push_back(entry);
+  PublishEnvironment();
   return true;
+}
+
+void PublishEnvironment() {
+  // The root interpreter's environment is the master environment.
+  if (!dos::SessionIsInherited()) dos::SetMasterEnvironmentEntries(shell.env);
 }
 
 std::vector<dos::u8> EnvironmentForChild() { return dos::BlockFromEntries(shell.env); }
 
 void AfterChild() {
-  // The machine-wide state lives in this process until a session shares it
-  // across the process tree; then this is where the interpreter reads back
-  // the master environment and current directories a child left.
+  // Exec has re-read the session (current directories, master environment);
+  // the root interpreter takes the master environment a child left as its own.
+  if (!dos::SessionIsInherited()) shell.env = dos::MasterEnvironmentEntries();
+}
+
+void UseMasterEnvironment(std::size_t requestedSize) {
+  if (dos::SessionIsInherited()) return;
+  if (requestedSize) dos::SetMasterEnvironmentSize(static_cast<dos::u16>(requestedSize > 32768 ? 32768 : requestedSize));
+  shell.env = dos::MasterEnvironmentEntries();
+  shell.envLimit = dos::MasterEnvironmentBlock().size();
 }

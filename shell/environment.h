@@ -19,3 +19,8 @@ std::size_t EnvironmentSize();
 // Runs after every child program: takes over what the child may have
 // changed in the machine-wide state (environment, current directories).
 void AfterChild();
+// Root interpreter: the master environment block (of the given /E:n size,
+// 0 = default) becomes this interpreter's environment.
+void UseMasterEnvironment(std::size_t requestedSize);
+// Publishes this interpreter's environment as the master environment (root only).
+void PublishEnvironment();

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   LoadEnvironment();
   ShellSwitches sw = ParseShellTail(dos::CommandTail());
   if (sw.envSize) shell.envLimit = std::max(sw.envSize, EnvironmentSize());
+  UseMasterEnvironment(sw.envSize);
   if (sw.haveCommand) {
     ExecuteLine(sw.command);
   } else {

@@ -1,0 +1,318 @@
+#include "dos/session.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/process.h"
+#include "dos/state.h"
+
+namespace dos {
+namespace {
+
+constexpr char kMagic[8] = {'Q', 'X', 'S', 'E', 'S', 'S', 'N', '1'};
+constexpr const char* kFilePrefix = "qxsession.";
+constexpr u16 kDefaultFree = 512;   // free bytes a root's block gets by default
+constexpr u16 kMaxBlock = 32768;    // DOS's limit for an environment block
+
+// Session state as it stands in the session file.
+struct Snapshot {
+  u32 rootPid = 0;
+  u8 drive = 2;
+  std::array<std::string, 26> dirs;
+  std::vector<u8> env;  // the master environment block, fixed size
+};
+
+std::string SessionDirectory() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = (tmp && *tmp) ? tmp : "/tmp";
+  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+bool ProcessAlive(u32 pid) {
+  if (pid == 0) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+void PutU16(std::string& out, u16 v) {
+  out.push_back(static_cast<char>(v & 0xFF));
+  out.push_back(static_cast<char>(v >> 8));
+}
+void PutU32(std::string& out, u32 v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+std::string Encode(const Snapshot& s) {
+  std::string out(kMagic, sizeof kMagic);
+  PutU32(out, s.rootPid);
+  out.push_back(static_cast<char>(s.drive));
+  for (const std::string& d : s.dirs) {
+    std::size_t n = d.size() > 255 ? 255 : d.size();
+    out.push_back(static_cast<char>(n));
+    out.append(d, 0, n);
+  }
+  PutU16(out, static_cast<u16>(s.env.size()));
+  out.append(reinterpret_cast<const char*>(s.env.data()), s.env.size());
+  return out;
+}
+
+bool Decode(const std::string& in, Snapshot& s) {
+  std::size_t p = 0;
+  auto need = [&](std::size_t n) { return p + n <= in.size(); };
+  if (!need(sizeof kMagic) || std::memcmp(in.data(), kMagic, sizeof kMagic) != 0) return false;
+  p = sizeof kMagic;
+  if (!need(5)) return false;
+  s.rootPid = 0;
+  for (int i = 0; i < 4; ++i) s.rootPid |= static_cast<u32>(static_cast<u8>(in[p + i])) << (8 * i);
+  p += 4;
+  s.drive = static_cast<u8>(in[p++]);
+  for (std::string& d : s.dirs) {
+    if (!need(1)) return false;
+    std::size_t n = static_cast<u8>(in[p++]);
+    if (!need(n)) return false;
+    d.assign(in, p, n);
+    p += n;
+  }
+  if (!need(2)) return false;
+  std::size_t size = static_cast<u8>(in[p]) | (static_cast<std::size_t>(static_cast<u8>(in[p + 1])) << 8);
+  p += 2;
+  if (!need(size)) return false;
+  s.env.assign(in.begin() + static_cast<std::ptrdiff_t>(p), in.begin() + static_cast<std::ptrdiff_t>(p + size));
+  return s.drive < 26;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  out.clear();
+  char buf[4096];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  return true;
+}
+
+// Writes through a temporary name and renames, so a reader never sees half a file.
+bool WriteWholeFile(const std::string& path, const std::string& data) {
+  std::string tmp = path + ".new";
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t n = write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) { close(fd); unlink(tmp.c_str()); return false; }
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  if (rename(tmp.c_str(), path.c_str()) != 0) { unlink(tmp.c_str()); return false; }
+  return true;
+}
+
+// Offset of the zero byte that ends the entry sequence of a block.
+std::size_t EntriesEnd(const std::vector<u8>& block) {
+  std::size_t p = 0;
+  while (p < block.size() && block[p] != 0) {
+    while (p < block.size() && block[p] != 0) ++p;
+    ++p;
+  }
+  return p < block.size() ? p : block.size();
+}
+
+std::vector<std::string> EntriesOf(const std::vector<u8>& block) {
+  std::vector<std::string> out;
+  std::size_t p = 0;
+  while (p < block.size() && block[p] != 0) {
+    std::size_t start = p;
+    while (p < block.size() && block[p] != 0) ++p;
+    out.emplace_back(reinterpret_cast<const char*>(block.data()) + start, p - start);
+    ++p;
+  }
+  return out;
+}
+
+// Builds a block of the given size from entries; entries that no longer fit
+// are left out, like a DOS block that is full.
+std::vector<u8> BlockOf(const std::vector<std::string>& entries, std::size_t size) {
+  std::vector<u8> block(size, 0);
+  std::size_t p = 0;
+  for (const std::string& e : entries) {
+    if (p + e.size() + 2 > size) break;
+    std::memcpy(block.data() + p, e.data(), e.size());
+    p += e.size() + 1;
+  }
+  return block;
+}
+
+// The session of this process: the snapshot, where it is stored, and
+// whether this process is its root.
+struct Session {
+  bool attached = false;   // a session file is in use
+  bool inherited = false;  // joined another root's session
+  bool envReady = false;
+  u16 requestedSize = 0;
+  std::string path;
+  Snapshot snap;
+};
+
+Session& Current() {
+  static Session s;
+  return s;
+}
+
+void Save() {
+  Session& s = Current();
+  if (s.attached) WriteWholeFile(s.path, Encode(s.snap));
+}
+
+void RemoveOwnFile() {
+  Session& s = Current();
+  if (s.attached && !s.inherited) {
+    unlink(s.path.c_str());
+    s.attached = false;
+  }
+}
+
+// Removes session files whose root is gone.
+void RemoveStaleSessions() {
+  std::string dir = SessionDirectory();
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  std::size_t prefixLen = std::strlen(kFilePrefix);
+  while (dirent* e = readdir(d)) {
+    if (std::strncmp(e->d_name, kFilePrefix, prefixLen) != 0) continue;
+    char* end = nullptr;
+    unsigned long pid = std::strtoul(e->d_name + prefixLen, &end, 10);
+    if (end == e->d_name + prefixLen) continue;
+    if (!ProcessAlive(static_cast<u32>(pid))) unlink((dir + "/" + e->d_name).c_str());
+  }
+  closedir(d);
+}
+
+// The shared state backed by the session snapshot; every change is written
+// through to the file.
+class SessionState : public SharedState {
+ public:
+  u8 CurrentDrive() override { return Current().snap.drive; }
+  void SetCurrentDrive(u8 drive) override {
+    if (drive >= 26) return;
+    Current().snap.drive = drive;
+    Save();
+  }
+  std::string CurrentDir(u8 drive) override { return drive < 26 ? Current().snap.dirs[drive] : std::string(); }
+  void SetCurrentDir(u8 drive, const std::string& dir) override {
+    if (drive >= 26) return;
+    Current().snap.dirs[drive] = dir;
+    Save();
+  }
+  std::vector<std::string> MasterEnvironment() override { return EntriesOf(MasterEnvironmentBlock()); }
+  void SetMasterEnvironment(const std::vector<std::string>& vars) override {
+    SetMasterEnvironmentEntries(vars);
+  }
+};
+
+SessionState& TheSessionState() {
+  static SessionState state;
+  return state;
+}
+
+// The root's first master environment: its own variables in a block with
+// room to spare (or of the requested size when that holds them).
+void PrepareRootEnvironment() {
+  Session& s = Current();
+  if (s.envReady) return;
+  const std::vector<u8>& own = EnvironmentBlock();
+  std::vector<u8> vars(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(EntriesEnd(own)));
+  std::size_t used = vars.size() + 1;
+  std::size_t size = s.requestedSize ? s.requestedSize : used + kDefaultFree;
+  if (size < used) size = used;
+  size = (size + 15) & ~static_cast<std::size_t>(15);
+  if (size > kMaxBlock) size = kMaxBlock;
+  s.snap.env = BlockOf(EntriesOf(own), size);
+  s.envReady = true;
+}
+
+}  // namespace
+
+void AttachSession() {
+  Session& s = Current();
+  const char* name = std::getenv("DOSSESSION");
+  if (!name || !*name) return;
+  Snapshot snap;
+  std::string data;
+  if (!ReadWholeFile(name, data) || !Decode(data, snap) || !ProcessAlive(snap.rootPid)) return;
+  s.path = name;
+  s.snap = std::move(snap);
+  s.attached = true;
+  s.inherited = true;
+  s.envReady = true;
+  InstallSharedState(&TheSessionState());
+}
+
+bool SessionIsInherited() { return Current().inherited; }
+
+void SetMasterEnvironmentSize(u16 bytes) { Current().requestedSize = bytes; }
+
+std::vector<u8>& MasterEnvironmentBlock() {
+  PrepareRootEnvironment();
+  return Current().snap.env;
+}
+
+void CommitMasterEnvironment() { Save(); }
+
+std::string SessionForChild() {
+  Session& s = Current();
+  if (s.attached) {
+    Save();
+    return s.path;
+  }
+  PrepareRootEnvironment();
+  RemoveStaleSessions();
+  SharedState& local = LocalState();
+  s.snap.rootPid = static_cast<u32>(getpid());
+  s.snap.drive = local.CurrentDrive();
+  for (u8 d = 0; d < 26; ++d) s.snap.dirs[d] = local.CurrentDir(d);
+  s.path = SessionDirectory() + "/" + kFilePrefix + std::to_string(getpid());
+  if (!WriteWholeFile(s.path, Encode(s.snap))) return std::string();
+  s.attached = true;
+  s.inherited = false;
+  InstallSharedState(&TheSessionState());
+  static bool cleanupInstalled = false;
+  if (!cleanupInstalled) {
+    cleanupInstalled = true;
+    AddExitAction(&RemoveOwnFile);
+    std::atexit(&RemoveOwnFile);
+  }
+  return s.path;
+}
+
+void ReloadSession() {
+  Session& s = Current();
+  if (!s.attached) return;
+  Snapshot snap;
+  std::string data;
+  if (!ReadWholeFile(s.path, data) || !Decode(data, snap)) return;
+  s.snap = std::move(snap);
+}
+
+std::vector<std::string> MasterEnvironmentEntries() { return EntriesOf(MasterEnvironmentBlock()); }
+
+void SetMasterEnvironmentEntries(const std::vector<std::string>& entries) {
+  std::vector<u8>& block = MasterEnvironmentBlock();
+  block = BlockOf(entries, block.size());
+  CommitMasterEnvironment();
+}
+
+}  // namespace dos

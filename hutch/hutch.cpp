@@ -1,0 +1,127 @@
+#include "hutch/hutch.h"
+
+#include <string>
+#include <vector>
+
+#include "common/paths.h"
+#include "common/strings.h"
+#include "dos/console.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/process.h"
+#include "hutch/master_env.h"
+
+namespace {
+
+const char kStagingName[] = "TOVEX$$$.$$$";
+
+void Write(const ShortString& text) { dos::ConsoleWrite(text.View()); }
+void Write(const char* text) { dos::ConsoleWrite(text); }
+
+// Command-line parameters as DOS programs see them: separated by blanks and tabs.
+std::vector<ShortString> Parameters(const ShortString& tail) {
+  std::vector<ShortString> params;
+  ShortString word;
+  for (int i = 1; i <= tail.Length() + 1; ++i) {
+    std::uint8_t c = i <= tail.Length() ? tail[i] : ' ';
+    if (c == ' ' || c == '\t' || c == '\r') {
+      if (!word.Empty()) params.push_back(word);
+      word.Clear();
+    } else {
+      AppendChar(word, c);
+    }
+  }
+  return params;
+}
+
+// "D:\DIR" for the current directory of the current drive.
+ShortString CurrentDirectory() {
+  std::string dir;
+  dos::GetCurrentDir(0, dir);
+  std::string full;
+  full += static_cast<char>('A' + dos::GetCurrentDrive());
+  full += ":\\";
+  full += dir;
+  return ShortString(full, 67);
+}
+
+// Changes to a directory and makes its drive current.
+void ChangeToDirectory(const ShortString& dir) {
+  if (dir.Empty()) return;
+  if (dir.Length() >= 2 && dir[2] == ':') dos::SetCurrentDrive(static_cast<std::uint8_t>(UpCase437(dir[1]) - 'A'));
+  dos::ChangeDir(dir.CStr().c_str());
+}
+
+// ANAME of Hutch's own environment as a full upper-case path; an empty
+// name expands to the current directory, as DOS does.
+ShortString ExpandArchiveName() {
+  std::string aname;
+  dos::GetEnv("ANAME", aname);
+  if (aname.empty()) return ShortString(CurrentDirectory(), 79);
+  std::string full;
+  if (dos::TrueName(aname.c_str(), full) != 0) return ShortString(UpperText(ShortString(aname)), 79);
+  return ShortString(UpperText(ShortString(full)), 79);
+}
+
+}  // namespace
+
+std::uint8_t RunHutch(const ShortString& commandTail) {
+  std::vector<ShortString> params = Parameters(commandTail);
+  if (params.empty()) {
+    Write("\r\nHutch is only called internally by TOVEX.BAT.\r\n");
+    Write("\r\n");
+    return 0;
+  }
+  ShortString baseDir = UpperText(params[0]);
+  ShortString modeSwitch = params.size() > 1 ? UpperText(params[1]) : ShortString();
+  ShortString callerDir(67);
+  if (params.size() == 1) callerDir = CurrentDirectory();
+  ShortString tempDir(JoinPath(baseDir, kStagingName), 67);
+
+  ShortString archiveFull = ExpandArchiveName();
+  ShortString archiveExt(ExtOf(archiveFull), 4);
+  ShortString archiveBase(JoinPath(DirOf(archiveFull), BaseOf(archiveFull)), 79);
+
+  LocateMasterEnv();
+  if (EnvFree() < callerDir.Length() + tempDir.Length() + archiveBase.Length() + archiveExt.Length() + 20) {
+    Write("\r\nError: Not enough environment space.");
+    Write("\r\n");
+    Write("Please increase it in CONFIG.SYS with SHELL=... /E:n (see DOS manual).\r\n");
+    Write("\r\n");
+    return 2;
+  }
+
+  SetMasterVar("HUTCH", tempDir);
+  if (!callerDir.Empty()) SetMasterVar("ADIR", callerDir);
+  if (!archiveFull.Empty()) {
+    SetMasterVar("ANAME", archiveBase);
+    SetMasterVar("AEXT", archiveExt);
+  }
+  CommitMasterEnv();
+
+  if (params.size() == 1) {
+    if (MakePath(tempDir) != 0) {
+      Write(ShortString("\r\nError: Cannot create directory ") + tempDir + " !\r\n");
+      Write("\r\n");
+      ChangeToDirectory(callerDir);
+      return 1;
+    }
+    ChangeToDirectory(tempDir);
+    return 0;
+  }
+
+  if (modeSwitch == "/D" || modeSwitch == "-D") {
+    callerDir = GetMasterVar("ADIR");
+    tempDir = GetMasterVar("HUTCH");
+    Write(ShortString("\r\nErasing temporary directory ") + tempDir + ".\r\n");
+    Write("\r\n");
+    if (!tempDir.Empty()) {
+      ChangeToDirectory(tempDir);
+      dos::ChangeDir("\\");
+      RemoveTree(tempDir);
+      if (params.size() == 3) RemoveTree(baseDir);
+    }
+    ChangeToDirectory(callerDir);
+  }
+  return 0;
+}

@@ -1,0 +1,9 @@
+// HUTCH: staging directory helper of the repack batch file.
+#include "common/paths.h"
+#include "dos/process.h"
+#include "hutch/hutch.h"
+
+int main(int argc, char** argv) {
+  dos::Startup(argc, argv);
+  dos::Terminate(RunHutch(ReadCommandTail()));
+}
