@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::uint8_t kFileNotFound = 255;
 constexpr dos::u8 kArchiveSearchMask = 0x2F;  // files of every kind, no directories
-constexpr std::uint8_t kOpenReadNoInherit = 0x80;
 
 void RestoreInitialDir() { ChDir(startup.InitialDir); }
 
@@ -76,8 +75,6 @@ void ProcessArchive(const char* foundName) {
 
 }  // namespace
 
-std::uint8_t FileOpenMode = 0;
-
 void RunQx() {
   CaptureStartup();
   const ShortString& tail = startup.CommandTail;
@@ -88,7 +85,6 @@ void RunQx() {
 
   startup.InitialDir = GetDir();
   dos::AddExitAction(RestoreInitialDir);
-  FileOpenMode = kOpenReadNoInherit;
   job.ProcessThis = true;
   job.ExitCode = 0;
   startup.UpperTail = UpperText(tail);

@@ -5,10 +5,6 @@
 #include <cstdint>
 #include "common/short_string.h"
 
-// Open mode for the files QX opens itself (the archives it identifies):
-// set to read-only, not inherited by children, at the start of the run.
-extern std::uint8_t FileOpenMode;
-
 // The whole run; ends the program with QX's exit code.
 [[noreturn]] void RunQx();
 

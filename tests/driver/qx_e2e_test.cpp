@@ -205,4 +205,63 @@ TEST_F(QxRun, ConfigFileIsReadFromTheProgramDirectoryOnly) {
   EXPECT_FALSE(Exists("tools/rec.log"));
 }
 
+// The scanner script for /S: SCANVIR.BTM only when the interpreter answers
+// the 4DOS/NDOS check and COMSPEC does not name COMMAND.
+TEST_F(QxRun, BtmScannerOnlyUnder4DosOrNDos) {
+  fs::create_directories(root_ + "/bin");
+  fs::copy_file(QX_PATH, root_ + "/bin/qx");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/command");
+  Write("bin/scanvir.btm", "@ECHO BTM SCAN\r\n");
+  Write("bin/scanvir.bat", "@ECHO BAT SCAN\r\n");
+  Write("work/x.dat", "no archive");
+  struct Case {
+    const char* machine;
+    const char* comspec;
+    bool btm;
+  } cases[] = {{"", nullptr, false},
+               {"shell=4dos", nullptr, true},
+               {"shell=ndos", nullptr, true},
+               {"shell=4dos", "command", false}};
+  for (const Case& c : cases) {
+    std::vector<std::pair<std::string, std::string>> env = {
+        {"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}, {"DOSMACHINE", c.machine}};
+    if (c.comspec) env.push_back({"COMSPEC", root_ + "/bin/" + c.comspec});
+    const ProgramResult r = RunProgram(root_ + "/bin/qx", {"X.DAT", "/S"}, env, root_ + "/work");
+    EXPECT_EQ(r.exitCode, 252) << c.machine;
+    EXPECT_EQ(r.out.find("BTM SCAN") != std::string::npos, c.btm) << c.machine << " " << r.out;
+  }
+}
+
+// Every match goes through the same target and switches; a failure of one
+// unpacker run is the exit code even when later archives succeed.
+TEST_F(QxRun, EveryMatchIsUnpackedAndAFailureIsKept) {
+  fs::create_directories(root_ + "/bin");
+  fs::copy_file(QX_PATH, root_ + "/bin/qx");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  Write("tools/rec",
+        "#!/bin/sh\necho \"$PWD|$*\" >> \"${0%/*}/rec.log\"\n"
+        "case \"$*\" in *b.zip*) exit 7;; esac\nexit 0\n");
+  chmod((root_ + "/tools/rec").c_str(), 0755);
+  Write("bin/QX.CFG", "ZIPU1=D:\\TOOLS\\REC.EXE\r\n");
+  for (const char* name : {"a.zip", "b.zip", "c.zip"})
+    Write(std::string("in/") + name, std::string(kZipBytes, sizeof kZipBytes - 1));
+
+  const ProgramResult r = RunProgram(root_ + "/bin/qx", {"D:\\IN\\*.ZIP", "D:\\OUT\\", "/R"},
+                                     {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}}, root_ + "/work");
+  EXPECT_EQ(r.exitCode, 7) << r.out;
+  std::ifstream log(root_ + "/tools/rec.log");
+  std::string line;
+  int runs = 0;
+  std::string seen;
+  while (std::getline(log, line)) {
+    ++runs;
+    EXPECT_EQ(line.substr(0, line.find('|')), root_ + "/out") << line;
+    for (const char* name : {"a.zip", "b.zip", "c.zip"})
+      if (line.find(name) != std::string::npos) seen += name;
+  }
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(seen.size(), 15u) << seen;
+}
+
 }  // namespace
