@@ -1,0 +1,164 @@
+#include "dos/longnames.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "dos/cp437.h"
+#include "dos/drive_table.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/names.h"
+#include "dos/resolve.h"
+#include "dos/state.h"
+
+namespace dos {
+namespace {
+
+u8 DriveOfName(const char* name) {
+  if (name && name[0] && name[1] == ':') return static_cast<u8>(Cp437Upper(static_cast<u8>(name[0])) - 'A');
+  return GetCurrentDrive();
+}
+
+bool LongNamesOn(const char* name) {
+  u8 d = DriveOfName(name);
+  return d < 26 && DriveHasLongNames(d);
+}
+
+// Short and long forms of every component of an existing path.
+u16 BothForms(const char* path, u8& drive, std::string& shortForm, std::string& longForm) {
+  DosPath p;
+  if (u16 err = SplitDosPath(path, p)) return err;
+  drive = p.drive;
+  std::string host = Drive(p.drive).hostRoot;
+  shortForm.clear();
+  longForm.clear();
+  for (size_t i = 0; i < p.parts.size(); ++i) {
+    bool last = i + 1 == p.parts.size();
+    u16 missing = last ? kFileNotFound : kPathNotFound;
+    if (HasWildcards(p.parts[i])) return missing;
+    auto listing = ListHostDir(host);
+    if (!listing) return kPathNotFound;
+    const HostEntry* e = FindEntry(*listing, p.parts[i]);
+    if (!e || (!last && !e->isDir)) return missing;
+    std::string cp;
+    std::string longName = Utf8ToCp437(e->host, cp) ? cp : e->dos;
+    shortForm += (i ? "\\" : "") + e->dos;
+    longForm += (i ? "\\" : "") + longName;
+    host = JoinHost(host, e->host);
+  }
+  return kOk;
+}
+
+std::string DrivePrefix(u8 drive) { return std::string(1, static_cast<char>('A' + drive)) + ":\\"; }
+
+}  // namespace
+
+u16 GetShortPathName(const char* path, std::string& out) {
+  if (!LongNamesOn(path)) return kLfnUnsupported;
+  u8 drive;
+  std::string s, l;
+  if (u16 err = BothForms(path, drive, s, l)) return err;
+  out = DrivePrefix(drive) + s;
+  return kOk;
+}
+
+u16 GetLongPathName(const char* path, std::string& out) {
+  if (!LongNamesOn(path)) return kLfnUnsupported;
+  u8 drive;
+  std::string s, l;
+  if (u16 err = BothForms(path, drive, s, l)) return err;
+  out = DrivePrefix(drive) + l;
+  return kOk;
+}
+
+u16 GetVolumeInformation(const char* root, VolumeInfo& info) {
+  u8 d = DriveOfName(root);
+  if (d >= 26 || !DriveIsMapped(d)) return kInvalidDrive;
+  if (!DriveHasLongNames(d)) return kLfnUnsupported;
+  info.flags = kVolumeCasePreserved | kVolumeLongNames;
+  info.maxNameLength = 255;
+  info.maxPathLength = 260;
+  info.fileSystem = "FAT";
+  return kOk;
+}
+
+u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle, u16& actionTaken) {
+  if (!LongNamesOn(name)) return kLfnUnsupported;
+  if ((action & ~(kActionOpen | kActionReplace | kActionCreate)) || (action & 3) == 3 || action == 0)
+    return kInvalidFunction;
+  Resolved r;
+  if (u16 err = ResolveDos(name, r, true)) return err;
+  u8 openMode = static_cast<u8>(mode & 0x87);
+  if (r.exists) {
+    if (r.isDir || r.isRoot) return kAccessDenied;
+    if (action & kActionOpen) {
+      actionTaken = 1;
+      return OpenFile(name, openMode, handle);
+    }
+    if (action & kActionReplace) {
+      actionTaken = 3;
+      return CreateFile(name, static_cast<u8>(attr), handle);
+    }
+    return kFileExists;
+  }
+  if (!(action & kActionCreate)) return kFileNotFound;
+  if (r.host.empty()) return kPathNotFound;
+  // Create under the long spelling, then open it as a plain DOS file.
+  int fd = open(r.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return DosErrorOfErrno(errno, kPathNotFound);
+  close(fd);
+  ForgetHostDir(r.hostDir);
+  if (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem)) SetAttributes(name, static_cast<u8>(attr | kAttrArchive));
+  actionTaken = 2;
+  u16 err = OpenFile(name, openMode, handle);
+  // A read-only new file is still writable through the handle that made it.
+  if (err == kAccessDenied && (attr & kAttrReadOnly)) {
+    SetAttributes(name, static_cast<u8>(attr & ~kAttrReadOnly));
+    err = OpenFile(name, openMode, handle);
+    SetAttributes(name, static_cast<u8>(attr));
+  }
+  return err;
+}
+
+u16 LongMakeDir(const char* name) {
+  if (!LongNamesOn(name)) return kLfnUnsupported;
+  Resolved r;
+  if (u16 err = ResolveDos(name, r, true)) return err;
+  if (r.exists) return kAccessDenied;
+  if (r.host.empty()) return kPathNotFound;
+  if (mkdir(r.host.c_str(), 0777) != 0) {
+    u16 err = DosErrorOfErrno(errno, kPathNotFound);
+    return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
+  }
+  ForgetHostDir(r.hostDir);
+  return kOk;
+}
+
+u16 LongRemoveDir(const char* name) {
+  if (!LongNamesOn(name)) return kLfnUnsupported;
+  return RemoveDir(name);
+}
+
+u16 LongChangeDir(const char* name) {
+  if (!LongNamesOn(name)) return kLfnUnsupported;
+  return ChangeDir(name);
+}
+
+u16 LongGetCurrentDir(u8 drive1, std::string& out) {
+  u8 drive = drive1 == 0 ? GetCurrentDrive() : static_cast<u8>(drive1 - 1);
+  if (!DriveIsMapped(drive)) return kInvalidDrive;
+  if (!DriveHasLongNames(drive)) return kLfnUnsupported;
+  std::string dir = State().CurrentDir(drive);
+  std::string full = DrivePrefix(drive) + dir, s, l;
+  u8 d;
+  if (dir.empty()) {
+    out.clear();
+    return kOk;
+  }
+  if (u16 err = BothForms(full.c_str(), d, s, l)) return err;
+  out = l;
+  return kOk;
+}
+
+}  // namespace dos

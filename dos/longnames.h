@@ -1,0 +1,48 @@
+// Long-name services (INT 21h 71xxh) for programs that keep long names where
+// the drive offers them. Every call answers kLfnUnsupported on a drive
+// marked as having no long names. Names are CP437 bytes; a long name that is
+// created keeps its spelling (no 8.3 cut, no case change).
+#pragma once
+#include <string>
+#include "dos/types.h"
+
+namespace dos {
+
+// AX value of a DOS without the long-name functions.
+constexpr u16 kLfnUnsupported = 0x7100;
+
+// 7160h CL=1: full short (8.3) form of an existing name, "D:\LONGFI~1\A.TXT".
+u16 GetShortPathName(const char* path, std::string& out);
+// 7160h CL=2: full long form of an existing name, "D:\Long Dir\a.txt";
+// names without a CP437 form keep their alias.
+u16 GetLongPathName(const char* path, std::string& out);
+
+// 71A0h volume information of a root ("D:\").
+struct VolumeInfo {
+  u16 flags = 0;            // 0002h case preserved, 4000h long-name functions
+  u16 maxNameLength = 0;
+  u16 maxPathLength = 0;
+  std::string fileSystem;   // "FAT"
+};
+constexpr u16 kVolumeCasePreserved = 0x0002;
+constexpr u16 kVolumeLongNames = 0x4000;
+u16 GetVolumeInformation(const char* root, VolumeInfo& info);
+
+// 716Ch extended open/create. mode: access bits 0-2 and 80h (no inherit);
+// action: bit 0 open an existing file, bit 1 replace (truncate) it, bit 4
+// create a missing one. actionTaken: 1 opened, 2 created, 3 replaced.
+enum LongOpenAction : u16 {
+  kActionOpen = 0x01,
+  kActionReplace = 0x02,
+  kActionCreate = 0x10,
+};
+u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle, u16& actionTaken);
+
+u16 LongMakeDir(const char* name);    // 7139h
+u16 LongRemoveDir(const char* name);  // 713Ah
+u16 LongChangeDir(const char* name);  // 713Bh
+// 7147h: current directory of drive (0 = default, 1 = A ...) in long form,
+// without drive and leading backslash.
+u16 LongGetCurrentDir(u8 drive1, std::string& out);
+
+}  // namespace dos

@@ -1,0 +1,85 @@
+// Long-name services: short and long forms, volume flags, creation under a
+// long name, and the "unsupported" answer of plain FAT drives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/longnames.h"
+#include "temp_tree.h"
+
+namespace {
+
+class LongNamesTest : public DriveTest {};
+
+TEST_F(LongNamesTest, ShortAndLongFormsOfExistingNames) {
+  d_.MakeDir("Long Directory");
+  d_.WriteFile("Long Directory/Report for March.txt");
+  std::string out;
+  ASSERT_EQ(dos::GetShortPathName("D:\\Long Directory\\Report for March.txt", out), 0);
+  EXPECT_EQ(out, "D:\\LONGDI~1\\REPORT~1.TXT");
+  ASSERT_EQ(dos::GetLongPathName("D:\\LONGDI~1\\REPORT~1.TXT", out), 0);
+  EXPECT_EQ(out, "D:\\Long Directory\\Report for March.txt");
+  ASSERT_EQ(dos::ChangeDir("D:\\Long Directory"), 0);
+  ASSERT_EQ(dos::GetShortPathName(".", out), 0);
+  EXPECT_EQ(out, "D:\\LONGDI~1");
+  ASSERT_EQ(dos::LongGetCurrentDir(0, out), 0);
+  EXPECT_EQ(out, "Long Directory");
+  EXPECT_EQ(dos::GetShortPathName("D:\\LONGDI~1\\MISSING.TXT", out), dos::kFileNotFound);
+  EXPECT_EQ(dos::GetShortPathName("D:\\NODIR\\MISSING.TXT", out), dos::kPathNotFound);
+}
+
+TEST_F(LongNamesTest, PlainFatDrivesAnswerUnsupported) {
+  std::string out;
+  dos::VolumeInfo info;
+  EXPECT_EQ(dos::GetShortPathName("E:\\", out), dos::kLfnUnsupported);
+  EXPECT_EQ(dos::GetLongPathName("E:\\", out), dos::kLfnUnsupported);
+  EXPECT_EQ(dos::GetVolumeInformation("E:\\", info), dos::kLfnUnsupported);
+  EXPECT_EQ(dos::LongMakeDir("E:\\Long Name"), dos::kLfnUnsupported);
+  EXPECT_EQ(dos::LongGetCurrentDir(5, out), dos::kLfnUnsupported);
+  u16 h, taken;
+  EXPECT_EQ(dos::LongOpenCreate("E:\\Long Name.txt", 2, 0, dos::kActionCreate, h, taken),
+            dos::kLfnUnsupported);
+  ASSERT_EQ(dos::GetVolumeInformation("D:\\", info), 0);
+  EXPECT_EQ(info.flags & dos::kVolumeLongNames, dos::kVolumeLongNames);
+  EXPECT_FALSE(dos::DriveHasLongNames(4));
+  EXPECT_TRUE(dos::DriveHasLongNames(3));
+}
+
+TEST_F(LongNamesTest, CreateOpenReplaceUnderLongNames) {
+  u16 h, taken;
+  ASSERT_EQ(dos::LongOpenCreate("D:\\My Long File.Text", 2, 0, dos::kActionCreate, h, taken), 0);
+  EXPECT_EQ(taken, 2);
+  u16 done;
+  dos::WriteFile(h, "abc", 3, done);
+  dos::CloseFile(h);
+  EXPECT_EQ(d_.Read("My Long File.Text"), "abc");
+  EXPECT_EQ(dos::LongOpenCreate("D:\\My Long File.Text", 0, 0, dos::kActionCreate, h, taken),
+            dos::kFileExists);
+  ASSERT_EQ(dos::LongOpenCreate("D:\\my long file.text", 0, 0, dos::kActionOpen, h, taken), 0);
+  EXPECT_EQ(taken, 1);
+  dos::CloseFile(h);
+  ASSERT_EQ(dos::LongOpenCreate("D:\\My Long File.Text", 2, 0, dos::kActionReplace, h, taken), 0);
+  EXPECT_EQ(taken, 3);
+  dos::CloseFile(h);
+  EXPECT_EQ(d_.Read("My Long File.Text"), "");
+  EXPECT_EQ(dos::LongOpenCreate("D:\\Absent.txt", 0, 0, dos::kActionOpen, h, taken), dos::kFileNotFound);
+  EXPECT_EQ(dos::LongOpenCreate("D:\\No Dir\\A.txt", 2, 0, dos::kActionCreate, h, taken), dos::kPathNotFound);
+  EXPECT_EQ(dos::LongOpenCreate("D:\\Bad|Name", 2, 0, dos::kActionCreate, h, taken), dos::kPathNotFound);
+}
+
+TEST_F(LongNamesTest, DirectoriesUnderLongNames) {
+  ASSERT_EQ(dos::LongMakeDir("D:\\Program Files"), 0);
+  EXPECT_TRUE(d_.Exists("Program Files"));
+  EXPECT_EQ(dos::LongMakeDir("D:\\Program Files"), dos::kAccessDenied);
+  ASSERT_EQ(dos::LongChangeDir("D:\\Program Files"), 0);
+  std::string cur;
+  dos::GetCurrentDir(0, cur);
+  EXPECT_EQ(cur, "PROGRA~1");
+  ASSERT_EQ(dos::ChangeDir("D:\\"), 0);
+  EXPECT_EQ(dos::LongRemoveDir("D:\\Program Files"), 0);
+  EXPECT_FALSE(d_.Exists("Program Files"));
+}
+
+}  // namespace
