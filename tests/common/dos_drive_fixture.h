@@ -16,7 +16,7 @@
 class DosDriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quexor-common-XXXXXX";
+    char tmpl[] = "/tmp/qcXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
     std::filesystem::create_directory(root_ + "/e");

@@ -49,7 +49,7 @@ std::string Report(const std::string& name, const std::string& type, int code) {
 class QxRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/quexor-qx-XXXXXX";
+    char tmpl[] = "/tmp/qqXXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     root_ = tmpl;
     fs::create_directories(root_ + "/in");

@@ -22,7 +22,7 @@ inline std::string& Root() {
 
 // Creates the tree and maps D: to it. Call before any DOS service.
 inline void Init() {
-  char pattern[] = "/tmp/quexor-exec-XXXXXX";
+  char pattern[] = "/tmp/qeXXXXXX";
   Root() = mkdtemp(pattern);
   setenv("DOSDRIVES", ("D=" + Root()).c_str(), 1);
 }
