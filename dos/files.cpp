@@ -96,23 +96,21 @@ u16 CreateResolved(const Resolved& r, u8 attr, bool exclusive, u16& handle) {
   return InstallFile(fd, r, 2, false, handle);
 }
 
+// The terminal's character set follows the first of LC_ALL, LC_CTYPE, LANG
+// that is set.
 bool IsUtf8Locale() {
-  static int cached = -1;
-  if (cached < 0) {
-    const char* vars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
-    const char* value = "";
-    for (const char* v : vars) {
-      const char* s = getenv(v);
-      if (s && *s) {
-        value = s;
-        break;
-      }
+  const char* vars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  const char* value = "";
+  for (const char* v : vars) {
+    const char* s = getenv(v);
+    if (s && *s) {
+      value = s;
+      break;
     }
-    std::string lower;
-    for (const char* p = value; *p; ++p) lower += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
-    cached = (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) ? 1 : 0;
   }
-  return cached == 1;
+  std::string lower;
+  for (const char* p = value; *p; ++p) lower += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 
 bool WriteAll(int fd, const char* p, size_t n, size_t& written) {
