@@ -1,0 +1,267 @@
+// Compressed data of the writer decoded by the reference decoder.
+#include <gtest/gtest.h>
+
+#include "reference_decoder.h"
+#include "test_data.h"
+#include "tools/vexwriter/vexwriter.h"
+
+namespace {
+
+using testdata::Bytes;
+using vexwriter::ArchiveOptions;
+using vexwriter::Entry;
+
+Entry FileEntry(const std::string& name, Bytes data, int method = 1) {
+  Entry e;
+  e.name = name;
+  e.data = std::move(data);
+  e.method = method;
+  return e;
+}
+
+std::vector<Bytes> Build(std::vector<Entry>& entries, const ArchiveOptions& options = {}) {
+  std::vector<Bytes> volumes;
+  std::string error;
+  EXPECT_TRUE(vexwriter::BuildArchive(options, entries, volumes, error)) << error;
+  return volumes;
+}
+
+// Builds a one-file archive and checks that the reference decoder gets the
+// data back with a matching CRC; returns the entry (with its stats).
+Entry RoundTrip(Entry entry, int ringBits = 22) {
+  std::vector<Entry> entries{std::move(entry)};
+  auto volumes = Build(entries);
+  auto archive = reference::Read(volumes, "", ringBits);
+  EXPECT_TRUE(archive.found);
+  EXPECT_EQ(archive.files.size(), 1u);
+  if (archive.files.size() == 1) {
+    const auto& f = archive.files[0];
+    EXPECT_EQ(f.size, entries[0].data.size());
+    EXPECT_TRUE(f.data == entries[0].data) << entries[0].name << ": decoded data differs";
+    EXPECT_EQ(f.crc, f.storedCrc);
+    EXPECT_EQ(f.storedCrc, entries[0].crc);
+  }
+  return entries[0];
+}
+
+Bytes Runs() {
+  Bytes b;
+  for (int i = 0; i < 300; ++i) b.insert(b.end(), 1 + i * 7 % 400, static_cast<std::uint8_t>('A' + i % 3));
+  return b;
+}
+
+struct DataCase {
+  const char* name;
+  Bytes data;
+};
+
+std::vector<DataCase> DataCases() {
+  return {
+      {"EMPTY", {}},
+      {"ONE", {0x41}},
+      {"TWO", {0x00, 0xFF}},
+      {"TEXT", testdata::Text(120000, 1)},
+      {"RANDOM", testdata::RandomBytes(50000, 2)},
+      {"RUNS", Runs()},
+      {"ZEROS", Bytes(70000, 0)},
+      {"MIXED", testdata::Concat({testdata::Text(20000, 3), testdata::RandomBytes(9000, 4), testdata::Text(20000, 3)})},
+  };
+}
+
+TEST(RoundTrip, StoredAndCompressedData) {
+  for (const DataCase& c : DataCases()) {
+    for (int method : {0, 1}) {
+      SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(method));
+      Entry e = RoundTrip(FileEntry(c.name, c.data, method));
+      if (method == 1) {
+        EXPECT_LE(e.stats.longestCode, 11u);
+      }
+    }
+  }
+}
+
+TEST(RoundTrip, CompressionPaysOffOnText) {
+  Bytes text = testdata::Text(200000, 5);
+  std::vector<Entry> entries{FileEntry("T.TXT", text)};
+  auto volumes = Build(entries);
+  EXPECT_LT(volumes[0].size(), text.size() / 3);
+}
+
+TEST(RoundTrip, ManySmallBlocks) {
+  for (std::uint16_t blockSymbols : {1, 2, 7, 100, 4096}) {
+    SCOPED_TRACE(blockSymbols);
+    Entry e = FileEntry("B.TXT", testdata::Text(30000, 6));
+    e.compress.blockSymbols = blockSymbols;
+    Entry done = RoundTrip(e);
+    std::uint32_t symbols = done.stats.literals;
+    for (auto n : done.stats.reuse) symbols += n;
+    for (auto n : done.stats.distanceClass) symbols += n;
+    EXPECT_EQ(done.stats.blocks, (symbols + blockSymbols - 1) / blockSymbols);
+  }
+}
+
+TEST(RoundTrip, SingleSymbolBlocks) {
+  // Literals only over a one-byte alphabet: the main code has one used
+  // symbol, coded with one bit; the length table has none.
+  Entry e = FileEntry("A.TXT", Bytes(5000, 'A'));
+  e.compress.literalsOnly = true;
+  Entry done = RoundTrip(e);
+  EXPECT_EQ(done.stats.literals, 5000u);
+  // Also a long text without matches over many blocks.
+  Entry text = FileEntry("L.TXT", testdata::Text(40000, 7));
+  text.compress.literalsOnly = true;
+  text.compress.blockSymbols = 1000;
+  RoundTrip(text);
+}
+
+// Data that repeats pieces at four distances in turn, so that every recent
+// distance slot comes back.
+Bytes FourDistancePattern() {
+  Bytes base = testdata::RandomBytes(4000, 8);
+  Bytes out = base;
+  const std::size_t distances[4] = {300, 1000, 2500, 3700};
+  std::mt19937 rng(9);
+  for (int i = 0; i < 2000; ++i) {
+    std::size_t d = distances[rng() % 4];
+    int length = 3 + static_cast<int>(rng() % 12);
+    for (int k = 0; k < length; ++k) out.push_back(out[out.size() - d]);
+    out.push_back(static_cast<std::uint8_t>(rng()));
+  }
+  return out;
+}
+
+TEST(RoundTrip, AllReuseSymbols) {
+  for (bool prefer : {false, true}) {
+    SCOPED_TRACE(prefer);
+    Entry e = FileEntry("R.BIN", FourDistancePattern());
+    e.compress.preferReuse = prefer;
+    Entry done = RoundTrip(e);
+    for (int k = 0; k < 4; ++k) EXPECT_GT(done.stats.reuse[k], 0u) << "reuse symbol " << 256 + k;
+  }
+}
+
+// Random data with copies placed at a distance of every class 0 to 22.
+Bytes EveryDistanceClass() {
+  Bytes out = testdata::RandomBytes(3 << 20, 10);
+  std::mt19937 rng(11);
+  for (int d = 0; d <= 22; ++d) {
+    std::uint32_t stored = d <= 1 ? d : (1u << (d - 1)) + static_cast<std::uint32_t>(rng() % (1u << (d - 1)));
+    if (stored + 1 > out.size()) stored = static_cast<std::uint32_t>(out.size() - 1);
+    for (int k = 0; k < 12; ++k) out.push_back(out[out.size() - (stored + 1)]);
+    for (int k = 0; k < 5; ++k) out.push_back(static_cast<std::uint8_t>(rng()));
+  }
+  return out;
+}
+
+TEST(RoundTrip, EveryDistanceClass) {
+  Entry e = FileEntry("D.BIN", EveryDistanceClass());
+  e.compress.dictionaryParameter = 12;
+  Entry done = RoundTrip(e);
+  for (int d = 0; d <= 22; ++d) EXPECT_GT(done.stats.distanceClass[d], 0u) << "distance symbol " << 260 + d;
+}
+
+TEST(RoundTrip, EveryDictionaryParameterStaysInsideItsDictionary) {
+  // A random piece repeated at distance 1500, one repeated at 70000.
+  Bytes near = testdata::RandomBytes(1500, 12), far = testdata::RandomBytes(70000, 13);
+  Bytes data = testdata::Concat({near, near, near, far, far});
+  std::size_t previous = 0;
+  for (int p = 0; p <= 12; ++p) {
+    SCOPED_TRACE("parameter " + std::to_string(p));
+    Entry e = FileEntry("P.BIN", data);
+    e.compress.dictionaryParameter = p;
+    // A ring of exactly the dictionary size: a match reaching further back
+    // would read stale bytes.
+    std::vector<Entry> entries{e};
+    auto volumes = Build(entries);
+    auto archive = reference::Read(volumes, "", 10 + p);
+    ASSERT_EQ(archive.files.size(), 1u);
+    EXPECT_TRUE(archive.files[0].data == data);
+    EXPECT_EQ(archive.files[0].parameter, p);
+    std::size_t packed = archive.files[0].packedTotal;
+    if (p == 0) {
+      EXPECT_GT(packed, data.size() - 100);  // 1 KB: no repeat reachable
+    }
+    if (p == 1) {
+      EXPECT_LT(packed, data.size() - 2700);  // 2 KB: the near repeats
+    }
+    if (p <= 5) {
+      EXPECT_GT(packed, 140000u);  // the far repeat is 70000 back
+    }
+    if (p >= 7) {
+      EXPECT_LT(packed, 75000u);  // 128 KB reaches it
+    }
+    if (p > 0) {
+      EXPECT_LE(packed, previous + 64);  // chance matches in random data vary
+    }
+    previous = packed;
+  }
+}
+
+TEST(RoundTrip, SolidArchiveReusesEarlierFiles) {
+  Bytes random = testdata::RandomBytes(30000, 14);
+  Bytes text = testdata::Text(30000, 15);
+  std::vector<Entry> entries{FileEntry("A.BIN", random), FileEntry("B.TXT", text, 0), FileEntry("C.BIN", random),
+                             FileEntry("D.TXT", text), FileEntry("E.BIN", testdata::Concat({random, text}))};
+  ArchiveOptions options;
+  options.solid = true;
+  auto volumes = Build(entries, options);
+  auto archive = reference::Read(volumes);
+  EXPECT_TRUE(archive.mainFlags & 0x8000);
+  ASSERT_EQ(archive.files.size(), entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_TRUE(archive.files[i].data == entries[i].data) << entries[i].name;
+    EXPECT_EQ(archive.files[i].crc, archive.files[i].storedCrc) << entries[i].name;
+  }
+  // C repeats A, D repeats the stored B, E repeats both: all tiny.
+  EXPECT_LT(archive.files[2].packedTotal, 200u);
+  EXPECT_LT(archive.files[3].packedTotal, 200u);
+  EXPECT_LT(archive.files[4].packedTotal, 400u);
+}
+
+TEST(RoundTrip, NonSolidFilesStandAlone) {
+  // The same files without the solid flag: each decodes with the dictionary
+  // restarted, so C cannot refer to A.
+  Bytes random = testdata::RandomBytes(30000, 14);
+  std::vector<Entry> entries{FileEntry("A.BIN", random), FileEntry("C.BIN", random)};
+  auto volumes = Build(entries);
+  auto archive = reference::Read(volumes);
+  ASSERT_EQ(archive.files.size(), 2u);
+  EXPECT_TRUE(archive.files[1].data == random);
+  EXPECT_GT(archive.files[1].packedTotal, 29000u);
+}
+
+TEST(RoundTrip, EncryptedStoredAndCompressed) {
+  for (int method : {0, 1}) {
+    for (std::size_t size : {0, 1, 8, 13, 4096, 4100, 40003}) {
+      SCOPED_TRACE("method " + std::to_string(method) + " size " + std::to_string(size));
+      Entry e = FileEntry("S.TXT", testdata::Text(size, 16), method);
+      e.password = "Open Sesame";
+      std::vector<Entry> entries{e};
+      auto volumes = Build(entries);
+      auto right = reference::Read(volumes, "Open Sesame");
+      ASSERT_EQ(right.files.size(), 1u);
+      const auto& f = right.files[0];
+      EXPECT_TRUE(f.firstFlags & 0x4000);
+      EXPECT_EQ(f.packedTotal % 8, 0u);
+      EXPECT_TRUE(f.data == e.data);
+      EXPECT_EQ(f.crc, f.storedCrc);
+      if (size >= 8) {
+        auto wrong = reference::Read(volumes, "open sesame");
+        ASSERT_EQ(wrong.files.size(), 1u);
+        EXPECT_NE(wrong.files[0].crc, wrong.files[0].storedCrc);
+      }
+    }
+  }
+}
+
+TEST(RoundTrip, EncryptedDataDoesNotShowThePlainText) {
+  Bytes text = testdata::Text(5000, 17);
+  Entry e = FileEntry("P.TXT", text, 0);
+  e.password = "k";
+  std::vector<Entry> entries{e};
+  auto volumes = Build(entries);
+  const std::string archive(volumes[0].begin(), volumes[0].end());
+  EXPECT_EQ(archive.find(std::string(text.begin(), text.begin() + 40)), std::string::npos);
+}
+
+}  // namespace

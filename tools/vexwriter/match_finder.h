@@ -1,0 +1,87 @@
+// Hash-chain match finder over a window of bytes (earlier files of a solid
+// archive followed by the file being compressed).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vexwriter {
+
+class MatchFinder {
+ public:
+  // maxDistance: the longest copy distance allowed (dictionary size - 1).
+  MatchFinder(const std::uint8_t* data, std::size_t size, std::uint32_t maxDistance, int maxChain);
+
+  // Positions below pos are never added.
+  void SkipTo(std::size_t pos) {
+    if (pos > inserted_) inserted_ = pos;
+  }
+  // Adds every position below `end` not yet added.
+  void InsertUpTo(std::size_t end);
+
+  // Calls visit(distance, length) for candidate matches at pos, nearest
+  // first: the chain of positions starting with the same three bytes, then
+  // the last position with the same two bytes. Lengths are capped at
+  // maxLength (and at the end of the data); visit returns false to stop.
+  template <typename Visit>
+  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, Visit visit) const;
+
+  std::uint32_t MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const;
+
+ private:
+  static std::uint32_t Hash3(const std::uint8_t* p) {
+    return ((static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]) * 2654435761u) >>
+           (32 - kHashBits);
+  }
+  static constexpr int kHashBits = 17;
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
+  const std::uint8_t* data_;
+  std::size_t size_;
+  std::uint32_t maxDistance_;
+  int maxChain_;
+  std::size_t inserted_ = 0;
+  std::uint32_t chainMask_;
+  std::vector<std::uint32_t> head3_;
+  std::vector<std::uint32_t> chain_;
+  std::vector<std::uint32_t> head2_;
+};
+
+inline std::uint32_t MatchFinder::MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const {
+  if (distance == 0 || distance > pos) return 0;
+  std::size_t limit = size_ - pos;
+  if (limit > maxLength) limit = maxLength;
+  const std::uint8_t* a = data_ + pos;
+  const std::uint8_t* b = a - distance;
+  std::uint32_t n = 0;
+  while (n < limit && a[n] == b[n]) ++n;
+  return n;
+}
+
+template <typename Visit>
+void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, Visit visit) const {
+  if (pos + 2 > size_) return;
+  if (pos + 3 <= size_) {
+    std::uint32_t candidate = head3_[Hash3(data_ + pos)];
+    std::uint32_t previous = kNone;
+    for (int steps = 0; candidate != kNone && steps < maxChain_; ++steps) {
+      if (candidate < pos) {
+        std::size_t distance = pos - candidate;
+        if (distance > maxDistance_) break;
+        if (previous != kNone && candidate >= previous) break;  // stale chain entry
+        std::uint32_t length = MatchLength(pos, static_cast<std::uint32_t>(distance), maxLength);
+        if (length >= 3 && !visit(static_cast<std::uint32_t>(distance), length)) return;
+        previous = candidate;
+      }
+      candidate = chain_[candidate & chainMask_];
+    }
+  }
+  std::uint32_t pair = static_cast<std::uint32_t>(data_[pos]) << 8 | data_[pos + 1];
+  std::uint32_t candidate = head2_[pair];
+  if (candidate != kNone && candidate < pos && pos - candidate <= maxDistance_) {
+    std::uint32_t distance = static_cast<std::uint32_t>(pos - candidate);
+    visit(distance, MatchLength(pos, distance, maxLength));
+  }
+}
+
+}  // namespace vexwriter
