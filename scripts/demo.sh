@@ -4,10 +4,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" >/dev/null
-cmake --install build --prefix build/stage >/dev/null
-bin="$PWD/build/stage/bin"
+build="${BUILD_DIR:-build}"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --install "$build" --prefix "$build/stage" >/dev/null
+bin="$(cd "$build/stage/bin" && pwd)"
 
 echo "== QX identifies the archives in samples/ (mapped as drive S:) =="
 rc=0
