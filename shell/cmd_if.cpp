@@ -2,6 +2,7 @@
 // IF [NOT] EXIST file command
 // IF [NOT] text1==text2 command
 #include "common/strings.h"
+#include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/find.h"
 #include "shell/commands.h"
@@ -22,7 +23,30 @@ bool ParseNumber(const std::string& s, int& value) {
   return true;
 }
 
+// "dir\NUL" names the NUL device in dir: the classic test for a directory.
+bool IsNulInDir(const std::string& name, std::string& dir) {
+  std::size_t cut = name.find_last_of("\\:");
+  std::string last = UpperCase(name.substr(cut == std::string::npos ? 0 : cut + 1));
+  if (last != "NUL" && last.rfind("NUL.", 0) != 0) return false;
+  dir = cut == std::string::npos ? std::string() : name.substr(0, cut + 1);
+  return true;
+}
+
+bool DirectoryExists(std::string dir) {
+  if (dir.empty() || dir == "\\") return true;
+  bool hasDrive = dir.size() >= 2 && dir[1] == ':';
+  if (hasDrive && (dir.size() == 2 || dir.size() == 3) && (dir.size() == 2 || dir[2] == '\\')) {
+    char letter = UpperCase(dir.substr(0, 1))[0];
+    return letter >= 'A' && letter <= 'Z' && dos::DriveIsMapped(static_cast<dos::u8>(letter - 'A'));
+  }
+  if (dir.back() == '\\') dir.pop_back();
+  dos::u8 attr;
+  return dos::GetAttributes(dir.c_str(), attr) == dos::kOk && (attr & dos::kAttrDirectory);
+}
+
 bool Exists(const std::string& name) {
+  std::string dir;
+  if (IsNulInDir(name, dir)) return DirectoryExists(dir);
   dos::FindData data;
   return dos::FindFirst(name.c_str(), dos::kAttrHidden | dos::kAttrSystem, data) == dos::kOk;
 }

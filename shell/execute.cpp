@@ -101,7 +101,7 @@ void RunRedirected(std::string command) {
 // part's input, as DOS does it.
 void RunPipeline(const std::vector<std::string>& parts) {
   std::string previous;  // the file the next part reads
-  for (std::size_t i = 0; i < parts.size() && !shell.exitRequested; ++i) {
+  for (std::size_t i = 0; i < parts.size() && !shell.exitRequested && !shell.breakSeen; ++i) {
     SavedHandles saved;
     bool ok = true;
     dos::u16 in = 0, out = 0;

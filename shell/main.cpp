@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dos/files.h"
+#include "dos/pc/breaks.h"
 #include "dos/process.h"
 #include "shell/environment.h"
 #include "shell/execute.h"
@@ -26,6 +27,14 @@ bool ReadInputLine(std::string& line) {
   return any;
 }
 
+// A program of the line was ended by Ctrl-Break: the interpreter ends the
+// same way, so that whoever started it sees termination type 1 as well.
+[[noreturn]] void EndByBreak() {
+  dos::pc::RaiseBreak(0x23);
+  dos::pc::CheckBreak();
+  dos::Terminate(static_cast<dos::u8>(shell.errorLevel & 0xFF));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,9 +45,13 @@ int main(int argc, char** argv) {
   UseMasterEnvironment(sw.envSize);
   if (sw.haveCommand) {
     ExecuteLine(sw.command);
+    if (shell.breakSeen) EndByBreak();
   } else {
     std::string line;
-    while (!shell.exitRequested && ReadInputLine(line)) ExecuteLine(line);
+    while (!shell.exitRequested && ReadInputLine(line)) {
+      ExecuteLine(line);
+      shell.breakSeen = false;  // typed lines go on after a break
+    }
   }
   dos::Terminate(static_cast<dos::u8>(shell.errorLevel & 0xFF));
 }

@@ -4,6 +4,8 @@
 
 #include <dirent.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -183,6 +185,29 @@ TEST_F(ShellTest, BatchControlFlow) {
   testtree::WriteFile("g.bat", "ECHO shown\r\n");
   r = RunShell({"/C", "D:\\G"});
   EXPECT_EQ(r.out, "\r\nC:\\" + r.out.substr(5, r.out.find('>') - 5) + ">ECHO shown\r\nshown\r\n");
+}
+
+TEST_F(ShellTest, CtrlBreakInAChildEndsTheBatchAndTheInterpreter) {
+  testtree::WriteFile("brk.bat", "@ECHOARGS\r\n@ECHO after\r\n");
+  ShellRun r = C("BRK", {"ECHOARGS_SIGINT=1"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.exitCode, 1000 + SIGINT);  // ended by the signal itself
+
+  // Typed lines go on after a break.
+  r = RunShell({}, "ECHOARGS\nECHO next\n", {"ECHOARGS_SIGINT=1"});
+  EXPECT_EQ(r.out, "next\r\n");
+  EXPECT_EQ(r.exitCode, 0);
+}
+
+TEST_F(ShellTest, IfExistNulTestsForADirectory) {
+  testtree::MakeDir("sub");
+  testtree::WriteFile("t.bat",
+                      "@IF EXIST SUB\\NUL ECHO sub\r\n"
+                      "@IF EXIST NOPE\\NUL ECHO nope\r\n"
+                      "@IF EXIST D:\\NUL ECHO root\r\n"
+                      "@IF EXIST Q:\\NUL ECHO q\r\n"
+                      "@IF EXIST *.BAT ECHO wild\r\n");
+  EXPECT_EQ(C("T").out, "sub\r\nroot\r\nwild\r\n");
 }
 
 TEST_F(ShellTest, DirectoriesAndDrives) {
