@@ -5,6 +5,7 @@
 #include "dos/pc/breaks.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include "dos/critical.h"
 #include "dos/pc/terminal.h"
@@ -36,6 +37,7 @@ void OnSigint(int) {
 // type 1 (ended by Ctrl-Break), as DOS reports it.
 void EndBySignalAtExit() {
   if (!g_endByBreak) return;
+  std::fflush(nullptr);
   RestoreTerminalMode();
   signal(SIGINT, SIG_DFL);
   raise(SIGINT);

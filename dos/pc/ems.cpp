@@ -117,11 +117,14 @@ u8 EmsMapPage(u8 physicalPage, u16 logicalPage, u16 handle) {
   WriteBack(m, physicalPage);
   m.emsFrame[physicalPage].mapped = false;
   if (unmap) return kEmsOk;
-  // The same logical page in another window: take its latest bytes.
+  // A logical page lives in one window at a time: an older window showing
+  // it hands its bytes over and keeps only a stale copy.
   for (u8 p = 0; p < 4; ++p) {
-    const EmsMapping& other = m.emsFrame[p];
-    if (other.mapped && other.handle == handle && other.logical == logicalPage)
+    EmsMapping& other = m.emsFrame[p];
+    if (other.mapped && other.handle == handle && other.logical == logicalPage) {
       WriteBack(m, p);
+      other.mapped = false;
+    }
   }
   std::memcpy(FramePage(physicalPage), m.emsHandles[handle].pages[logicalPage].data(),
               kEmsPageSize);

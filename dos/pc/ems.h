@@ -9,7 +9,8 @@
 //
 // The page frame is four 16 KB physical pages at kEmsFrameSegment. Mapping
 // copies: the frame bytes of a physical page are written back to the
-// logical page mapped there before another page (or none) is mapped.
+// logical page mapped there before another page (or none) is mapped. A
+// logical page mapped into a second window is live only in the newest one.
 #pragma once
 #include "dos/types.h"
 

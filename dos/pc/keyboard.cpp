@@ -192,10 +192,8 @@ void FetchKey() {
     if (StdinIsTerminal()) {
       EnterRawMode();
       int r = ReadInput(-1, g_terminalPending, 64);
-      if (r == -1) {
-        CheckBreak();
-        continue;
-      }
+      CheckBreak();  // a Ctrl-C that came with the input goes first
+      if (r == -1) continue;
       if (r == -2) {
         PushKey(kKeyEsc);
         return;
@@ -205,10 +203,8 @@ void FetchKey() {
     }
     std::string byte;
     int r = ReadInput(-1, byte, 1);
-    if (r == -1) {
-      CheckBreak();
-      continue;
-    }
+    CheckBreak();
+    if (r == -1) continue;
     if (r == -2) {
       PushKey(kKeyEsc);  // the script has ended: cancel rather than hang
       return;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include "dos/process.h"
 
 namespace dos::pc {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 std::unique_ptr<MachineState> g_machine;
 
 void Build(MachineState& m) {
+  SetVersion(m.profile.dosMajor, m.profile.dosMinor);
   m.memory.assign(kAddressSpaceSize, 0);
   BuildLowMemory(m);
   BuildExpandedMemory(m);
@@ -20,16 +22,26 @@ void Build(MachineState& m) {
   BuildScreen(m);
 }
 
-MachineProfile ProfileFromHost() {
-  const char* text = std::getenv("DOSMACHINE");
-  std::string problems;
-  MachineProfile p = ParseProfile(text ? text : "", problems);
-  if (!problems.empty()) {
-    ssize_t ignored = write(2, problems.data(), problems.size());
-    (void)ignored;
-  }
-  return p;
+// DOSMACHINE, parsed once; its problems are reported once on standard error.
+const MachineProfile& ProfileFromHost() {
+  static const MachineProfile profile = [] {
+    const char* text = std::getenv("DOSMACHINE");
+    std::string problems;
+    MachineProfile p = ParseProfile(text ? text : "", problems);
+    if (!problems.empty()) {
+      ssize_t ignored = write(2, problems.data(), problems.size());
+      (void)ignored;
+    }
+    return p;
+  }();
+  return profile;
 }
+
+// The DOS version is the profile's from the program's first instruction on.
+const bool g_versionApplied = [] {
+  SetVersion(ProfileFromHost().dosMajor, ProfileFromHost().dosMinor);
+  return true;
+}();
 
 }  // namespace
 

@@ -193,7 +193,7 @@ void VideoGetCursor(u8 page, u8& row, u8& column) {
 void VideoTeletype(u8 ch, u8 attribute) {
   Enter();
   TerminalEcho echo;
-  Teletype(ch, attribute, &echo);
+  Teletype(ch, -1, &echo);  // text modes keep the cell's attribute
 }
 
 void VideoGetMode(u8& mode, u8& columns, u8& page) {

@@ -20,7 +20,7 @@ inline constexpr u16 kRowsByteOffset = 0x0084;
 void VideoSetMode(u8 mode);                              // 00h (3 clears)
 void VideoSetCursor(u8 page, u8 row, u8 column);         // 02h
 void VideoGetCursor(u8 page, u8& row, u8& column);       // 03h
-void VideoTeletype(u8 ch, u8 attribute);                 // 0Eh (attribute for new cells)
+void VideoTeletype(u8 ch, u8 attribute);                 // 0Eh (cells keep their attribute)
 void VideoGetMode(u8& mode, u8& columns, u8& page);      // 0Fh
 // 13h with AL=01h: writes the string at row/column with one attribute and
 // leaves the cursor after it; CR, LF, BS and BEL act as teletype does and

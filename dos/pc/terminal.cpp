@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include "dos/pc/breaks.h"
 
 namespace dos::pc {
 namespace {
@@ -84,9 +85,22 @@ void RestoreTerminalMode() {
 }
 
 int ReadInput(int timeoutMs, std::string& out, size_t max) {
+  // SIGINT is blocked from the check of the break flag until ppoll waits,
+  // so a Ctrl-C that arrives in between still wakes the wait.
+  sigset_t block, old;
+  sigemptyset(&block);
+  sigaddset(&block, SIGINT);
+  sigprocmask(SIG_BLOCK, &block, &old);
+  if (BreakPending()) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return -1;
+  }
   struct pollfd p{0, POLLIN, 0};
-  int r = poll(&p, 1, timeoutMs);
-  if (r < 0) return errno == EINTR ? -1 : -2;
+  struct timespec ts{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+  int r = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &ts, &old);
+  int savedErrno = errno;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (r < 0) return savedErrno == EINTR ? -1 : -2;
   if (r == 0) return 0;
   char buf[64];
   if (max > sizeof buf) max = sizeof buf;

@@ -1,0 +1,79 @@
+#include "run_child.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+bool Child::Start(const std::string& path, const std::vector<std::string>& args,
+                  const std::vector<std::string>& env) {
+  int pin[2], pout[2], perr[2];
+  if (pipe(pin) || pipe(pout) || pipe(perr)) return false;
+  signal(SIGPIPE, SIG_IGN);
+  pid = fork();
+  if (pid < 0) return false;
+  if (pid == 0) {
+    dup2(pin[0], 0);
+    dup2(pout[1], 1);
+    dup2(perr[1], 2);
+    for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) close(fd);
+    unsetenv("DOSMACHINE");
+    unsetenv("DOSKEYS");
+    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(path.c_str(), argv.data());
+    _exit(127);
+  }
+  close(pin[0]);
+  close(pout[1]);
+  close(perr[1]);
+  in = pin[1];
+  out = pout[0];
+  err = perr[0];
+  return true;
+}
+
+void Child::Write(const std::string& bytes) {
+  ssize_t n = write(in, bytes.data(), bytes.size());
+  (void)n;
+}
+
+void Child::CloseInput() {
+  if (in >= 0) close(in);
+  in = -1;
+}
+
+bool Child::WaitFor(const std::string& text) {
+  for (int waited = 0; output.find(text) == std::string::npos; ) {
+    struct pollfd p{out, POLLIN, 0};
+    int r = poll(&p, 1, 100);
+    if (r < 0 && errno == EINTR) continue;
+    if (r == 0) {
+      if ((waited += 100) > 10000) return false;
+      continue;
+    }
+    char buf[256];
+    ssize_t n = read(out, buf, sizeof buf);
+    if (n <= 0) return output.find(text) != std::string::npos;
+    output.append(buf, size_t(n));
+  }
+  return true;
+}
+
+int Child::Finish() {
+  CloseInput();
+  char buf[256];
+  ssize_t n;
+  while ((n = read(out, buf, sizeof buf)) > 0) output.append(buf, size_t(n));
+  while ((n = read(err, buf, sizeof buf)) > 0) errors.append(buf, size_t(n));
+  close(out);
+  close(err);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}

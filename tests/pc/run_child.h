@@ -1,0 +1,23 @@
+// Runs a test program as a child with scripted standard input and reads
+// what it writes.
+#pragma once
+#include <string>
+#include <vector>
+#include <sys/types.h>
+
+struct Child {
+  pid_t pid = -1;
+  int in = -1, out = -1, err = -1;
+  std::string output, errors;
+
+  // Starts `path args...` with `env` added ("NAME=value") and DOSMACHINE,
+  // DOSKEYS removed unless given.
+  bool Start(const std::string& path, const std::vector<std::string>& args,
+             const std::vector<std::string>& env = {});
+  void Write(const std::string& bytes);
+  void CloseInput();
+  // Reads standard output until it contains `text` (false after 10 s).
+  bool WaitFor(const std::string& text);
+  // Closes input, reads everything, returns the wait status.
+  int Finish();
+};
