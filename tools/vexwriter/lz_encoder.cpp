@@ -78,6 +78,8 @@ class Parser {
   // Parses up to maxSymbols symbols with the given costs.
   std::vector<Symbol> ParseBlock(std::size_t maxSymbols, const Costs& costs, RecentDistances& recent) {
     costs_ = &costs;
+    sumsFrom_ = pos_;
+    literalSums_.assign(1, 0);
     std::vector<Symbol> out;
     while (pos_ < size_ && out.size() < maxSymbols) {
       finder_.InsertUpTo(pos_);
@@ -99,10 +101,15 @@ class Parser {
   }
 
  private:
-  std::int32_t LiteralCost(std::size_t from, std::uint32_t length) const {
-    std::int32_t cost = 0;
-    for (std::uint32_t i = 0; i < length; ++i) cost += costs_->main[data_[from + i]];
-    return cost;
+  // Cost of coding data[from .. from + length) as literals, from running
+  // sums over the block (the costs stay fixed within a block).
+  std::int32_t LiteralCost(std::size_t from, std::uint32_t length) {
+    const std::size_t end = from + length;
+    while (sumsFrom_ + literalSums_.size() <= end) {
+      const std::size_t at = sumsFrom_ + literalSums_.size() - 1;
+      literalSums_.push_back(literalSums_.back() + costs_->main[data_[at]]);
+    }
+    return static_cast<std::int32_t>(literalSums_[end - sumsFrom_] - literalSums_[from - sumsFrom_]);
   }
 
   std::int32_t NewDistanceCost(std::uint32_t stored, std::uint32_t length) const {
@@ -135,17 +142,15 @@ class Parser {
     }
     // Forced mode: any reuse match is taken, whatever it costs.
     if (options_.preferReuse && longestReuse.length > 0) return longestReuse;
-    finder_.ForEachCandidate(pos, 259, [&](std::uint32_t distance, std::uint32_t length) {
+    // A new distance must be longer than the best reuse match to pay.
+    finder_.ForEachCandidate(pos, 259, best.length, [&](std::uint32_t distance, std::uint32_t length) {
       const std::uint32_t stored = distance - 1;
       const std::uint32_t base = NewDistanceBase(stored);
       if (length > 255 + base) length = 255 + base;
-      if (length < base) return true;
-      int reuse = -1;
+      if (length < base) return;
       for (int k = 0; k < 4; ++k)
-        if (recent.Get(k) == stored) reuse = k;
-      if (reuse >= 0) return true;  // already weighed as a reuse
+        if (recent.Get(k) == stored) return;  // already weighed as a reuse
       Consider(best, Choice{length, distance, -1, LiteralCost(pos, length) - NewDistanceCost(stored, length)});
-      return length < 259;
     });
     if (best.gain <= 0) best.length = 0;
     return best;
@@ -176,6 +181,8 @@ class Parser {
   MatchFinder finder_;
   std::size_t pos_;
   const Costs* costs_ = nullptr;
+  std::size_t sumsFrom_ = 0;
+  std::vector<std::uint64_t> literalSums_;  // literalSums_[i]: cost of data[sumsFrom_, sumsFrom_ + i)
 };
 
 struct BlockCodes {

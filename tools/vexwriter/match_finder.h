@@ -21,10 +21,12 @@ class MatchFinder {
 
   // Calls visit(distance, length) for candidate matches at pos, nearest
   // first: the chain of positions starting with the same three bytes, then
-  // the last position with the same two bytes. Lengths are capped at
-  // maxLength (and at the end of the data); visit returns false to stop.
+  // the last position with the same two bytes. Only candidates longer than
+  // every one before them (and than `beat`) are visited, since a farther
+  // match must be longer to be worth more. Lengths are capped at maxLength
+  // (and at the end of the data).
   template <typename Visit>
-  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, Visit visit) const;
+  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit) const;
 
   std::uint32_t MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const;
 
@@ -59,24 +61,36 @@ inline std::uint32_t MatchFinder::MatchLength(std::size_t pos, std::uint32_t dis
 }
 
 template <typename Visit>
-void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, Visit visit) const {
+void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit) const {
   if (pos + 2 > size_) return;
+  std::size_t limit = size_ - pos;
+  if (limit > maxLength) limit = maxLength;
+  if (beat >= limit) return;
+  const std::uint8_t* here = data_ + pos;
   if (pos + 3 <= size_) {
-    std::uint32_t candidate = head3_[Hash3(data_ + pos)];
+    std::uint32_t candidate = head3_[Hash3(here)];
     std::uint32_t previous = kNone;
     for (int steps = 0; candidate != kNone && steps < maxChain_; ++steps) {
       if (candidate < pos) {
         std::size_t distance = pos - candidate;
         if (distance > maxDistance_) break;
         if (previous != kNone && candidate >= previous) break;  // stale chain entry
-        std::uint32_t length = MatchLength(pos, static_cast<std::uint32_t>(distance), maxLength);
-        if (length >= 3 && !visit(static_cast<std::uint32_t>(distance), length)) return;
         previous = candidate;
+        const std::uint8_t* there = data_ + candidate;
+        if (there[beat] == here[beat]) {
+          std::uint32_t length = MatchLength(pos, static_cast<std::uint32_t>(distance), maxLength);
+          if (length > beat && length >= 3) {
+            visit(static_cast<std::uint32_t>(distance), length);
+            beat = length;
+            if (beat >= limit) return;
+          }
+        }
       }
       candidate = chain_[candidate & chainMask_];
     }
   }
-  std::uint32_t pair = static_cast<std::uint32_t>(data_[pos]) << 8 | data_[pos + 1];
+  if (beat >= 2) return;
+  std::uint32_t pair = static_cast<std::uint32_t>(here[0]) << 8 | here[1];
   std::uint32_t candidate = head2_[pair];
   if (candidate != kNone && candidate < pos && pos - candidate <= maxDistance_) {
     std::uint32_t distance = static_cast<std::uint32_t>(pos - candidate);
