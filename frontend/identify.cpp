@@ -20,9 +20,11 @@ Result OnFile(const ShortString& name, Result failed, Step step) {
 
 std::uint8_t IdentifyArchive(const ShortString& archiveName) {
   ShortString name(archiveName, 79);
-  if (!FileExists(name)) return 255;
   static OpenedFile file;  // keeps its buffers from file to file
-  if (!file.Open(name)) return 0;
+  // A name that opens is an existing file (directories and devices do not
+  // open here), so the existence test is only needed when the open fails:
+  // 255 for no such file, 0 for one that cannot be read.
+  if (!file.Open(name)) return FileExists(name) ? 0 : 255;
   Identification result = IdentifyFromView(file.View(), name);
   file.Close();
   if (result.row == "B4" || result.row == "B6" || result.row == "B7") {

@@ -42,25 +42,32 @@ bool OpenedFile::Open(const ShortString& name) {
   isOpen_ = true;
   // A device (CON, AUX ...) is no file to read: it could wait for input.
   std::uint16_t info = 0;
+  if (dos::GetDeviceInfo(handle_, info) != dos::kOk || (info & 0x80) != 0) {
+    Close();
+    return false;
+  }
+  view_.readMore = &OpenedFile::ReadFromFile;
+  view_.readContext = this;
+
+  // The head from offset 0. A read that stops short of the head's length has
+  // met the end of the file, which gives the size without a seek.
+  std::uint32_t done = 0;
+  bool headRead = dos::ReadFileLarge(handle_, head_.get(), kHeadBytes, done) == dos::kOk;
+  view_.head = head_.get();
+  view_.headLen = headRead ? done : 0;
+  if (headRead && done < static_cast<std::uint32_t>(kHeadBytes)) {
+    view_.size = done;
+    return true;
+  }
   std::uint32_t end = 0;
-  if (dos::GetDeviceInfo(handle_, info) != dos::kOk || (info & 0x80) != 0 ||
-      dos::SeekFile(handle_, 0, 2, end) != dos::kOk) {
+  if (dos::SeekFile(handle_, 0, 2, end) != dos::kOk) {
     Close();
     return false;
   }
   view_.size = end;
-  view_.readMore = &OpenedFile::ReadFromFile;
-  view_.readContext = this;
-
+  if (view_.headLen > view_.size) view_.headLen = view_.size;
   std::uint32_t pos = 0;
-  std::uint32_t done = 0;
-  std::uint32_t want = end < static_cast<std::uint32_t>(kHeadBytes) ? end : kHeadBytes;
-  if (want > 0 && dos::SeekFile(handle_, 0, 0, pos) == dos::kOk &&
-      dos::ReadFileLarge(handle_, head_.get(), want, done) == dos::kOk) {
-    view_.head = head_.get();
-    view_.headLen = done;
-  }
-  if (view_.size > view_.headLen && view_.size >= kTailBytes &&
+  if (view_.size > view_.headLen &&
       dos::SeekFile(handle_, static_cast<std::int32_t>(view_.size - kTailBytes), 0, pos) == dos::kOk &&
       dos::ReadFileLarge(handle_, tail_, kTailBytes, done) == dos::kOk && done == kTailBytes) {
     view_.tail = tail_;

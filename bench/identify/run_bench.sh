@@ -1,0 +1,38 @@
+#!/bin/bash
+# Times "qx D:\*.* /I" over a tree of mixed files against "file -b" over the
+# same files, side by side, and prints the rate of each and their ratio.
+# Usage: run_bench.sh <qx binary> [file count] [work dir]
+set -euo pipefail
+QX=${1:?qx binary}
+COUNT=${2:-5000}
+WORK=${3:-$(mktemp -d /tmp/qxbench.XXXXXX)}
+HERE=$(cd "$(dirname "$0")" && pwd)
+TREE="$WORK/tree"
+
+if [ ! -d "$TREE" ] || [ "$(ls "$TREE" | wc -l)" -ne "$COUNT" ]; then
+  rm -rf "$TREE"
+  python3 "$HERE/make_tree.py" "$TREE" "$COUNT"
+fi
+# Warm the page cache for both runs alike.
+cat "$TREE"/* >/dev/null
+
+now() { date +%s.%N; }
+
+start=$(now)
+set +e
+DOSDRIVES="D=$TREE" "$QX" 'D:\*.*' /I >"$WORK/qx.out" </dev/null
+set -e
+qx_time=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
+qx_reports=$(grep -c "The archive type of" "$WORK/qx.out" || true)
+
+start=$(now)
+(cd "$TREE" && file -b -- * >"$WORK/file.out")
+file_time=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
+
+qx_rate=$(awk -v n="$COUNT" -v t="$qx_time" 'BEGIN { print n / t }')
+file_rate=$(awk -v n="$COUNT" -v t="$file_time" 'BEGIN { print n / t }')
+ratio=$(awk -v a="$file_time" -v b="$qx_time" 'BEGIN { print a / b }')
+printf 'files:        %d (qx reported %d)\n' "$COUNT" "$qx_reports"
+printf 'qx /I:        %8.3f s  %10.0f files/s\n' "$qx_time" "$qx_rate"
+printf 'file -b:      %8.3f s  %10.0f files/s\n' "$file_time" "$file_rate"
+printf 'ratio:        %8.1f x faster than file -b\n' "$ratio"
