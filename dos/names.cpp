@@ -180,6 +180,10 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
       }
     }
   }
+  for (size_t i = 0; i < ents.size(); ++i) {
+    if (!ents[i].hostUpper.empty()) listing->byHostUpper.emplace(ents[i].hostUpper, i);
+    listing->byDos.emplace(ents[i].dos, i);
+  }
   return listing;
 }
 
@@ -219,17 +223,25 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
 void ForgetHostDir(const std::string& hostDir) { Cache().erase(hostDir); }
 
 const HostEntry* FindEntry(const DirListing& listing, std::string_view component) {
+  const std::vector<HostEntry>& ents = listing.entries;
+  // Exact host spelling: the entries are sorted by host name.
+  auto exact = [&ents](std::string_view key) {
+    auto it = std::lower_bound(ents.begin(), ents.end(), key,
+                               [](const HostEntry& e, std::string_view k) { return e.host < k; });
+    return it != ents.end() && it->host == key ? static_cast<size_t>(it - ents.begin()) : ents.size();
+  };
   std::string utf8 = Cp437ToUtf8(component);
-  for (const HostEntry& e : listing.entries)
-    if (e.host == component || e.host == utf8) return &e;
+  size_t first = std::min(exact(component), exact(utf8));
+  if (first < ents.size()) return &ents[first];
   std::string upper = Cp437UpperText(component);
   // "NAME." means NAME without extension.
   while (!upper.empty() && upper.back() == '.' && upper != "." && upper != "..") upper.pop_back();
-  for (const HostEntry& e : listing.entries)
-    if (!e.hostUpper.empty() && e.hostUpper == upper) return &e;
-  for (const HostEntry& e : listing.entries)
-    if (e.dos == upper) return &e;
-  return nullptr;
+  if (!upper.empty()) {
+    auto u = listing.byHostUpper.find(upper);
+    if (u != listing.byHostUpper.end()) return &ents[u->second];
+  }
+  auto d = listing.byDos.find(upper);
+  return d != listing.byDos.end() ? &ents[d->second] : nullptr;
 }
 
 bool IsShortNameChar(u8 c) {

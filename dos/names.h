@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 #include "dos/types.h"
 
@@ -20,6 +21,10 @@ struct HostEntry {
 
 struct DirListing {
   std::vector<HostEntry> entries;  // sorted by host name
+  // The first entry (in host order) of each upper-case host name and of each
+  // DOS name, so that FindEntry does not scan large directories.
+  std::unordered_map<std::string, std::size_t> byHostUpper;
+  std::unordered_map<std::string, std::size_t> byDos;
 };
 
 // Listing of a host directory; nullptr if it is not a readable directory
