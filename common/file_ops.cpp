@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/same_file.h"
 
 namespace {
 
@@ -100,6 +101,9 @@ void MoveFile(const ShortString& src, const ShortString& dst) {
     }
   }
 
+  // Two names of one file (also through two drive letters for one host
+  // directory): moving it onto itself must not destroy it.
+  if (dos::SameFile(ShortString(src, 79).CStr().c_str(), ShortString(dst, 79).CStr().c_str())) return;
   if (sameDrive) {
     if (FullName(src) == FullName(dst)) return;
     if (FileExists(dst)) DeleteFile(dst);

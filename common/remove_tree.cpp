@@ -5,6 +5,8 @@
 // one level up. Directories are recognised by their directory bit whatever
 // their other attributes, so nothing is left behind. A directory that cannot
 // be entered or removed is skipped afterwards, so the walk always ends.
+// A host link to a directory is removed as a link, never walked into, so
+// nothing outside the tree is touched.
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "common/paths.h"
 #include "dos/files.h"
 #include "dos/find.h"
+#include "dos/host_links.h"
 
 namespace {
 
@@ -40,6 +43,10 @@ bool EnterSubdirectory(std::vector<Level>& stack) {
        err = dos::FindNext(found)) {
     if (!(found.attr & dos::kAttrDirectory) || IsDotEntry(found.name)) continue;
     if (Contains(stack.back().skipped, found.name)) continue;
+    if (dos::IsHostLink(found.name)) {
+      if (dos::RemoveHostLink(found.name) != dos::kOk) stack.back().skipped.push_back(found.name);
+      continue;
+    }
     if (ChDir(ShortString(found.name)) != dos::kOk) {
       stack.back().skipped.push_back(found.name);
       continue;

@@ -75,6 +75,13 @@ TEST_F(FilesTest, MoveOntoItselfKeepsTheFile) {
   EXPECT_EQ(Read("c.txt"), "three");
 }
 
+TEST_F(FilesTest, MoveOntoItselfThroughAnotherDriveLetter) {
+  Write("e/same.txt", "same");
+  // D:\E and E:\ are one host directory.
+  MoveFile("D:\\E\\SAME.TXT", "E:\\SAME.TXT");
+  EXPECT_EQ(Read("e/same.txt"), "same");
+}
+
 TEST_F(FilesTest, MoveOfMissingSourceKeepsDestination) {
   Write("e/keep.txt", "keep");
   MoveFile("D:\\NONE.TXT", "E:\\KEEP.TXT");

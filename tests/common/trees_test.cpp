@@ -82,4 +82,14 @@ TEST_F(TreesTest, RemoveTreeOfNothingDeletesNothing) {
   EXPECT_EQ(GetDir(), "D:\\");
 }
 
+TEST_F(TreesTest, RemoveTreeRemovesLinksWithoutFollowingThem) {
+  Write("outside/precious.txt", "keep");
+  MakeDir("victim/sub");
+  std::filesystem::create_directory_symlink(root_ + "/outside", Host("victim/sub/link"));
+  std::filesystem::create_symlink(root_ + "/outside/precious.txt", Host("victim/file.lnk"));
+  RemoveTree("D:\\VICTIM");
+  EXPECT_FALSE(Exists("victim"));
+  EXPECT_EQ(Read("outside/precious.txt"), "keep");
+}
+
 }  // namespace
