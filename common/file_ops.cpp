@@ -1,17 +1,18 @@
 // Deleting, renaming, copying and moving single files.
 #include <string>
-#include <vector>
 
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/pc/address_space.h"
+#include "dos/pc/program_heap.h"
 #include "dos/same_file.h"
 
 namespace {
 
-constexpr std::int32_t kMaxCopyBuffer = 65521;  // the largest block a 16-bit heap hands out
+constexpr dos::u32 kMaxCopyBuffer = 65521;  // the largest block a 16-bit heap hands out
 
 // The full upper-case DOS name, or the name itself when DOS cannot expand it.
 std::string FullName(const ShortString& name) {
@@ -42,41 +43,43 @@ std::uint16_t RenameFile(const ShortString& oldName, const ShortString& newName)
 }
 
 bool CopyFile(const ShortString& src, const ShortString& dst) {
+  // One buffer from the program's heap: the file's size when it fits in the
+  // largest free block, else that block; never more than 64 KB - 15.
+  const dos::u32 largest = dos::pc::HeapLargestFree();
+  if (largest == 0) return false;
+  const std::int32_t size = FileSizeOf(src);
+  dos::u32 bufferSize = size >= 0 && static_cast<dos::u32>(size) < largest ? static_cast<dos::u32>(size) : largest;
+  if (bufferSize > kMaxCopyBuffer) bufferSize = kMaxCopyBuffer;
+  if (bufferSize == 0) bufferSize = 1;
+  dos::pc::FarPtr block;
+  if (!dos::pc::HeapAllocate(bufferSize, block)) return false;
+  char* buffer = reinterpret_cast<char*>(dos::pc::Ptr(block.segment, block.offset));
+
   const std::string from = src.CStr();
   const std::string to = dst.CStr();
-  std::int32_t bufferSize = FileSizeOf(src);
-  if (bufferSize < 1) bufferSize = 1;
-  if (bufferSize > kMaxCopyBuffer) bufferSize = kMaxCopyBuffer;
-
+  bool ok = false;
+  bool created = false;
   dos::u8 attr = 0;
-  if (dos::GetAttributes(from.c_str(), attr) != dos::kOk) return false;
-  dos::u16 in = 0;
-  if (dos::OpenFile(from.c_str(), dos::kOpenRead, in) != dos::kOk) return false;
-  dos::u16 time = 0, date = 0;
-  bool ok = dos::GetFileTime(in, time, date) == dos::kOk;
-  dos::u16 out = 0;
-  if (dos::CreateFile(to.c_str(), 0, out) != dos::kOk) {
-    dos::CloseFile(in);
-    return false;
-  }
-
-  std::vector<char> buffer(static_cast<std::size_t>(bufferSize));
-  for (;;) {
-    dos::u16 got = 0, put = 0;
-    if (dos::ReadFile(in, buffer.data(), static_cast<dos::u16>(bufferSize), got) != dos::kOk) {
-      ok = false;
-      break;
+  dos::u16 in = 0, out = 0, time = 0, date = 0;
+  if (dos::GetAttributes(from.c_str(), attr) == dos::kOk && dos::OpenFile(from.c_str(), dos::kOpenRead, in) == dos::kOk) {
+    ok = dos::GetFileTime(in, time, date) == dos::kOk;
+    created = dos::CreateFile(to.c_str(), 0, out) == dos::kOk;
+    ok = ok && created;
+    while (ok) {
+      dos::u16 got = 0, put = 0;
+      if (dos::ReadFile(in, buffer, static_cast<dos::u16>(bufferSize), got) != dos::kOk) {
+        ok = false;
+        break;
+      }
+      if (got == 0) break;
+      if (dos::WriteFile(out, buffer, got, put) != dos::kOk || put < got) ok = false;
     }
-    if (got == 0) break;
-    if (dos::WriteFile(out, buffer.data(), got, put) != dos::kOk || put < got) {
-      ok = false;
-      break;
-    }
+    if (dos::CloseFile(in) != dos::kOk) ok = false;
   }
-  buffer.clear();
+  dos::pc::HeapRelease(block, bufferSize);
+  if (!created) return false;
 
   if (ok) dos::SetFileTime(out, time, date);
-  if (dos::CloseFile(in) != dos::kOk) ok = false;
   if (dos::CloseFile(out) != dos::kOk) ok = false;
   if (!ok) {
     // An incomplete copy is not left behind under the source's name.

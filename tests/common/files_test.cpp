@@ -1,9 +1,12 @@
 // Existence tests, file size, copying and moving files.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "dos/files.h"
+#include "dos/pc/program_heap.h"
 #include "dos/process.h"
 #include "dos_drive_fixture.h"
 
@@ -50,6 +53,26 @@ TEST_F(FilesTest, CopyKeepsContentsDateAndAttributes) {
   EXPECT_TRUE(Exists("e/empty.txt"));
   EXPECT_FALSE(CopyFile("D:\\NONE.TXT", "E:\\NONE.TXT"));
   EXPECT_FALSE(Exists("e/none.txt"));
+}
+
+TEST_F(FilesTest, NoFreeHeapMeansNoCopyAndTheSourceStays) {
+  Write("a.txt", "one");
+  std::vector<std::pair<dos::pc::FarPtr, dos::u32>> taken;
+  for (dos::u32 size = 65536; size >= 8;) {
+    dos::pc::FarPtr p;
+    if (dos::pc::HeapAllocate(size, p)) {
+      taken.push_back({p, size});
+    } else {
+      size /= 2;
+    }
+  }
+  ASSERT_EQ(dos::pc::HeapLargestFree(), 0u);
+  EXPECT_FALSE(CopyFile("D:\\A.TXT", "E:\\A.TXT"));
+  MoveFile("D:\\A.TXT", "E:\\A.TXT");
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) dos::pc::HeapRelease(it->first, it->second);
+  EXPECT_EQ(Read("a.txt"), "one");
+  EXPECT_FALSE(Exists("e/a.txt"));
+  EXPECT_TRUE(CopyFile("D:\\A.TXT", "E:\\A.TXT"));
 }
 
 TEST_F(FilesTest, MoveWithinAndAcrossDrives) {
