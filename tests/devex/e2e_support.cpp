@@ -1,8 +1,39 @@
 #include "e2e_support.h"
 
+#include <dirent.h>
+#include <strings.h>
 #include <sys/stat.h>
 
 namespace vextest {
+
+namespace {
+
+// The host path of a relative name, each component matched without regard
+// to case (DOS names are case-insensitive; the layer may create either case).
+std::string ResolveIgnoringCase(const std::string& root, const std::string& name) {
+  std::string path = root;
+  std::string::size_type start = 0;
+  while (start <= name.size()) {
+    std::string::size_type end = name.find('/', start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    std::string found = part;
+    if (DIR* d = opendir(path.c_str())) {
+      while (dirent* e = readdir(d)) {
+        if (strcasecmp(e->d_name, part.c_str()) == 0) {
+          found = e->d_name;
+          if (found == part) break;
+        }
+      }
+      closedir(d);
+    }
+    path += "/" + found;
+    start = end + 1;
+  }
+  return path;
+}
+
+}  // namespace
 
 void DevexTree::Build(const std::string& name, std::vector<vexwriter::Entry> entries,
                       const vexwriter::ArchiveOptions& options) {
@@ -12,11 +43,11 @@ void DevexTree::Build(const std::string& name, std::vector<vexwriter::Entry> ent
 
 bool DevexTree::Exists(const std::string& name) const {
   struct stat st;
-  return stat(Path(name).c_str(), &st) == 0;
+  return stat(ResolveIgnoringCase(tree_, name).c_str(), &st) == 0;
 }
 
 std::string DevexTree::Read(const std::string& name) const {
-  Bytes b = ReadHostFile(Path(name));
+  Bytes b = ReadHostFile(ResolveIgnoringCase(tree_, name));
   return std::string(b.begin(), b.end());
 }
 
@@ -31,6 +62,8 @@ vexwriter::Entry FileEntry(const std::string& name, const std::string& content, 
   e.method = method;
   return e;
 }
+
+std::string DevexTree::HostPath(const std::string& name) const { return ResolveIgnoringCase(tree_, name); }
 
 std::string SampleText(std::size_t size, unsigned seed) {
   static const char* const words[] = {"alpha ", "beta ", "gamma ", "delta\n", "the ", "quick ",

@@ -23,7 +23,9 @@ class DevexTree : public ::testing::Test {
   RunResult Run(const std::vector<std::string>& args, const RunOptions& options = {}) {
     return RunDevex(tree_, args, options);
   }
+  // Names relative to the tree, matched without regard to case.
   bool Exists(const std::string& name) const;
+  std::string HostPath(const std::string& name) const;
   std::string Read(const std::string& name) const;
   void Put(const std::string& name, const std::string& content) const;
   std::string tree_;
