@@ -72,6 +72,7 @@ u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8
   rq.cwd = HostCurrentDir();
   SetStandardHandles(rq);
   rq.stdinPrefix = pc::TakePendingKeys();
+  pc::ReleaseKeyboardTerminal();  // the child gets the terminal in its normal mode
   // DOS-layer descendants share the session (current directories, master
   // environment); what the child changed there is read back after it ends.
   std::string session = SessionForChild();

@@ -125,11 +125,11 @@ void Teletype(u8 ch, int attribute, TerminalEcho* echo) {
       cell[0] = ch;
       if (attribute >= 0) cell[1] = u8(attribute);
       if (echo) echo->Put(ch, cell[1]);
+      // The terminal wraps by itself; its width need not be 80.
       if (++column == kScreenColumns) {
         column = 0;
         if (row == kScreenRows - 1) ScrollUp();
         else ++row;
-        if (echo) echo->Control("\r\n");
       }
     }
   }
