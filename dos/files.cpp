@@ -11,6 +11,7 @@
 #include <ctime>
 
 #include "dos/attributes.h"
+#include "dos/cp437.h"
 #include "dos/console_render.h"
 #include "dos/critical.h"
 #include "dos/devices.h"
@@ -125,6 +126,15 @@ bool WriteAll(int fd, const char* p, size_t n, size_t& written) {
     written += static_cast<size_t>(w);
   }
   return true;
+}
+
+bool HasUpperAndNoLower(const std::string& hostName) {
+  bool upper = false;
+  for (char c : hostName) {
+    if (c >= 'a' && c <= 'z') return false;
+    if (c >= 'A' && c <= 'Z') upper = true;
+  }
+  return upper;
 }
 
 }  // namespace
@@ -424,6 +434,11 @@ u16 RenameFile(const char* oldName, const char* newName) {
   if (to.host.empty()) return kPathNotFound;
   // Directories are renamed in place only.
   if (from.isDir && from.hostDir != to.hostDir) return kAccessDenied;
+  // A host name in capitals keeps capitals under its new name, so a rename
+  // there and back restores the name exactly.
+  std::string fromHostName = from.host.substr(from.host.rfind('/') + 1);
+  if (HasUpperAndNoLower(fromHostName))
+    to.host = JoinHost(to.hostDir, Cp437ToUtf8(ShortFormOfNewName(to.last, true)));
   u16 err;
   HostCall(from.drive, true, kFileNotFound, err,
            [&] { return static_cast<long>(rename(from.host.c_str(), to.host.c_str())); });

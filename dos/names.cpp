@@ -241,7 +241,14 @@ const HostEntry* FindEntry(const DirListing& listing, std::string_view component
     if (u != listing.byHostUpper.end()) return &ents[u->second];
   }
   auto d = listing.byDos.find(upper);
-  return d != listing.byDos.end() ? &ents[d->second] : nullptr;
+  if (d != listing.byDos.end()) return &ents[d->second];
+  // Like DOS, a name longer than 8.3 stands for its first 8 and 3 characters.
+  std::string cut = ShortFormOfNewName(component);
+  if (cut.empty() || cut == upper) return nullptr;
+  auto c = listing.byDos.find(cut);
+  if (c != listing.byDos.end()) return &ents[c->second];
+  auto cu = listing.byHostUpper.find(cut);
+  return cu != listing.byHostUpper.end() ? &ents[cu->second] : nullptr;
 }
 
 bool IsShortNameChar(u8 c) {

@@ -147,6 +147,30 @@ TEST_F(FilesTest, RenameWithinAndAcrossDirectoriesAndDrives) {
   EXPECT_TRUE(d_.Exists("b/y.txt"));
 }
 
+TEST_F(FilesTest, RenameKeepsTheCaseStyleOfTheHostName) {
+  d_.WriteFile("X.UC2", "sfx");
+  d_.WriteFile("low.zip", "zip");
+  ASSERT_EQ(dos::RenameFile("X.UC2", "X.EXE"), 0);
+  EXPECT_TRUE(d_.Exists("X.EXE"));
+  ASSERT_EQ(dos::RenameFile("X.EXE", "X.UC2"), 0);
+  EXPECT_EQ(d_.Read("X.UC2"), "sfx");
+  ASSERT_EQ(dos::RenameFile("LOW.ZIP", "NEW.ZIP"), 0);
+  EXPECT_EQ(d_.Read("new.zip"), "zip");
+}
+
+TEST_F(FilesTest, OverlongNamesStandForTheir83Form) {
+  d_.WriteFile("longfile.tex", "t");
+  u16 h;
+  ASSERT_EQ(dos::OpenFile("D:\\LONGFILENAME.TEXT", 0, h), 0);
+  dos::CloseFile(h);
+  u8 attr;
+  EXPECT_EQ(dos::GetAttributes("D:\\LONGFI~1.TEXT", attr), dos::kFileNotFound);
+  ASSERT_EQ(dos::CreateFile("D:\\LONGFI~1.TEXT", 0, h), 0);
+  dos::CloseFile(h);
+  EXPECT_EQ(dos::GetAttributes("D:\\LONGFI~1.TEXT", attr), 0);
+  EXPECT_TRUE(d_.Exists("longfi~1.tex"));
+}
+
 TEST_F(FilesTest, DirectoriesCreateRemoveAndCurrent) {
   EXPECT_EQ(dos::MakeDir("D:\\NEW"), 0);
   EXPECT_EQ(dos::MakeDir("D:\\NEW"), dos::kAccessDenied);
