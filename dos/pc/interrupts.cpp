@@ -33,11 +33,22 @@ void Video(Regs& r) {
       break;
     }
     case 0x13: {
-      std::string text(r.cx, '\0');
-      ReadBytes(r.es, r.bp, text.data(), r.cx);
+      // AL bit 0: move the cursor; bit 1: the string holds attribute bytes.
+      const bool withAttributes = (r.al() & 2) != 0;
+      std::string bytes(size_t(r.cx) * (withAttributes ? 2 : 1), '\0');
+      ReadBytes(r.es, r.bp, bytes.data(), u32(bytes.size()));
       u8 row, column;
       VideoGetCursor(r.bh(), row, column);
-      VideoWriteString(r.bh(), r.bl(), u8(r.dx >> 8), u8(r.dx), text);
+      if (!withAttributes) {
+        VideoWriteString(r.bh(), r.bl(), u8(r.dx >> 8), u8(r.dx), bytes);
+      } else {
+        VideoSetCursor(r.bh(), u8(r.dx >> 8), u8(r.dx));
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+          u8 at, col;
+          VideoGetCursor(r.bh(), at, col);
+          VideoWriteString(r.bh(), u8(bytes[i + 1]), at, col, bytes.substr(i, 1));
+        }
+      }
       if ((r.al() & 1) == 0) VideoSetCursor(r.bh(), row, column);
       break;
     }

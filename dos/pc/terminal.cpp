@@ -14,6 +14,7 @@ namespace {
 
 struct termios g_saved;
 volatile sig_atomic_t g_raw = 0;
+volatile sig_atomic_t g_resumeRaw = 0;  // raw mode to take again after a stop
 bool g_hooksInstalled = false;
 
 // Fatal signals restore the terminal, then take their default course.
@@ -24,6 +25,7 @@ void RestoreAndReraise(int sig) {
 }
 
 void OnStop(int) {
+  g_resumeRaw = g_raw;
   RestoreTerminalMode();
   signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
@@ -31,7 +33,8 @@ void OnStop(int) {
 
 void OnContinue(int) {
   signal(SIGTSTP, OnStop);
-  if (isatty(0)) {
+  if (g_resumeRaw && isatty(0)) {
+    g_resumeRaw = 0;
     struct termios raw = g_saved;
     raw.c_lflag &= ~(ICANON | ECHO);
     raw.c_iflag &= ~(ICRNL | INLCR | IXON);

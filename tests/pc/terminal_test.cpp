@@ -1,0 +1,125 @@
+// Keys from a real terminal (a pseudo-terminal here): raw mode without echo,
+// escape sequences, UTF-8 input, coloured screen output, and the terminal
+// mode given back however the program ends.
+#include <csignal>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+const std::string kDemo = PCDEMO_PATH;
+
+struct PtyChild {
+  pid_t pid = -1;
+  int master = -1;
+  std::string output;
+
+  bool Start(const std::vector<std::string>& args, const char* machine = nullptr) {
+    pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return false;
+    if (pid == 0) {
+      unsetenv("DOSKEYS");
+      if (machine) setenv("DOSMACHINE", machine, 1);
+      else unsetenv("DOSMACHINE");
+      std::vector<char*> argv{const_cast<char*>(kDemo.c_str())};
+      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(kDemo.c_str(), argv.data());
+      _exit(127);
+    }
+    return true;
+  }
+  bool WaitFor(const std::string& text) {
+    for (int waited = 0; output.find(text) == std::string::npos;) {
+      struct pollfd p{master, POLLIN, 0};
+      int r = poll(&p, 1, 100);
+      if (r == 0) {
+        if ((waited += 100) > 10000) return false;
+        continue;
+      }
+      char buf[512];
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n <= 0) return output.find(text) != std::string::npos;
+      output.append(buf, size_t(n));
+    }
+    return true;
+  }
+  void Type(const std::string& s) {
+    ssize_t n = write(master, s.data(), s.size());
+    (void)n;
+    usleep(80000);  // a typist, not a paste: sequences arrive one by one
+  }
+  bool Echoing() {
+    struct termios t;
+    return tcgetattr(master, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+  }
+  ~PtyChild() {
+    if (master >= 0) close(master);
+  }
+};
+
+TEST(TerminalTest, RawKeysWithoutEchoAndTheModeRestoredAtExit) {
+  PtyChild c;
+  ASSERT_TRUE(c.Start({"keys"}));
+  ASSERT_TRUE(c.WaitFor("poll 0"));
+  EXPECT_FALSE(c.Echoing());
+  c.Type("q");
+  c.Type("\x1b[A");     // cursor up
+  c.Type("\xC3\xA9");   // é, CP437 82h
+  c.Type("\x7F");       // the backspace key
+  c.Type("\r");
+  c.Type("\x1b");       // a lone ESC stays ESC
+  ASSERT_TRUE(c.WaitFor("key 011B"));
+  int status = c.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(c.output.find("key 1071\r\nkey 4800\r\nkey 0082\r\nkey 0E08\r\nkey 1C0D\r\nkey 011B"),
+            std::string::npos)
+      << c.output;
+  EXPECT_EQ(c.output.find("q"), std::string::npos);  // nothing echoed
+  EXPECT_TRUE(c.Echoing());
+}
+
+TEST(TerminalTest, ModeRestoredWhenKilled) {
+  PtyChild c;
+  ASSERT_TRUE(c.Start({"keys"}));
+  ASSERT_TRUE(c.WaitFor("poll 0"));
+  EXPECT_FALSE(c.Echoing());
+  kill(c.pid, SIGTERM);
+  int status = c.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+  EXPECT_TRUE(c.Echoing());
+}
+
+TEST(TerminalTest, CtrlCOnTheTerminalReachesTheHandler) {
+  PtyChild c;
+  ASSERT_TRUE(c.Start({"break-wait"}));
+  ASSERT_TRUE(c.WaitFor("waiting"));
+  c.Type("\x03");  // the terminal turns it into SIGINT
+  ASSERT_TRUE(c.WaitFor("key 001B"));
+  EXPECT_NE(c.output.find("handler\r\nkey 001B"), std::string::npos) << c.output;
+  int status = c.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(TerminalTest, ScreenWritesAppearInAnsiColours) {
+  PtyChild c;
+  ASSERT_TRUE(c.Start({"selftest"}, "ems=0,xms=0"));
+  ASSERT_TRUE(c.WaitFor("selftest ok"));
+  // Yellow on blue (1Eh), then white on red (4Fh); mode 3 clears first.
+  EXPECT_NE(c.output.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(c.output.find("\x1b[0;93;44mQuexor PC\x1b[0m"), std::string::npos) << c.output;
+  EXPECT_NE(c.output.find("\x1b[0;97;41mdemo\x1b[0m"), std::string::npos);
+  c.Wait();
+}
+
+}  // namespace
