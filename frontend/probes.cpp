@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "common/paths.h"
 #include "frontend/identify_core.h"
 
 namespace {
@@ -107,6 +108,12 @@ bool OnName(const ShortString& name, Probe probe) {
   return file.Open(name) && probe(file.View());
 }
 
+// The executable-compressor probes also ask for an existing file first.
+template <typename Probe>
+bool OnExistingFile(const ShortString& name, Probe probe) {
+  return FileExists(name) && OnName(name, probe);
+}
+
 }  // namespace
 
 bool ProbeZipSfx(const FileView& file) {
@@ -169,14 +176,14 @@ bool ProbeRarSfx(const ShortString& name) { return OnName(name, [](const FileVie
 bool ProbeVexSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeVexSfx(f); }); }
 bool ProbeUc2Sfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeUc2Sfx(f); }); }
 bool ProbeAinSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeAinSfx(f); }); }
-bool ProbeDiet(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeDiet(f); }); }
+bool ProbeDiet(const ShortString& name) { return OnExistingFile(name, [](const FileView& f) { return ProbeDiet(f); }); }
 bool ProbeWwpack(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeWwpack(f); }); }
 bool ProbeArxSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeArxSfx(f); }); }
 bool ProbeInstallShield(const ShortString& name) {
   return OnName(name, [](const FileView& f) { return ProbeInstallShield(f); });
 }
-bool ProbeLzexe(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeLzexe(f); }); }
-bool ProbePklite(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbePklite(f); }); }
+bool ProbeLzexe(const ShortString& name) { return OnExistingFile(name, [](const FileView& f) { return ProbeLzexe(f); }); }
+bool ProbePklite(const ShortString& name) { return OnExistingFile(name, [](const FileView& f) { return ProbePklite(f); }); }
 bool ProbeTinyProg(const ShortString& name) {
-  return OnName(name, [](const FileView& f) { return ProbeTinyProg(f); });
+  return OnExistingFile(name, [](const FileView& f) { return ProbeTinyProg(f); });
 }

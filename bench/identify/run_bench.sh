@@ -13,21 +13,27 @@ if [ ! -d "$TREE" ] || [ "$(ls "$TREE" | wc -l)" -ne "$COUNT" ]; then
   rm -rf "$TREE"
   python3 "$HERE/make_tree.py" "$TREE" "$COUNT"
 fi
-# Warm the page cache for both runs alike.
-cat "$TREE"/* >/dev/null
-
 now() { date +%s.%N; }
+elapsed() { awk -v a="$(now)" -v b="$1" 'BEGIN { print a - b }'; }
+min() { awk -v a="$1" -v b="$2" 'BEGIN { print (a < b) ? a : b }'; }
 
-start=$(now)
-set +e
-DOSDRIVES="D=$TREE" "$QX" 'D:\*.*' /I >"$WORK/qx.out" </dev/null
-set -e
-qx_time=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
+run_qx() {
+  DOSDRIVES="D=$TREE" "$QX" 'D:\*.*' /I >"$WORK/qx.out" </dev/null || true
+}
+run_file() {
+  (cd "$TREE" && file -b -- * >"$WORK/file.out")
+}
+
+# One warm-up run of each (page and directory caches), then the best of three.
+run_qx
+run_file
+qx_time=1000000
+file_time=1000000
+for _ in 1 2 3; do
+  start=$(now); run_qx; qx_time=$(min "$qx_time" "$(elapsed "$start")")
+  start=$(now); run_file; file_time=$(min "$file_time" "$(elapsed "$start")")
+done
 qx_reports=$(grep -c "The archive type of" "$WORK/qx.out" || true)
-
-start=$(now)
-(cd "$TREE" && file -b -- * >"$WORK/file.out")
-file_time=$(awk -v a="$(now)" -v b="$start" 'BEGIN { print a - b }')
 
 qx_rate=$(awk -v n="$COUNT" -v t="$qx_time" 'BEGIN { print n / t }')
 file_rate=$(awk -v n="$COUNT" -v t="$file_time" 'BEGIN { print n / t }')

@@ -6,6 +6,7 @@
 
 #include "frontend/identify.h"
 #include "frontend/identify_view.h"
+#include "frontend/probes.h"
 #include "tests/identify/test_files.h"
 
 using namespace std::string_view_literals;
@@ -72,4 +73,10 @@ TEST(NameBasedSteps, OpenTheFileThemselves) {
   EXPECT_FALSE(TailCheck(ShortString("D:\\NONE.EXE"), TailKind::Dwc));
   EXPECT_EQ(ProbeArcFamily(ShortString("D:\\NONE.EXE")), 0);
   EXPECT_EQ(IdentifyArchive(exe), 4);
+
+  d.Write("LZ.EXE", identify_test::Build(331, {{28, "LZ"sv}, {300, "GWinZip"sv}}));
+  EXPECT_TRUE(ProbeLzexe(ShortString("D:\\LZ.EXE")));
+  EXPECT_FALSE(ProbeLzexe(ShortString("D:\\NONE.EXE")));
+  EXPECT_FALSE(ProbeZipSfx(ShortString("D:\\LZ.EXE")));  // the mark must stand at 464
+  EXPECT_FALSE(ProbeInstallShield(ShortString("D:\\LZ.EXE")));
 }
