@@ -4,24 +4,16 @@
 #include <string>
 
 #include "common/paths.h"
-#include "dos/drives.h"
 #include "dos/process.h"
 #include "frontend/handlers/frame.h"
 
 namespace {
 
-// Absolute DOS form of a name (current drive and directory prepended).
-ShortString Absolute(const ShortString& name) {
-  std::string full;
-  if (dos::TrueName(name.CStr().c_str(), full) != 0) return ShortString(name, 79);
-  return ShortString(full, 79);
-}
-
 // DOS search rule for one file name: the current directory, then every
 // directory listed in PATH, in order. Empty when not found.
 ShortString SearchPath(const ShortString& fileName) {
   if (fileName.Empty()) return ShortString(79);
-  if (FileExists(fileName)) return Absolute(fileName);
+  if (FileExists(fileName)) return AbsoluteName(fileName);
   std::string path;
   if (!dos::GetEnv("PATH", path)) return ShortString(79);
   std::size_t start = 0;
@@ -31,7 +23,7 @@ ShortString SearchPath(const ShortString& fileName) {
     std::string dir = path.substr(start, end - start);
     if (!dir.empty()) {
       ShortString candidate = JoinPath(ShortString(dir), fileName);
-      if (FileExists(candidate)) return Absolute(candidate);
+      if (FileExists(candidate)) return AbsoluteName(candidate);
     }
     start = end + 1;
   }
