@@ -76,17 +76,22 @@ bool ParseStamp(const std::string& text, Stamp& s) {
   return true;
 }
 
+// DOS date and time of a host time in local time; false before 1980.
+bool DosStamp(std::time_t t, std::uint16_t& date, std::uint16_t& time) {
+  std::tm local{};
+  if (!localtime_r(&t, &local) || local.tm_year + 1900 < 1980 || local.tm_year + 1900 > 2107) return false;
+  date = vexwriter::DosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+  time = vexwriter::DosTime(local.tm_hour, local.tm_min, local.tm_sec);
+  return true;
+}
+
 void StampOf(const fs::path& path, vexwriter::Entry& e) {
   std::error_code ec;
   auto written = fs::last_write_time(path, ec);
   if (ec) return;
   auto system = std::chrono::time_point_cast<std::chrono::seconds>(
       written - fs::file_time_type::clock::now() + std::chrono::system_clock::now());
-  std::time_t t = std::chrono::system_clock::to_time_t(system);
-  std::tm local{};
-  if (!localtime_r(&t, &local) || local.tm_year + 1900 < 1980) return;
-  e.date = vexwriter::DosDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  e.time = vexwriter::DosTime(local.tm_hour, local.tm_min, local.tm_sec);
+  DosStamp(std::chrono::system_clock::to_time_t(system), e.date, e.time);
 }
 
 std::string StoredName(const std::string& given) {
@@ -196,12 +201,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!settings.stamp.set) {
-    vexwriter::Entry now;
-    StampOf(fs::path(names[1]), now);
-    options.creationDate = now.date;
-    options.creationTime = now.time;
-  }
+  if (!settings.stamp.set) DosStamp(std::time(nullptr), options.creationDate, options.creationTime);
   std::vector<vexwriter::Entry> entries;
   for (std::size_t i = 1; i < names.size(); ++i)
     if (!AddPath(names[i], settings, entries)) return 1;

@@ -1,0 +1,229 @@
+// Writer output read by the real DEVEX program: every feature of the writer
+// must test and extract cleanly there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "devex_runner.h"
+#include "test_data.h"
+#include "tools/vexwriter/vexwriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using devexrun::Count;
+using testdata::Bytes;
+using vexwriter::ArchiveOptions;
+using vexwriter::Entry;
+
+Entry FileEntry(const std::string& name, Bytes data, int method = 1) {
+  Entry e;
+  e.name = name;
+  e.data = std::move(data);
+  e.method = method;
+  return e;
+}
+
+Bytes ClassesUpTo1MB() {
+  Bytes out = testdata::RandomBytes(1100000, 21);
+  std::mt19937 rng(22);
+  for (int d = 0; d <= 20; ++d) {
+    std::uint32_t stored = d <= 1 ? d : (1u << (d - 1)) + static_cast<std::uint32_t>(rng() % (1u << (d - 1)));
+    if (stored > (1u << 20) - 2) stored = (1u << 20) - 2;
+    for (int k = 0; k < 12; ++k) out.push_back(out[out.size() - (stored + 1)]);
+    for (int k = 0; k < 5; ++k) out.push_back(static_cast<std::uint8_t>(rng()));
+  }
+  return out;
+}
+
+Bytes FourDistances() {
+  Bytes out = testdata::RandomBytes(4000, 23);
+  const std::size_t distances[4] = {300, 1000, 2500, 3700};
+  std::mt19937 rng(24);
+  for (int i = 0; i < 3000; ++i) {
+    std::size_t d = distances[rng() % 4];
+    for (int k = 0, n = 3 + static_cast<int>(rng() % 12); k < n; ++k) out.push_back(out[out.size() - d]);
+    out.push_back(static_cast<std::uint8_t>(rng()));
+  }
+  return out;
+}
+
+// One entry of every kind the writer makes.
+std::vector<Entry> FeatureEntries() {
+  std::vector<Entry> entries;
+  entries.push_back(FileEntry("TEXT.TXT", testdata::Text(150000, 20)));
+  entries.push_back(FileEntry("STORED.BIN", testdata::RandomBytes(40000, 25), 0));
+  entries.push_back(FileEntry("EMPTY.TXT", {}));
+  Entry dir;
+  dir.name = "DOCS";
+  dir.directory = true;
+  dir.attributes = 0;
+  entries.push_back(dir);
+  entries.push_back(FileEntry("DOCS\\README.TXT", testdata::Text(5000, 26)));
+  Entry reuse = FileEntry("REUSE.BIN", FourDistances());
+  reuse.compress.preferReuse = true;
+  entries.push_back(reuse);
+  Entry blocks = FileEntry("BLOCKS.TXT", testdata::Text(40000, 27));
+  blocks.compress.blockSymbols = 50;
+  entries.push_back(blocks);
+  Entry single = FileEntry("AAAA.TXT", Bytes(3000, 'A'));
+  single.compress.literalsOnly = true;
+  entries.push_back(single);
+  Entry classes = FileEntry("CLASSES.BIN", ClassesUpTo1MB());
+  classes.compress.dictionaryParameter = 10;
+  entries.push_back(classes);
+  Bytes repeated = testdata::Concat({testdata::RandomBytes(3000, 28), testdata::Text(20000, 29)});
+  repeated = testdata::Concat({repeated, repeated});
+  for (int p = 0; p <= 10; ++p) {
+    Entry e = FileEntry("DICT" + std::to_string(p) + ".BIN", repeated);
+    e.compress.dictionaryParameter = p;
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+class DevexRoundTrip : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vexwriter-devex-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const ArchiveOptions& options, std::vector<Entry>& entries) {
+    std::string error;
+    ASSERT_TRUE(vexwriter::WriteArchive(dir_ + "/" + name, options, entries, error)) << error;
+  }
+
+  // devex t: every entry "CRC OK", none with a CRC error.
+  void ExpectTestsClean(const std::string& archive, std::size_t entries, const std::string& keys = "") {
+    devexrun::Result r = devexrun::Run(dir_, {"t", archive}, keys);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "CRC OK"), static_cast<int>(entries)) << r.output;
+    EXPECT_EQ(Count(r.output, "CRC-check error"), 0) << r.output;
+  }
+
+  // Host path of an extracted DOS name under OUT, found without regard to
+  // letter case (the DOS layer decides the case of new names).
+  fs::path HostPath(const std::string& dosPath) {
+    fs::path at = dir_;
+    std::string rest = "OUT\\" + dosPath;
+    while (!rest.empty()) {
+      std::size_t cut = rest.find('\\');
+      std::string part = rest.substr(0, cut);
+      rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
+      fs::path next = at / part;
+      std::error_code ec;
+      for (const auto& child : fs::directory_iterator(at, ec)) {
+        std::string name = child.path().filename().string();
+        if (name.size() == part.size() &&
+            std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+          next = child.path();
+      }
+      at = next;
+    }
+    return at;
+  }
+
+  Bytes Extracted(const std::string& dosPath) {
+    fs::path host = HostPath(dosPath);
+    std::ifstream in(host, std::ios::binary);
+    EXPECT_TRUE(in.good()) << host;
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+
+  std::string dir_;
+};
+
+TEST_F(DevexRoundTrip, EveryKindOfEntryTestsAndExtracts) {
+  std::vector<Entry> entries = FeatureEntries();
+  Write("FEATURES.VEX", {}, entries);
+  ExpectTestsClean("FEATURES.VEX", entries.size());
+  devexrun::Result r = devexrun::Run(dir_, {"x", "FEATURES.VEX", "OUT"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  for (const Entry& e : entries) {
+    if (e.directory) {
+      EXPECT_TRUE(fs::is_directory(HostPath(e.name))) << e.name;
+      continue;
+    }
+    EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
+  }
+}
+
+TEST_F(DevexRoundTrip, SolidArchive) {
+  std::vector<Entry> entries = FeatureEntries();
+  entries.push_back(FileEntry("AGAIN.TXT", testdata::Text(150000, 20)));  // repeats TEXT.TXT
+  ArchiveOptions options;
+  options.solid = true;
+  Write("SOLID.VEX", options, entries);
+  // AGAIN.TXT is coded as long matches into TEXT.TXT (at least 150000 / 259 of them).
+  const vexwriter::CompressStats& again = entries.back().stats;
+  EXPECT_LT(again.literals, 50u);
+  EXPECT_LT(again.blocks, 2u);
+  ExpectTestsClean("SOLID.VEX", entries.size());
+}
+
+TEST_F(DevexRoundTrip, CommentsAndAuthenticity) {
+  ArchiveOptions options;
+  options.comment = "\x1b[1;33mWARNING\x1b[0m main comment\r\n";
+  options.authenticity = "Quexor Test Lab";
+  options.creationDate = vexwriter::DosDate(1996, 7, 4);
+  std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(2000, 30)), FileEntry("B.TXT", testdata::Text(50, 31))};
+  entries[0].comment = "a file comment\r\n";
+  Write("NOTES.VEX", options, entries);
+  devexrun::Result r = devexrun::Run(dir_, {"x", "NOTES.VEX", "OUT"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Count(r.output, "\n\nMain comment\n\n"), 1) << r.output;
+  EXPECT_EQ(Count(r.output, "\n\nFile comment\n\n"), 1) << r.output;
+  EXPECT_NE(r.output.find("\n\nAuthenticity Verification:\ncreated on 4.7.1996 by \nQuexor Test Lab"),
+            std::string::npos)
+      << r.output;
+  EXPECT_TRUE(Extracted("A.TXT") == entries[0].data);
+}
+
+TEST_F(DevexRoundTrip, MultiVolumeArchive) {
+  std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(200000, 32)),
+                             FileEntry("B.BIN", testdata::RandomBytes(30000, 33), 0),
+                             FileEntry("C.TXT", testdata::Text(100000, 34))};
+  ArchiveOptions options;
+  options.volumeSize = 16000;
+  Write("MULTI.VEX", options, entries);
+  ASSERT_TRUE(fs::exists(dir_ + "/MULTI.V03"));
+  ExpectTestsClean("MULTI.VEX", entries.size(), "a");  // Always at the first volume question
+  devexrun::Result r = devexrun::Run(dir_, {"x", "MULTI.VEX", "OUT"}, "a");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  for (const Entry& e : entries) EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
+}
+
+TEST_F(DevexRoundTrip, SelfExtractorPrefix) {
+  ArchiveOptions options;
+  options.prefix = testdata::RandomBytes(100 * 1024, 35);
+  options.prefix[0] = 'M';
+  options.prefix[1] = 'Z';
+  std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(20000, 36))};
+  Write("SETUP.EXE", options, entries);
+  ExpectTestsClean("SETUP.EXE", 1);
+}
+
+TEST_F(DevexRoundTrip, EncryptedFiles) {
+  for (bool solid : {false, true}) {
+    SCOPED_TRACE(solid);
+    std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(70000, 37)),
+                               FileEntry("B.BIN", testdata::RandomBytes(5003, 38), 0),
+                               FileEntry("C.TXT", testdata::Text(13, 39))};
+    for (Entry& e : entries) e.password = "Open Sesame";
+    ArchiveOptions options;
+    options.solid = solid;
+    Write("SECRET.VEX", options, entries);
+    // The password, Enter, then Always for "Use current password?".
+    ExpectTestsClean("SECRET.VEX", entries.size(), "Open Sesame\ra");
+    devexrun::Result wrong = devexrun::Run(dir_, {"t", "SECRET.VEX"}, "open sesame\ra");
+    EXPECT_EQ(Count(wrong.output, "CRC-check error"), 3) << wrong.output;
+  }
+}
+
+}  // namespace
