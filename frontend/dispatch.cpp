@@ -6,6 +6,7 @@
 
 #include "common/strings.h"
 #include "frontend/handlers/frame.h"
+#include "frontend/handlers/messages.h"
 #include "frontend/handlers/table.h"
 #include "frontend/job.h"
 #include "frontend/launcher.h"
@@ -44,11 +45,11 @@ void Dispatch() {
 
   if (LastRunResult != 0 && !IsExempt(code)) {
     job.ExitCode = static_cast<std::uint8_t>(LastRunResult & 0xFF);
-    WriteMessage("Error " + IntToText(LastRunResult).Str() + " occured!\r\n");
+    WriteMessage(MsgRunFailed(LastRunResult));
     MoveToBadArchiveDir();
   } else if (options.ScanViruses) {
     if (job.ScannerPath.Empty())
-      WriteMessage("Viren-Scanner nicht gefunden!\r\n\r\n");
+      WriteMessage(kMsgNoScanner);
     else
       RunVirusScan();
   }

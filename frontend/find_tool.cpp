@@ -6,6 +6,7 @@
 #include "common/paths.h"
 #include "dos/process.h"
 #include "frontend/handlers/frame.h"
+#include "frontend/handlers/messages.h"
 
 namespace {
 
@@ -45,6 +46,6 @@ ShortString FindTool(const ShortString& name1, const ShortString& name2, const S
 }
 
 void ToolNotFound() {
-  WriteMessage("\r\nDecompress program not found! Action cancelled.\r\n\r\n");
+  WriteMessage(kMsgToolNotFound);
   dos::Terminate(253);
 }

@@ -1,4 +1,4 @@
-// Target directory handling, the bad-archive move and the shared messages.
+// Target directory handling, the return to ReturnDir and the bad-archive move.
 #include "frontend/handlers/frame.h"
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "dos/console.h"
 #include "dos/drives.h"
 #include "dos/process.h"
+#include "frontend/handlers/messages.h"
 #include "frontend/job.h"
 
 ShortString ReturnDir(67);
@@ -30,7 +31,7 @@ void EnterUnpackDir() {
   job.ArchiveName = AbsoluteName(job.ArchiveName);
   ReturnDir = CurrentDirWithDrive();
   if (!DirExists(target) && MakePath(target) != 0) {
-    WriteMessage("Cannot create directory " + target.Str() + "!\r\n\r\n");
+    WriteMessage(MsgCannotCreateDir(target));
     dos::Terminate(254);
   }
   ChangeToDir(target);
@@ -45,10 +46,10 @@ void MoveToBadArchiveDir() {
   ShortString destination(JoinPath(job.BadArchiveDir, name), 79);
   if (AbsoluteName(destination) == AbsoluteName(job.ArchiveName)) return;
   if (!DirExists(job.BadArchiveDir) && MakePath(job.BadArchiveDir) != 0) {
-    WriteMessage("Cannot create directory " + job.BadArchiveDir.Str() + "!\r\n\r\n");
+    WriteMessage(MsgCannotCreateDir(job.BadArchiveDir));
     return;
   }
-  WriteMessage("\r\nMoving archive " + name.Str() + " to directory " + job.BadArchiveDir.Str() + "\r\n\r\n");
+  WriteMessage(MsgMovingArchive(name, job.BadArchiveDir));
   MoveFile(job.ArchiveName, destination);
 }
 

@@ -3,6 +3,7 @@
 
 #include "common/paths.h"
 #include "frontend/handlers/frame.h"
+#include "frontend/handlers/messages.h"
 #include "frontend/handlers/special_steps.h"
 #include "frontend/identify_core.h"
 #include "frontend/identify_view.h"
@@ -21,7 +22,7 @@ bool ArchiveIsDosExe() {
 int RunUc2SelfExtractor() {
   if (!ArchiveIsDosExe()) return 0;
   if (options.ViewContents || options.TestArchive) {
-    WriteMessage("\r\nOperation bei Archivtyp UC2-Sfx nicht m\x94glich.\r\n");
+    WriteMessage(kMsgUc2SfxCannotList);
     return 2;
   }
   if (job.UnpackDir.Empty()) job.UnpackDir = ".";

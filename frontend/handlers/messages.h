@@ -1,0 +1,20 @@
+// Every message of the dispatcher, the handler frame and the virus scan,
+// byte for byte (CR LF line ends; 94h is the code page 437 o-umlaut).
+#pragma once
+#include <string>
+#include "common/short_string.h"
+#include "common/strings.h"
+
+inline constexpr const char* kMsgToolNotFound = "\r\nDecompress program not found! Action cancelled.\r\n\r\n";
+inline constexpr const char* kMsgNoScanner = "Viren-Scanner nicht gefunden!\r\n\r\n";
+inline constexpr const char* kMsgUc2SfxCannotList = "\r\nOperation bei Archivtyp UC2-Sfx nicht m\x94glich.\r\n";
+
+inline std::string MsgCannotCreateDir(const ShortString& dir) {
+  return "Cannot create directory " + dir.Str() + "!\r\n\r\n";
+}
+inline std::string MsgMovingArchive(const ShortString& name, const ShortString& dir) {
+  return "\r\nMoving archive " + name.Str() + " to directory " + dir.Str() + "\r\n\r\n";
+}
+inline std::string MsgRunFailed(std::int16_t result) {
+  return "Error " + IntToText(result).Str() + " occured!\r\n";
+}
