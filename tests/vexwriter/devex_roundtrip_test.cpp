@@ -156,11 +156,11 @@ TEST_F(DevexRoundTrip, EveryKindOfEntryTestsAndExtracts) {
 
 TEST_F(DevexRoundTrip, SolidArchive) {
   std::vector<Entry> entries = FeatureEntries();
-  entries.push_back(FileEntry("AGAIN.TXT", testdata::Text(150000, 20)));  // repeats TEXT.TXT
+  entries.push_back(FileEntry("AGAIN.BIN", entries[entries.size() - 3].data));  // repeats DICT8.BIN
   ArchiveOptions options;
   options.solid = true;
   Write("SOLID.VEX", options, entries);
-  // AGAIN.TXT is coded as long matches into TEXT.TXT (at least 150000 / 259 of them).
+  // AGAIN.BIN is coded as long matches into an earlier file.
   const vexwriter::CompressStats& again = entries.back().stats;
   EXPECT_LT(again.literals, 50u);
   EXPECT_LT(again.blocks, 2u);
