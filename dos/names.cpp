@@ -31,12 +31,17 @@ bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-// A listing read close after the directory's last change may miss a change
-// that the host stamps with the same (coarse) time, so only trust a cached
-// listing read at least two seconds after that change.
+// A listing read close after the directory's last change may miss a later
+// change that the host stamps with the same time: file systems with fine
+// time stamps still tick in steps of a few milliseconds, those with whole
+// seconds (nanoseconds always 0) in up to two seconds. A cached listing is
+// trusted only when it was read clearly after that change.
 bool CacheStillValid(const CachedDir& c, const struct stat& st) {
   if (!SameTime(c.mtime, st.st_mtim) || c.inode != st.st_ino) return false;
-  return c.readAt.tv_sec - st.st_mtim.tv_sec >= 2;
+  long long changedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  long long readNs = static_cast<long long>(c.readAt.tv_sec) * 1000000000LL + c.readAt.tv_nsec;
+  long long margin = st.st_mtim.tv_nsec == 0 ? 2000000000LL : 50000000LL;
+  return readNs - changedNs >= margin;
 }
 
 // Upper-case CP437 form of a host name, or empty if it has no such form.
