@@ -3,6 +3,7 @@
 #include "dos/console_render.h"
 #include "dos/cp437.h"
 #include "dos/files.h"
+#include "dos/pc/breaks.h"
 
 namespace dos {
 
@@ -28,7 +29,10 @@ void WriteThrough(u16 handle, std::string_view bytes) {
 }
 }  // namespace
 
-void ConsoleWrite(std::string_view bytes) { WriteThrough(1, bytes); }
+void ConsoleWrite(std::string_view bytes) {
+  pc::CheckBreak();  // console output is a Ctrl-C check point, as in DOS
+  WriteThrough(1, bytes);
+}
 void ConsoleWriteError(std::string_view bytes) { WriteThrough(2, bytes); }
 
 }  // namespace dos

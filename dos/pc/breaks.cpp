@@ -97,7 +97,6 @@ void DiscardBreak() {
 }
 
 void CheckBreak() {
-  EnsureBreakSignal();
   int vector = g_pendingVector;
   if (vector == 0) return;
   DiscardBreak();

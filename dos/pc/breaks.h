@@ -19,7 +19,9 @@ using InterruptHandler = void (*)();
 InterruptHandler SetInterruptHandler(u8 vector, InterruptHandler handler);
 InterruptHandler GetInterruptHandler(u8 vector);
 
-// Runs a pending Ctrl-C or Ctrl-Break now (a DOS break check).
+// Runs a pending Ctrl-C or Ctrl-Break now (a DOS break check). Cheap, and
+// without effect in a program that never used the keyboard, the screen or
+// a break handler (SIGINT keeps its default there).
 void CheckBreak();
 // True while a Ctrl-C waits for the next safe point.
 bool BreakPending();
