@@ -60,7 +60,8 @@ std::uint16_t MakePath(const ShortString& path) {
   while ((slash = FindText("\\", rest)) > 0) {
     const ShortString name = CopyText(rest, 1, slash - 1);
     DeleteText(rest, 1, slash);
-    if (ChDir(name) == dos::kOk) continue;
+    // A doubled backslash (or the root's own) names no further level.
+    if (name.Empty() || ChDir(name) == dos::kOk) continue;
     const std::uint16_t err = dos::MakeDir(name.CStr().c_str());
     if (err != dos::kOk) {
       saved.Restore();

@@ -33,6 +33,11 @@ TEST_F(TreesTest, MakePathCreatesEveryLevelAndRestoresDirectories) {
   EXPECT_TRUE(Exists("rooted/x"));
   EXPECT_EQ(GetDir(), "D:\\TMP");
 
+  EXPECT_EQ(MakePath("D:\\"), 0);
+  EXPECT_EQ(MakePath("\\"), 0);
+  EXPECT_EQ(MakePath("D:\\TMP\\\\TWICE"), 0);
+  EXPECT_TRUE(Exists("tmp/twice"));
+  EXPECT_EQ(GetDir(), "D:\\TMP");
   EXPECT_EQ(MakePath(""), 3);
   EXPECT_EQ(MakePath("D:\\TMP"), 0);  // existing levels are fine
 }
