@@ -7,14 +7,14 @@
 #include <fstream>
 #include <iterator>
 
-#include "devex_runner.h"
+#include "program_runner.h"
 #include "test_data.h"
 #include "tools/vexwriter/vexwriter.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using devexrun::Count;
+using testrun::Count;
 using testdata::Bytes;
 using vexwriter::ArchiveOptions;
 using vexwriter::Entry;
@@ -101,7 +101,7 @@ class DevexRoundTrip : public ::testing::Test {
 
   // devex t: every entry "CRC OK", none with a CRC error.
   void ExpectTestsClean(const std::string& archive, std::size_t entries, const std::string& keys = "") {
-    devexrun::Result r = devexrun::Run(dir_, {"t", archive}, keys);
+    testrun::Result r = RunDevex({"t", archive}, keys);
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(Count(r.output, "CRC OK"), static_cast<int>(entries)) << r.output;
     EXPECT_EQ(Count(r.output, "CRC-check error"), 0) << r.output;
@@ -116,6 +116,7 @@ class DevexRoundTrip : public ::testing::Test {
       std::size_t cut = rest.find('\\');
       std::string part = rest.substr(0, cut);
       rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
+      if (part.empty()) continue;
       fs::path next = at / part;
       std::error_code ec;
       for (const auto& child : fs::directory_iterator(at, ec)) {
@@ -136,6 +137,10 @@ class DevexRoundTrip : public ::testing::Test {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
 
+  testrun::Result RunDevex(const std::vector<std::string>& args, const std::string& keys = "") {
+    return testrun::Run(DEVEX_PATH, dir_, args, keys);
+  }
+
   std::string dir_;
 };
 
@@ -143,7 +148,7 @@ TEST_F(DevexRoundTrip, EveryKindOfEntryTestsAndExtracts) {
   std::vector<Entry> entries = FeatureEntries();
   Write("FEATURES.VEX", {}, entries);
   ExpectTestsClean("FEATURES.VEX", entries.size());
-  devexrun::Result r = devexrun::Run(dir_, {"x", "FEATURES.VEX", "OUT"});
+  testrun::Result r = RunDevex({"x", "FEATURES.VEX", "OUT"});
   ASSERT_EQ(r.exitCode, 0) << r.output;
   for (const Entry& e : entries) {
     if (e.directory) {
@@ -175,7 +180,7 @@ TEST_F(DevexRoundTrip, CommentsAndAuthenticity) {
   std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(2000, 30)), FileEntry("B.TXT", testdata::Text(50, 31))};
   entries[0].comment = "a file comment\r\n";
   Write("NOTES.VEX", options, entries);
-  devexrun::Result r = devexrun::Run(dir_, {"x", "NOTES.VEX", "OUT"});
+  testrun::Result r = RunDevex({"x", "NOTES.VEX", "OUT"});
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Count(r.output, "\n\nMain comment\n\n"), 1) << r.output;
   EXPECT_EQ(Count(r.output, "\n\nFile comment\n\n"), 1) << r.output;
@@ -186,17 +191,25 @@ TEST_F(DevexRoundTrip, CommentsAndAuthenticity) {
 }
 
 TEST_F(DevexRoundTrip, MultiVolumeArchive) {
-  std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(200000, 32)),
-                             FileEntry("B.BIN", testdata::RandomBytes(30000, 33), 0),
-                             FileEntry("C.TXT", testdata::Text(100000, 34))};
-  ArchiveOptions options;
-  options.volumeSize = 16000;
-  Write("MULTI.VEX", options, entries);
-  ASSERT_TRUE(fs::exists(dir_ + "/MULTI.V03"));
-  ExpectTestsClean("MULTI.VEX", entries.size(), "a");  // Always at the first volume question
-  devexrun::Result r = devexrun::Run(dir_, {"x", "MULTI.VEX", "OUT"}, "a");
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  for (const Entry& e : entries) EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
+  for (bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted);
+    std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(200000, 32)),
+                               FileEntry("B.BIN", testdata::RandomBytes(30000, 33), 0),
+                               FileEntry("C.TXT", testdata::Text(100000, 34))};
+    if (encrypted)
+      for (Entry& e : entries) e.password = "split";
+    ArchiveOptions options;
+    options.volumeSize = 16000;
+    Write("MULTI.VEX", options, entries);
+    ASSERT_TRUE(fs::exists(dir_ + "/MULTI.V03"));
+    // Always at the first volume question (and at "Use current password?").
+    const std::string keys = encrypted ? "split\raa" : "a";
+    ExpectTestsClean("MULTI.VEX", entries.size(), keys);
+    testrun::Result r = RunDevex({"x", "MULTI.VEX", "OUT"}, keys);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const Entry& e : entries) EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
+    fs::remove_all(HostPath(""));
+  }
 }
 
 TEST_F(DevexRoundTrip, SelfExtractorPrefix) {
@@ -221,7 +234,7 @@ TEST_F(DevexRoundTrip, EncryptedFiles) {
     Write("SECRET.VEX", options, entries);
     // The password, Enter, then Always for "Use current password?".
     ExpectTestsClean("SECRET.VEX", entries.size(), "Open Sesame\ra");
-    devexrun::Result wrong = devexrun::Run(dir_, {"t", "SECRET.VEX"}, "open sesame\ra");
+    testrun::Result wrong = RunDevex({"t", "SECRET.VEX"}, "open sesame\ra");
     EXPECT_EQ(Count(wrong.output, "CRC-check error"), 3) << wrong.output;
   }
 }

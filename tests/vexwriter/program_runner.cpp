@@ -1,21 +1,19 @@
-#include "devex_runner.h"
+#include "program_runner.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
-#ifndef DEVEX_PATH
-#error "DEVEX_PATH must name the devex program"
-#endif
+namespace testrun {
 
-namespace devexrun {
-
-Result Run(const std::string& dir, const std::vector<std::string>& args, const std::string& keys) {
+Result Run(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+           const std::string& keys, const std::vector<std::string>& environment) {
   const std::string keysFile = dir + "/keys.in";
-  const std::string outFile = dir + "/devex.out";
+  const std::string outFile = dir + "/program.out";
   {
     std::ofstream k(keysFile, std::ios::binary);
     k << keys;
@@ -28,13 +26,12 @@ Result Run(const std::string& dir, const std::vector<std::string>& args, const s
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    unsetenv("DOSTAIL");
-    unsetenv("DOSMACHINE");
-    unsetenv("DOSDRIVES");
-    std::vector<char*> argv{const_cast<char*>(DEVEX_PATH)};
+    for (const char* name : {"DOSTAIL", "DOSMACHINE", "DOSDRIVES", "VEXWRITE_PASSWORD"}) unsetenv(name);
+    for (const std::string& variable : environment) putenv(const_cast<char*>(variable.c_str()));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execv(DEVEX_PATH, argv.data());
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   int status = 0;
@@ -54,4 +51,4 @@ int Count(const std::string& text, const std::string& needle) {
   return n;
 }
 
-}  // namespace devexrun
+}  // namespace testrun

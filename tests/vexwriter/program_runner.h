@@ -1,19 +1,22 @@
-// Runs the built devex program on writer output in a temporary directory.
+// Runs a built program (devex, vexwrite) in a temporary directory.
 #pragma once
 #include <string>
 #include <vector>
 
-namespace devexrun {
+namespace testrun {
 
 struct Result {
   int exitCode = -1;
-  std::string output;
+  std::string output;  // standard output and standard error
 };
 
-// Runs devex with args in directory dir; keys are typed from standard input.
-Result Run(const std::string& dir, const std::vector<std::string>& args, const std::string& keys = "");
+// Runs program with args in directory dir, with keys as standard input and
+// extra environment variables ("NAME=value"); the DOS layer's own variables
+// are cleared first.
+Result Run(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
+           const std::string& keys = "", const std::vector<std::string>& environment = {});
 
 // Counts the occurrences of needle in text.
 int Count(const std::string& text, const std::string& needle);
 
-}  // namespace devexrun
+}  // namespace testrun

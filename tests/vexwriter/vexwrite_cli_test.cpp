@@ -1,0 +1,115 @@
+// The vexwrite tool: options reach the archive.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "program_runner.h"
+#include "reference_decoder.h"
+#include "test_data.h"
+#include "tools/vexwriter/vexwriter.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testdata::Bytes;
+
+class VexwriteCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vexwrite-cli-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directory(dir_ + "/SUB");
+    Put("A.TXT", text_);
+    Put("SUB/B.BIN", random_);
+    Put("NOTE.TXT", Bytes(note_.begin(), note_.end()));
+    Put("PW.TXT", Bytes{'h', 'u', 'n', 't', 'e', 'r', '2', '\n'});
+    Put("PRE.BIN", prefix_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Put(const std::string& name, const Bytes& data) {
+    std::ofstream out(dir_ + "/" + name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+  }
+  Bytes Get(const std::string& name) {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  testrun::Result Vexwrite(const std::vector<std::string>& args, const std::vector<std::string>& environment = {}) {
+    return testrun::Run(VEXWRITE_PATH, dir_, args, "", environment);
+  }
+
+  std::string dir_;
+  Bytes text_ = testdata::Text(30000, 40);
+  Bytes random_ = testdata::RandomBytes(7000, 41);
+  Bytes prefix_ = testdata::RandomBytes(3000, 42);
+  std::string note_ = "archive note\r\n";
+};
+
+TEST_F(VexwriteCli, OptionsReachTheArchive) {
+  auto r = Vexwrite({"-s", "-c", "NOTE.TXT", "-a", "Lab", "-t", "19990102030405", "-A", "21", "-P", "PW.TXT", "-x",
+                     "PRE.BIN", "OUT.EXE", "A.TXT", "SUB"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto archive = reference::Read({Get("OUT.EXE")}, "hunter2");
+  EXPECT_EQ(archive.mainHeaderOffset, prefix_.size());
+  EXPECT_EQ(archive.mainFlags & 0x9002, 0x9002);  // solid, authenticity, comment
+  EXPECT_EQ(archive.authenticity, "Lab");
+  EXPECT_EQ(archive.comment.value_or(""), note_);
+  EXPECT_EQ(archive.created >> 16, vexwriter::DosDate(1999, 1, 2));
+  ASSERT_EQ(archive.files.size(), 3u);
+  EXPECT_EQ(archive.files[0].name, "A.TXT");
+  EXPECT_EQ(archive.files[1].name, "SUB");
+  EXPECT_EQ(archive.files[2].name, "SUB\\B.BIN");
+  EXPECT_TRUE(archive.files[0].data == text_);
+  EXPECT_TRUE(archive.files[2].data == random_);
+  EXPECT_EQ(archive.files[0].attributes, 0x21u);
+  EXPECT_EQ(archive.files[1].attributes, 0x10u);
+  EXPECT_TRUE(archive.files[0].firstFlags & 0x4000);
+  EXPECT_FALSE(archive.files[1].firstFlags & 0x4000);  // directories carry no data
+  for (const auto& f : archive.files) {
+    EXPECT_EQ(f.date, vexwriter::DosDate(1999, 1, 2));
+    EXPECT_EQ(f.time, vexwriter::DosTime(3, 4, 4));
+    EXPECT_EQ(f.crc, f.storedCrc) << f.name;
+  }
+}
+
+TEST_F(VexwriteCli, StoredVolumesAndPasswordFromTheEnvironment) {
+  auto r = Vexwrite({"-0", "-v", "5000", "SPLIT.VEX", "A.TXT"}, {"VEXWRITE_PASSWORD=envpass"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<Bytes> volumes;
+  for (int i = 0; fs::exists(dir_ + "/" + vexwriter::VolumeName("SPLIT.VEX", i)); ++i)
+    volumes.push_back(Get(vexwriter::VolumeName("SPLIT.VEX", i)));
+  ASSERT_GE(volumes.size(), 7u);
+  auto archive = reference::Read(volumes, "envpass");
+  ASSERT_EQ(archive.files.size(), 1u);
+  EXPECT_EQ(archive.files[0].method, 0);
+  EXPECT_TRUE(archive.files[0].lastFlags & 0x4000);
+  EXPECT_TRUE(archive.files[0].data == text_);
+}
+
+TEST_F(VexwriteCli, BadCommandLinesFail) {
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+  } cases[] = {
+      {{}, 2},
+      {{"ONLY.VEX"}, 2},
+      {{"-d", "13", "X.VEX", "A.TXT"}, 2},
+      {{"-b", "0", "X.VEX", "A.TXT"}, 2},
+      {{"-t", "19790101000000", "X.VEX", "A.TXT"}, 2},
+      {{"-q", "X.VEX", "A.TXT"}, 2},
+      {{"X.VEX", "MISSING.TXT"}, 1},
+      {{"-P", "NOFILE", "X.VEX", "A.TXT"}, 2},
+  };
+  for (const Case& c : cases) {
+    auto r = Vexwrite(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << testing::PrintToString(c.args) << r.output;
+    EXPECT_FALSE(r.output.empty());
+  }
+  EXPECT_FALSE(fs::exists(dir_ + "/X.VEX"));
+}
+
+}  // namespace
