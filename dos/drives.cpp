@@ -5,6 +5,7 @@
 #include <sys/statvfs.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "dos/cp437.h"
 #include "dos/drive_table.h"
@@ -247,7 +248,15 @@ u16 ResolveToHost(const char* dosName, std::string& hostPath, bool mustExist) {
   Resolved r;
   if (u16 err = ResolveDos(dosName, r)) return err;
   if (r.device != DeviceKind::kNone) {
-    hostPath = r.device == DeviceKind::kNul ? "/dev/null" : "/dev/tty";
+    // What a host program can open for the device: the console is the
+    // terminal, the printer its DOSPRN file (standard output otherwise), and
+    // NUL and the port-less AUX the null device.
+    const char* prn = getenv("DOSPRN");
+    switch (r.device) {
+      case DeviceKind::kCon: hostPath = "/dev/tty"; break;
+      case DeviceKind::kPrn: hostPath = prn && *prn && *prn != '|' ? prn : "/dev/stdout"; break;
+      default: hostPath = "/dev/null"; break;
+    }
     return kOk;
   }
   if (!r.exists && (mustExist || r.host.empty())) return kFileNotFound;

@@ -76,15 +76,14 @@ bool WildcardMatch(const char* pattern, const char* name) {
 
 u16 FindFirst(const char* pattern, u8 attrMask, FindData& data) {
   data.state.reset();
-  DosPath path;
-  if (u16 err = SplitDosPath(pattern, path)) return err == kInvalidDrive ? static_cast<u16>(kPathNotFound) : err;
-  std::string last;
+  // Directory part (up to the last "\", "/" or ":") and the name pattern.
   std::string raw = pattern ? pattern : "";
-  bool endsWithSeparator = !raw.empty() && (raw.back() == '\\' || raw.back() == '/');
-  if (!path.parts.empty() && !endsWithSeparator) {
-    last = path.parts.back();
-    path.parts.pop_back();
-  }
+  size_t cut = raw.find_last_of("\\/:");
+  std::string dirPart = cut == std::string::npos ? std::string() : raw.substr(0, cut + 1);
+  std::string last = cut == std::string::npos ? raw : raw.substr(cut + 1);
+  DosPath path;
+  if (u16 err = SplitDosPath(dirPart.empty() ? "." : dirPart.c_str(), path))
+    return err == kInvalidDrive ? static_cast<u16>(kPathNotFound) : err;
   std::string hostDir;
   if (ResolveDirParts(path.drive, path.parts, hostDir, nullptr)) return kPathNotFound;
   // Volume labels are never found.

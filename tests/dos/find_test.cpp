@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/find.h"
 #include "temp_tree.h"
@@ -95,6 +96,18 @@ TEST_F(FindTest, FindsDataAndSurvivesDeletionDuringSearch) {
   }
   EXPECT_EQ(seen, (Names{"A.TXT", "B.TXT", "C.TXT"}));
   EXPECT_EQ(Find("D:\\*.*", 0x3F), Names{});
+}
+
+TEST_F(FindTest, PatternsWithoutAFinalNameAndDriveRelativeOnes) {
+  d_.MakeDir("sub");
+  d_.WriteFile("sub/a.txt");
+  ASSERT_EQ(dos::ChangeDir("D:\\SUB"), 0);
+  EXPECT_EQ(Find("D:*.TXT", 0), (Names{"A.TXT"}));
+  EXPECT_EQ(Find("..\\*.*", 0x10), (Names{"SUB"}));
+  EXPECT_EQ(Find(".", 0x10), (Names{"."}));
+  EXPECT_EQ(Find("D:", 0x10), Names{});
+  EXPECT_EQ(last_, dos::kNoMoreFiles);
+  EXPECT_EQ(Find("D:\\SUB\\", 0x10), Names{});
 }
 
 }  // namespace

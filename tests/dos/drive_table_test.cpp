@@ -1,0 +1,88 @@
+// DOSDRIVES syntax and the start drive and directory.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "dos/drive_table.h"
+#include "dos/drives.h"
+#include "temp_tree.h"
+
+namespace {
+
+TEST(DriveSpec, EntriesOptionsAndErrors) {
+  TempTree t;
+  struct Case {
+    std::string spec;
+    bool ok;
+    char letter;
+    bool mapped;
+    bool longNames;
+  } cases[] = {
+      {"D=" + t.root(), true, 'D', true, true},
+      {"d:=" + t.root() + ",nolfn", true, 'D', true, false},
+      {" E = " + t.root() + " , NOLFN ;", true, 'E', true, false},
+      {"F=" + t.root() + ",lfn", true, 'F', true, true},
+      {"C=", true, 'C', false, true},
+      {"D" + t.root(), false, 'D', false, true},
+      {"1=" + t.root(), false, 'D', false, true},
+      {"D=" + t.root() + ",fast", false, 'D', false, true},
+  };
+  for (const Case& c : cases) {
+    dos::DriveTable table;
+    table[2].mapped = true;
+    table[2].hostRoot = "/";
+    std::string bad;
+    EXPECT_EQ(dos::ParseDriveSpec(c.spec, table, bad), c.ok) << c.spec;
+    if (!c.ok) {
+      EXPECT_FALSE(bad.empty()) << c.spec;
+      continue;
+    }
+    const dos::DriveMapping& m = table[c.letter - 'A'];
+    EXPECT_EQ(m.mapped, c.mapped) << c.spec;
+    if (c.mapped) {
+      EXPECT_EQ(m.hostRoot, t.root()) << c.spec;
+      EXPECT_EQ(m.longNames, c.longNames) << c.spec;
+    }
+  }
+}
+
+TEST(DriveSpec, GoodEntriesApplyAroundABadOne) {
+  TempTree t;
+  dos::DriveTable table;
+  std::string bad;
+  EXPECT_FALSE(dos::ParseDriveSpec("D=" + t.root() + ";oops;E=" + t.root(), table, bad));
+  EXPECT_EQ(bad, "oops");
+  EXPECT_TRUE(table[3].mapped);
+  EXPECT_TRUE(table[4].mapped);
+}
+
+TEST(StartDirectory, CurrentDriveCoversTheHostWorkingDirectory) {
+  TempTree t;
+  t.MakeDir("Work Dir");
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(t.Path("Work Dir").c_str()), 0);
+  // C: stays at "/" and covers the directory.
+  unsetenv("DOSDRIVES");
+  dos::ReloadDriveTable();
+  std::string dir, expected;
+  EXPECT_EQ(dos::GetCurrentDrive(), 2);
+  ASSERT_TRUE(dos::HostToDos(t.Path("Work Dir"), expected));
+  dos::GetCurrentDir(0, dir);
+  EXPECT_EQ("C:\\" + dir, expected);
+  // With C: elsewhere the drive that covers it becomes current.
+  std::string elsewhere = "C=/proc;D=" + t.root();
+  setenv("DOSDRIVES", elsewhere.c_str(), 1);
+  dos::ReloadDriveTable();
+  EXPECT_EQ(dos::GetCurrentDrive(), 3);
+  dos::GetCurrentDir(0, dir);
+  EXPECT_EQ(dir, "WORKDI~1");
+  ASSERT_EQ(chdir(old), 0);
+  unsetenv("DOSDRIVES");
+  dos::ReloadDriveTable();
+}
+
+}  // namespace
