@@ -181,11 +181,17 @@ TEST_F(QxRun, ConfigFileIsReadFromTheProgramDirectoryOnly) {
   fs::create_directories(root_ + "/tools");
   fs::copy_file(QX_PATH, root_ + "/bin/qx");
   fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
-  Write("tools/rec", "#!/bin/sh\necho ran >> \"${0%/*}/rec.log\"\nexit 0\n");
-  chmod((root_ + "/tools/rec").c_str(), 0755);
+  for (const char* tool : {"rec", "nope"}) {
+    Write(std::string("tools/") + tool,
+          std::string("#!/bin/sh\necho ran >> \"${0%/*}/") + tool + ".log\"\nexit 0\n");
+    chmod((root_ + "/tools/" + tool).c_str(), 0755);
+  }
   Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
-  const std::string cfg = "; tools\r\n  zipu1=D:\\TOOLS\\REC.EXE  \r\n\x1AZIPU2=IGNORED.EXE\r\n";
-
+  // Only the first 127 characters of a line count; LF alone ends a line
+  // too; Ctrl-Z ends the file. NOPE must never be chosen.
+  const std::string cfg = "; tools\r\n  zipu1=D:\\TOOLS\\REC.EXE  \n" + std::string(127, 'x') +
+                          "ZIPU1=D:\\TOOLS\\NOPE.EXE\r\nZIPU1 =D:\\TOOLS\\NOPE.EXE\r\n"
+                          "\x1A\r\nZIPU1=D:\\TOOLS\\NOPE.EXE\r\n";
   Write("work/QX.CFG", cfg);
   const std::string qx = root_ + "/bin/qx";
   ProgramResult r = RunProgram(qx, {"A.ZIP"}, {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}},
@@ -197,6 +203,7 @@ TEST_F(QxRun, ConfigFileIsReadFromTheProgramDirectoryOnly) {
   r = RunProgram(qx, {"A.ZIP"}, {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}}, root_ + "/work");
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_TRUE(Exists("tools/rec.log")) << r.out;
+  EXPECT_FALSE(Exists("tools/nope.log"));
 
   // With /I the configuration is not even read; identification only.
   fs::remove(root_ + "/tools/rec.log");
