@@ -4,6 +4,7 @@
 #include "dos/cp437.h"
 #include "dos/files.h"
 #include "dos/pc/breaks.h"
+#include "dos/pc/screen.h"
 
 namespace dos {
 
@@ -32,6 +33,7 @@ void WriteThrough(u16 handle, std::string_view bytes) {
 void ConsoleWrite(std::string_view bytes) {
   pc::CheckBreak();  // console output is a Ctrl-C check point, as in DOS
   WriteThrough(1, bytes);
+  pc::ScreenFollowConsole(bytes);  // the BIOS cursor follows the terminal
 }
 void ConsoleWriteError(std::string_view bytes) { WriteThrough(2, bytes); }
 

@@ -211,6 +211,7 @@ void VideoWriteString(u8 page, u8 attribute, u8 row, u8 column, std::string_view
 }
 
 void ScreenFollowConsole(std::string_view bytes) {
+  if (!StdoutIsTerminal()) return;  // redirected output never reaches the screen
   Machine();
   for (char c : bytes) Teletype(u8(c), -1, nullptr);
 }

@@ -29,7 +29,8 @@ void VideoWriteString(u8 page, u8 attribute, u8 row, u8 column,
                       std::string_view text);
 
 // Keeps the cursor and cells in step with bytes the console wrote to the
-// terminal itself (teletype into the model only, nothing is shown).
+// terminal itself (teletype into the model only, nothing is shown). Does
+// nothing when standard output is not a terminal.
 void ScreenFollowConsole(std::string_view bytes);
 
 // The cells for tests: 25 lines of 80 characters each ending in '\n', and

@@ -3,6 +3,7 @@
 //   pcdemo break-wait    install a Ctrl-C handler, block in a key read
 //   pcdemo nohandler     block in a key read with no Ctrl-C handler
 //   pcdemo busy          a handler, then a loop that never polls
+//   pcdemo follow        console output moves the BIOS cursor (on a terminal)
 //   pcdemo selftest [S]  memory, EMS, XMS, keys, Ctrl-C and the screen of
 //                        the profile; S = key script fed to its own stdin
 #include <csignal>
@@ -20,6 +21,7 @@
 #include "dos/pc/profile.h"
 #include "dos/pc/screen.h"
 #include "dos/pc/xms.h"
+#include "dos/console.h"
 #include "dos/process.h"
 
 using namespace dos;
@@ -76,6 +78,20 @@ int NoHandler() {
   Say("waiting");
   ReadKey();
   Say("not reached");
+  return 0;
+}
+
+int Follow() {
+  VideoSetMode(3);
+  VideoWriteString(0, 0x1E, 1, 0, "    ");
+  VideoSetCursor(0, 0, 0);
+  ConsoleWrite("ab\r\ncd");
+  u8 row, column;
+  VideoGetCursor(0, row, column);
+  char line[64];
+  std::snprintf(line, sizeof line, "\r\nfollow %c%c %d %d %02X", ScreenChar(1, 0), ScreenChar(1, 1),
+                row, column, ScreenAttribute(1, 0));
+  Say(line);
   return 0;
 }
 
@@ -236,6 +252,7 @@ int main(int argc, char** argv) {
   if (mode == "break-wait") return BreakWait();
   if (mode == "nohandler") return NoHandler();
   if (mode == "busy") return Busy();
+  if (mode == "follow") return Follow();
   if (mode == "selftest") return SelfTest(argc > 2 ? argv[2] : "hello\\r\\x03");
   std::fputs("usage: pcdemo keys|break-wait|nohandler|busy|selftest [script]\n", stderr);
   return 2;

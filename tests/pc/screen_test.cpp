@@ -82,18 +82,6 @@ TEST_F(ScreenTest, BottomLineScrollsAndModeThreeClears) {
   EXPECT_EQ(row + column, 0);
 }
 
-TEST_F(ScreenTest, ConsoleOutputMovesTheCursorButKeepsAttributes) {
-  VideoWriteString(0, 0x1E, 0, 0, "    ");
-  VideoSetCursor(0, 0, 0);
-  ScreenFollowConsole("hi\r\n");
-  EXPECT_EQ(ScreenChar(0, 0), 'h');
-  EXPECT_EQ(ScreenAttribute(0, 1), 0x1E);
-  u8 row, column;
-  VideoGetCursor(0, row, column);
-  EXPECT_EQ(row, 1);
-  EXPECT_EQ(column, 0);
-}
-
 TEST(GlyphTest, Cp437BytesAsUtf8) {
   EXPECT_EQ(Cp437Glyph('A'), "A");
   EXPECT_EQ(Cp437Glyph(0xFE), "■");

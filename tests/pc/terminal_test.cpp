@@ -122,4 +122,11 @@ TEST(TerminalTest, ScreenWritesAppearInAnsiColours) {
   c.Wait();
 }
 
+TEST(TerminalTest, ConsoleOutputMovesTheBiosCursorAndKeepsCellColours) {
+  PtyChild c;
+  ASSERT_TRUE(c.Start({"follow"}));
+  ASSERT_TRUE(c.WaitFor("follow cd 1 2 1E"));
+  c.Wait();
+}
+
 }  // namespace
