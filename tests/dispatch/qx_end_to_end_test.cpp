@@ -105,7 +105,21 @@ TEST_F(QxRun, QuietOutputGoesToNul) {
   QxResult quiet = Qx({"A.ZIP", "/Q"});
   EXPECT_EQ(quiet.exitCode, 0);
   EXPECT_EQ(quiet.out.find("recorder unzip output"), std::string::npos) << quiet.out;
-  EXPECT_EQ(Log().size(), 2u);
+  std::vector<ToolRecord> log = Log();
+  ASSERT_EQ(log.size(), 2u);
+  // The plain line names UNZIP.EXE and starts it directly; the quiet line
+  // names it without extension, so the interpreter runs it.
+  EXPECT_EQ(log[0].parent, "qx");
+  EXPECT_EQ(log[1].parent, "dosshell");
+}
+
+TEST_F(QxRun, HpackAlwaysRunsThroughTheInterpreter) {
+  Tool("hpack");
+  Write("work/H.HPK", "HPAK" + std::string(40, '\0'));
+  EXPECT_EQ(Qx({"H.HPK"}).exitCode, 0);
+  ASSERT_EQ(Log().size(), 1u);
+  EXPECT_EQ(Log()[0].parent, "dosshell");
+  EXPECT_EQ(Log()[0].args.size(), 4u);  // X -r H.HPK *
 }
 
 TEST_F(QxRun, PrintOutputGoesToPrn) {
@@ -138,7 +152,10 @@ TEST_F(QxRun, Uc2SelfExtractorIsRenamedForItsRunAndBack) {
   Write("work/X.UC2", sfx);
   QxResult r = Qx({"X.UC2", "/T"});
   EXPECT_NE(r.out.find("\r\nOperation bei Archivtyp UC2-Sfx nicht m\x94glich.\r\n"), std::string::npos) << r.out;
-  Qx({"X.UC2"});  // the self-extractor is no host program, so its start fails
+  // The self-extractor is no host program, so its start fails (0x0300 + DOS
+  // error); it has its own name back afterwards all the same.
+  QxResult run = Qx({"X.UC2"});
+  EXPECT_NE(run.out.find("Error 7"), std::string::npos) << run.out;
   EXPECT_TRUE(Exists("work/X.UC2"));
   EXPECT_FALSE(Exists("work/X.EXE"));
   EXPECT_EQ(Read("work/X.UC2"), sfx);

@@ -116,10 +116,11 @@ std::vector<ToolRecord> QxRun::Log() const {
     std::size_t blank = line.find(' ');
     std::string key = line.substr(0, blank);
     std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
-    if (key == "run") current = ToolRecord{value, "", {}, ""};
+    if (key == "run") current = ToolRecord{value, "", {}, "", ""};
     else if (key == "tail") current.tail = value;
     else if (key == "arg") current.args.push_back(value);
     else if (key == "cwd") current.cwd = value;
+    else if (key == "parent") current.parent = value;
     else if (key == "end") records.push_back(current);
   }
   return records;

@@ -14,6 +14,7 @@ struct ToolRecord {
   std::string tail;
   std::vector<std::string> args;
   std::string cwd;
+  std::string parent;  // "qx" when started directly, else the interpreter
 };
 
 struct QxResult {

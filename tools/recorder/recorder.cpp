@@ -15,6 +15,8 @@
 //   tail <DOSTAIL or "(none)">
 //   arg <argument>          (one line per argument)
 //   cwd <working directory>
+//   parent <name of the parent process>   (qx started it directly, or the
+//                                           interpreter did)
 //   stdin <bytes read>      (only with RECORDER_STDIN=1)
 //   end
 // It also writes "recorder <program name> output" to standard output, so
@@ -38,6 +40,13 @@ std::string Env(const char* name) {
 std::string BaseName(const std::string& path) {
   std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string ParentName() {
+  std::ifstream comm("/proc/" + std::to_string(getppid()) + "/comm");
+  std::string name;
+  std::getline(comm, name);
+  return name.empty() ? "?" : name;
 }
 
 int ExitCodeFor(const std::string& tail) {
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) log << "arg " << argv[i] << "\n";
     char cwd[4096];
     log << "cwd " << (getcwd(cwd, sizeof cwd) ? cwd : "?") << "\n";
+    log << "parent " << ParentName() << "\n";
     if (Env("RECORDER_STDIN") == "1") log << "stdin " << stdinText << "\n";
     log << "end\n";
   }
