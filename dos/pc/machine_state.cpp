@@ -57,9 +57,10 @@ MachineState& Machine() {
 const MachineProfile& Profile() { return Machine().profile; }
 
 void ResetMachine(const MachineProfile& profile) {
+  const MachineProfile wanted = profile;  // may be Profile() itself
   if (!g_machine) g_machine = std::make_unique<MachineState>();
   *g_machine = MachineState{};
-  g_machine->profile = profile;
+  g_machine->profile = wanted;
   Build(*g_machine);
 }
 

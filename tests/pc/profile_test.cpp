@@ -102,6 +102,16 @@ TEST(MultiplexTest, ShellCheckAnswersAsTheProfileSays) {
   }
 }
 
+TEST(ProfileTest, ResetWithTheCurrentProfileKeepsIt) {
+  MachineProfile p;
+  p.emsKb = 256;
+  p.heapKb = 40;
+  ResetMachine(p);
+  ResetMachine(Profile());
+  EXPECT_EQ(Profile().emsKb, 256u);
+  EXPECT_EQ(Profile().heapKb, 40);
+}
+
 TEST(ProfileTest, ResetAppliesTheDosVersion) {
   MachineProfile p;
   p.dosMajor = 5;
