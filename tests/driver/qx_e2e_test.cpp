@@ -271,4 +271,30 @@ TEST_F(QxRun, EveryMatchIsUnpackedAndAFailureIsKept) {
   EXPECT_EQ(seen.size(), 15u) << seen;
 }
 
+// A full mail run with a stand-in unpacker that writes one file into the
+// directory it runs in: the file lands in MTMP$$$, is moved into the inbound
+// directory at the end (replacing an older one), the archive is deleted
+// after its successful run, and MTMP$$$ is gone.
+TEST_F(QxRun, MailModeMovesUnpackedFilesBackAndDeletesTheArchive) {
+  fs::create_directories(root_ + "/bin");
+  fs::copy_file(QX_PATH, root_ + "/bin/qx");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  Write("tools/unzip", "#!/bin/sh\necho \"$PWD\" > unpacked.txt\nexit 0\n");
+  chmod((root_ + "/tools/unzip").c_str(), 0755);
+  Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("in/unpacked.txt", "older");
+  Write("in/keep.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+
+  const ProgramResult r = RunProgram(root_ + "/bin/qx", {"D:\\IN", "/M"},
+                                     {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_ + "/work");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::ifstream in(root_ + "/in/unpacked.txt");
+  std::string where;
+  std::getline(in, where);
+  EXPECT_EQ(where, root_ + "/in/mtmp$$$");
+  EXPECT_FALSE(Exists("in/x.mo0"));
+  EXPECT_TRUE(Exists("in/keep.zip"));
+  EXPECT_FALSE(Exists("in/mtmp$$$"));
+}
+
 }  // namespace
