@@ -33,6 +33,8 @@ void ReportType(const ShortString& name, std::uint8_t code) {
   line += " (";
   line += std::to_string(code);
   line += ")";
+  // The line and its CR LF leave in one write: the same bytes, half the
+  // system calls when thousands of files are reported.
+  line += "\r\n";
   dos::ConsoleWrite(line);
-  dos::ConsoleWrite("\r\n");
 }

@@ -221,8 +221,14 @@ namespace {
 
 bool TermHolds(const Term& term, MatchContext& context) {
   switch (term.kind) {
-    case TermKind::At:
-      return FirstOffset(term.text, context.Header()) == term.a;
+    case TermKind::At: {
+      // The text must stand at the offset and nowhere before it; the cheap
+      // comparison at the offset decides most rows.
+      std::string_view h = context.Header();
+      std::size_t at = static_cast<std::size_t>(term.a);
+      if (at + term.text.size() > h.size() || h.compare(at, term.text.size(), term.text) != 0) return false;
+      return FirstOffset(term.text, h.substr(0, at + term.text.size() - 1)) < 0;
+    }
     case TermKind::FirstIn: {
       int at = FirstOffset(term.text, context.Header());
       return at >= term.a && at <= term.b;

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "common/strings.h"
 #include "frontend/identify.h"
 #include "frontend/identify_view.h"
 #include "frontend/probes.h"
+#include "frontend/signatures.h"
 #include "tests/identify/test_files.h"
 
 using namespace std::string_view_literals;
@@ -79,4 +81,35 @@ TEST(NameBasedSteps, OpenTheFileThemselves) {
   EXPECT_FALSE(ProbeLzexe(ShortString("D:\\NONE.EXE")));
   EXPECT_FALSE(ProbeZipSfx(ShortString("D:\\LZ.EXE")));  // the mark must stand at 464
   EXPECT_FALSE(ProbeInstallShield(ShortString("D:\\LZ.EXE")));
+}
+
+TEST(FirstOffset, AgreesWithFindText) {
+  // Small alphabet, NUL included, so that repeats and near misses abound.
+  std::uint32_t x = 99;
+  auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+  for (int round = 0; round < 20000; ++round) {
+    std::string s(next() % 40, '\0');
+    for (char& c : s) c = "\0AB\xFF"[next() % 4];
+    std::string sub(next() % 5, '\0');
+    for (char& c : sub) c = "\0AB\xFF"[next() % 4];
+    ASSERT_EQ(FirstOffset(sub, s) + 1, FindText(ShortString(sub), ShortString(s))) << round;
+  }
+}
+
+TEST(FirstOffset, AtTermMeansFirstOccurrenceAtTheOffset) {
+  std::uint32_t x = 7;
+  auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+  FileView none;
+  ShortString name("D:\\X.BIN");
+  for (int round = 0; round < 20000; ++round) {
+    std::string h(next() % 30, '\0');
+    for (char& c : h) c = "\0AB"[next() % 3];
+    std::string sub(1 + next() % 3, '\0');
+    for (char& c : sub) c = "\0AB"[next() % 3];
+    int k = static_cast<int>(next() % 30);
+    ShortString header(h);
+    MatchContext context(none, header, name);
+    SignatureRow row{"T", 0, Outcome::Code, {Term{TermKind::At, static_cast<std::int16_t>(k), 0, 0, sub}}};
+    ASSERT_EQ(RowHolds(row, context), FirstOffset(sub, h) == k) << round;
+  }
 }
