@@ -1,6 +1,17 @@
 // IdentifyArchive and the name-based forms of the identification steps. The
 // file is opened once; every test is answered from its first 72 KB and last
 // 34 bytes (identify_view.h), with the same results as reading it anew.
+//
+// Choices where the rules leave room:
+// - An executable of more than 512 pages is measured by its full page count,
+//   so the data appended to a large self-extractor is read from its real end.
+// - Zero pages always give a negative image size (no executable), and so does
+//   an MZ header too short to hold the two size words.
+// - A header byte that a rule names but the header does not reach matches no
+//   value; flags read from such bytes are clear.
+// - A device reached under a file name (CON, AUX ...) is not read: it counts
+//   as a file that cannot be opened (code 0), so identification never waits
+//   for input.
 #include "frontend/identify.h"
 
 #include "common/paths.h"

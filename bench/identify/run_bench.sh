@@ -8,6 +8,7 @@ COUNT=${2:-5000}
 WORK=${3:-$(mktemp -d /tmp/qxbench.XXXXXX)}
 HERE=$(cd "$(dirname "$0")" && pwd)
 TREE="$WORK/tree"
+command -v file >/dev/null || { echo "file(1) is not installed" >&2; exit 1; }
 
 if [ ! -d "$TREE" ] || [ "$(ls "$TREE" | wc -l)" -ne "$COUNT" ]; then
   rm -rf "$TREE"
