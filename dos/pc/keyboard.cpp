@@ -2,12 +2,14 @@
 #include "dos/pc/keyboard.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 #include "dos/cp437.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/breaks.h"
 #include "dos/pc/machine_state.h"
 #include "dos/pc/terminal.h"
+#include "dos/process.h"
 
 namespace dos::pc {
 namespace {
@@ -36,7 +38,6 @@ constexpr u16 kEnter = 0x1C0D;
 constexpr u16 kBackspace = 0x0E08;
 
 bool g_lastScriptByteWasCr = false;
-bool g_childKeysLoaded = false;
 std::string g_terminalPending;  // bytes read from the terminal, not yet keys
 
 u16 Head() { return ReadWord(kBiosDataSegment, kKeyHeadWord); }
@@ -63,32 +64,10 @@ bool RingEmpty() { return Head() == Tail(); }
 
 u16 PlainKey(u8 ch) { return u16((ScanCodeFor(ch) << 8) | ch); }
 
-// Keys handed over by a parent through the host environment.
-void LoadChildKeys() {
-  if (g_childKeysLoaded) return;
-  g_childKeysLoaded = true;
-  const char* hex = std::getenv(kChildKeysVariable);
-  if (!hex) return;
-  std::string text = hex;
-  unsetenv(kChildKeysVariable);
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-  };
-  for (size_t i = 0; i + 1 < text.size(); i += 2) {
-    int hi = digit(text[i]), lo = digit(text[i + 1]);
-    if (hi < 0 || lo < 0) break;
-    if (!PushKey(PlainKey(u8(hi * 16 + lo)))) break;
-  }
-}
-
 // Every service starts here: machine, Ctrl-C hook, pending break.
 void Enter() {
   Machine();
   EnsureBreakSignal();
-  LoadChildKeys();
   RepairRing();
   CheckBreak();
 }
@@ -290,7 +269,6 @@ void ClearKeyRing() {
 
 std::string TakePendingKeys() {
   Machine();
-  LoadChildKeys();
   RepairRing();
   std::string bytes;
   while (!RingEmpty()) {
@@ -302,5 +280,32 @@ std::string TakePendingKeys() {
 }
 
 void ReleaseKeyboardTerminal() { RestoreTerminalMode(); }
+
+void LoadChildKeys() {
+  const char* hex = std::getenv(kChildKeysVariable);
+  const char* pid = std::getenv(kChildKeysPidVariable);
+  const bool forMe = hex && pid && std::strtol(pid, nullptr, 10) == long(getpid());
+  std::string text = forMe ? hex : "";
+  // Never handed on: neither the host nor the DOS environment keeps them.
+  if (hex) {
+    unsetenv(kChildKeysVariable);
+    SetEnv(kChildKeysVariable, nullptr);
+  }
+  if (pid) {
+    unsetenv(kChildKeysPidVariable);
+    SetEnv(kChildKeysPidVariable, nullptr);
+  }
+  auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    int hi = digit(text[i]), lo = digit(text[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    if (!PushKey(PlainKey(u8(hi * 16 + lo)))) break;
+  }
+}
 
 }  // namespace dos::pc

@@ -60,8 +60,11 @@ void ReleaseKeyboardTerminal();
 // Whether keys come from a terminal (else from a script on standard input).
 bool KeyboardIsTerminal();
 
-// The host variable a parent sets to hand its stuffed keys to a DOS-layer
-// child: hexadecimal pairs of the key bytes. Read and removed on first use.
+// The host variables a parent sets to hand keys to a DOS-layer child:
+// DOSKEYS = hexadecimal pairs of the key bytes, DOSKEYSPID = the child's
+// pid (so a grandchild never takes them). Read and removed when the PC is
+// built; the keys are then in the ring.
 inline constexpr const char* kChildKeysVariable = "DOSKEYS";
+inline constexpr const char* kChildKeysPidVariable = "DOSKEYSPID";
 
 }  // namespace dos::pc

@@ -16,6 +16,7 @@ void Build(MachineState& m) {
   SetVersion(m.profile.dosMajor, m.profile.dosMinor);
   m.memory.assign(kAddressSpaceSize, 0);
   BuildLowMemory(m);
+  LoadChildKeys();  // before the environment is copied into the arena
   BuildExpandedMemory(m);
   BuildExtendedMemory(m);
   BuildArena(m);

@@ -56,6 +56,7 @@ void BuildArena(MachineState& m);        // MCB chain, PSP, environment, heap
 void BuildExpandedMemory(MachineState& m);
 void BuildExtendedMemory(MachineState& m);
 void BuildScreen(MachineState& m);
+void LoadChildKeys();  // DOSKEYS into the ring (keyboard.cpp)
 
 // The top of conventional memory (first segment past it).
 inline u16 ConventionalTop(const MachineState& m) {

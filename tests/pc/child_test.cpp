@@ -44,6 +44,12 @@ TEST(ScriptedKeysTest, KeysHandedOverByAParentComeFirst) {
   EXPECT_EQ(r.out, "poll 1\nkey 1E41\nkey 3042\nkey 2D78\nkey 011B\n");
 }
 
+TEST(ScriptedKeysTest, KeysForAnotherProcessAreIgnored) {
+  // A stale pair inherited by a grandchild names another process.
+  DemoRun r = RunDemo({"keys"}, "x", {"DOSKEYS=4142", "DOSKEYSPID=1"});
+  EXPECT_EQ(r.out, "poll 0\nkey 2D78\nkey 011B\n");
+}
+
 TEST(CtrlCTest, ScriptedCtrlCRunsTheHandler) {
   DemoRun r = RunDemo({"break-wait"}, "\x03");
   EXPECT_TRUE(ExitedWith(r.status, 0));

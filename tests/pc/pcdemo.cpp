@@ -54,15 +54,19 @@ void EscHandler() {
   PushKeyFront(0x001B);
 }
 
-void ExitAction() { Say("exit action"); }
+void SayExitAction() { Say("exit action"); }
 
 int Keys() {
   Say(std::string("poll ") + (KeyWaiting() ? "1" : "0"));
   for (;;) {
     u16 k = ReadKey();
     Say("key " + Hex4(k));
-    if (k == kKeyEsc) return 0;
+    if (k == kKeyEsc) break;
   }
+  std::string value;
+  if (GetEnv(kChildKeysVariable, value) || std::getenv(kChildKeysVariable))
+    Say("DOSKEYS handed on");
+  return 0;
 }
 
 int BreakWait() {
@@ -73,7 +77,7 @@ int BreakWait() {
 }
 
 int NoHandler() {
-  AddExitAction(ExitAction);
+  AddExitAction(SayExitAction);
   KeyWaiting();
   Say("waiting");
   ReadKey();

@@ -11,7 +11,7 @@ struct Child {
   std::string output, errors;
 
   // Starts `path args...` with `env` added ("NAME=value") and DOSMACHINE,
-  // DOSKEYS removed unless given.
+  // DOSKEYS removed unless given; DOSKEYSPID names the child unless given.
   bool Start(const std::string& path, const std::vector<std::string>& args,
              const std::vector<std::string>& env = {});
   void Write(const std::string& bytes);
