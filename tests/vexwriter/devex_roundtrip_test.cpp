@@ -2,6 +2,9 @@
 // must test and extract cleanly there.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -87,10 +90,18 @@ std::vector<Entry> FeatureEntries() {
 
 class DevexRoundTrip : public ::testing::Test {
  protected:
+  // A valid 8.3 name for the directory: a long host name would be seen
+  // through a generated alias, which other tests' directories in /tmp can
+  // change while devex runs.
   void SetUp() override {
-    char pattern[] = "/tmp/vexwriter-devex-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
+    std::random_device seed;
+    std::mt19937 rng(seed());
+    for (int attempt = 0; attempt < 100 && dir_.empty(); ++attempt) {
+      char name[32];
+      std::snprintf(name, sizeof name, "/tmp/VW%06X", static_cast<unsigned>(rng() & 0xFFFFFF));
+      if (mkdir(name, 0700) == 0) dir_ = name;
+    }
+    ASSERT_FALSE(dir_.empty());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
