@@ -192,10 +192,6 @@ TEST_F(LauncherTest, BlockShrinksToTheHeapTopForTheRunAndGrowsBack) {
   EXPECT_EQ(dos::pc::BlockParagraphs(psp), full);
   EXPECT_EQ(LastRunResult, 0);
 
-  // With swapping and redirection the block is left alone.
-  sizeDuringRun = 0;
-  RunCommand(ShortString("D:\\UTIL\\PK >NUL"), true, 0x0207);
-  EXPECT_EQ(sizeDuringRun, full);
   sizeDuringRun = 0;
   RunCommand(ShortString("D:\\UTIL\\PK >NUL"), false, 0);
   EXPECT_EQ(sizeDuringRun, dos::pc::HeapTopParagraphs());

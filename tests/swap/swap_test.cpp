@@ -1,0 +1,385 @@
+// The swapped start: path checks, program search, the interpreter in front
+// of batch files, redirection, the swap directory, the media and the engine
+// that puts QX's memory back where it was.
+#include <gtest/gtest.h>
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "common/short_string.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/handles.h"
+#include "dos/pc/address_space.h"
+#include "dos/pc/arena.h"
+#include "dos/pc/profile.h"
+#include "dos/pc/program_heap.h"
+#include "dos/process.h"
+#include "frontend/launcher.h"
+#include "frontend/swap.h"
+#include "frontend/swap_engine.h"
+#include "tests/exec/test_tree.h"
+
+namespace {
+
+using testtree::LogLines;
+
+dos::pc::MachineProfile MachineWith(dos::u32 emsKb, dos::u32 xmsKb, dos::u16 imageKb = 32) {
+  dos::pc::MachineProfile p = dos::pc::Profile();
+  p.emsKb = emsKb;
+  p.xmsKb = xmsKb;
+  p.imageKb = imageKb;
+  return p;
+}
+
+// What the stand-in child saw of QX while it ran.
+struct DuringRun {
+  bool ran = false;
+  int method = 0;
+  dos::u16 ownSize = 0;
+  std::string program;
+  std::string tail;
+  bool stayResident = false;
+  dos::u16 freeStart = 0;  // where the memory set free began
+  dos::u16 savedOwnSize = 0;  // QX's block size when it was swapped out
+} during;
+
+std::uint16_t RecordingChild(const char* program, std::string_view tail, std::uint16_t& termWord) {
+  dos::u16 psp = dos::pc::ProgramPsp();
+  during.ran = true;
+  during.method = static_cast<std::int8_t>(dos::pc::ReadByte(psp, kPspParameterBlock + 18));
+  during.ownSize = dos::pc::BlockParagraphs(psp);
+  during.savedOwnSize = dos::pc::ReadWord(psp, kPspDescriptor + 2);
+  during.program = program;
+  during.tail = std::string(tail);
+  // Everything above the resident part is free now: a child takes it all
+  // and writes over it, as a large program would.
+  dos::u16 seg, largest;
+  if (dos::pc::AllocateMemory(0xFFFF, seg, largest) == dos::kInsufficientMemory &&
+      dos::pc::AllocateMemory(largest, seg, largest) == dos::kOk) {
+    during.freeStart = seg;
+    std::memset(dos::pc::Ptr(seg, 0), 0xEE, std::uint32_t(largest) * 16);
+    dos::pc::FreeMemory(seg);
+  }
+  if (during.stayResident) {
+    dos::u16 seg, largest;
+    dos::pc::AllocateMemory(0x100, seg, largest);
+  }
+  return ExecFromResident(program, tail, termWord);
+}
+
+class SwapTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dos::pc::ResetMachine(MachineWith(0, 16384));
+    testtree::MakeDir("BIN");
+    testtree::MakeDir("UTIL");
+    testtree::MakeDir("TMP");
+    testtree::CopyProgram(ECHOARGS_PATH, "BIN/shell.exe");
+    testtree::CopyProgram(ECHOARGS_PATH, "BIN/tool.exe");
+    testtree::CopyProgram(ECHOARGS_PATH, "UTIL/pk.exe");
+    unlink(testtree::Host("run.log").c_str());
+    dos::SetEnv("COMSPEC", "D:\\BIN\\SHELL.EXE");
+    dos::SetEnv("PATH", "D:\\BIN");
+    dos::SetEnv("TMP", nullptr);
+    dos::SetEnv("TEMP", "D:\\TMP");
+    dos::SetEnv("ECHOARGS_LOG", testtree::Host("run.log").c_str());
+    dos::SetEnv("ECHOARGS_PRINT", nullptr);
+    dos::SetEnv("ECHOARGS_EXIT", nullptr);
+    ASSERT_EQ(dos::SetCurrentDrive(3), dos::kOk);
+    ASSERT_EQ(dos::ChangeDir("D:\\"), dos::kOk);
+    ForgetShell();
+    during = DuringRun();
+    StartResidentChild = RecordingChild;
+  }
+  void TearDown() override { StartResidentChild = ExecFromResident; }
+};
+
+TEST_F(SwapTest, CheckPathFlagsAndFullPath) {
+  const std::int16_t kArchive = dos::kAttrArchive << 8;  // a file's attribute in bits 8 to 14
+  testtree::WriteFile("UTIL/a.zip", "");
+  struct Case {
+    const char* path;
+    std::uint16_t keep;
+    std::int16_t flags;
+    const char* full;
+  } cases[] = {
+      {"D:\\UTIL\\PK.EXE", 1, 0x0010 | 0x0008 | 0x0004 | 0x0002 | 0x0020 | kArchive, "D:\\UTIL\\PK.EXE"},
+      {"  d:\\util\\pk.exe", 1, 0x0010 | 0x0008 | 0x0004 | 0x0002 | 0x0020 | kArchive, "D:\\UTIL\\PK.EXE"},
+      {"UTIL\\NONE", 1, 0x0008 | 0x0004, "D:\\UTIL\\NONE"},
+      {"UTIL\\*.ZIP", 1, 0x0008 | 0x0004 | 0x0002 | 0x0001, "D:\\UTIL\\*.ZIP"},
+      {"D:\\UTIL", 0, 0x0010 | 0x0008 | 0x1000, "D:\\UTIL\\"},
+      {"D:\\UTIL", 1, 0x0010 | 0x0008 | 0x0004 | 0x0020 | 0x1000, "D:\\UTIL"},
+      {"D:\\", 0, 0x0010 | 0x0008 | 0x1000, "D:\\"},
+      {"D:\\UTIL\\..\\BIN\\TOOL.EXE", 1, 0x0010 | 0x0008 | 0x0004 | 0x0002 | 0x0020 | kArchive, "D:\\BIN\\TOOL.EXE"},
+      {"D:\\UTIL\\LONGNAME123.ZIPPED", 1, 0x0010 | 0x0008 | 0x0004 | 0x0002, "D:\\UTIL\\LONGNAME.ZIP"},
+      {"UTIL\\..", 0, 0x0008 | 0x1000, "D:\\"},
+      {"D:\\NODIR\\X.EXE", 1, -2, ""},
+      {"Q:\\X.EXE", 1, -1, ""},
+      {"~:\\X.EXE", 1, -4, ""},
+      {"D:\\UTIL\\A|B", 1, -3, ""},
+      {"D:\\0123456789\\0123456789\\0123456789\\0123456789\\0123456789\\0123456789\\X", 1, -5, ""},
+  };
+  for (const Case& c : cases) {
+    ShortString drive, dir, name, ext, full;
+    EXPECT_EQ(CheckPath(ShortString(c.path), c.keep, drive, dir, name, ext, full), c.flags) << c.path;
+    EXPECT_EQ(full.Str(), c.full) << c.path;
+  }
+}
+
+TEST_F(SwapTest, FindProgramTriesComExeBatBtmAndPath) {
+  testtree::CopyProgram(ECHOARGS_PATH, "UTIL/t.com");
+  testtree::CopyProgram(ECHOARGS_PATH, "UTIL/t.exe");
+  testtree::WriteFile("UTIL/t.bat", "");
+  testtree::WriteFile("BIN/only.btm", "");
+  struct Case {
+    const char* name;
+    int kind;
+    const char* found;
+  } cases[] = {
+      {"D:\\UTIL\\T", 1, "D:\\UTIL\\T.COM"},
+      {"D:\\UTIL\\T.BAT", 2, "D:\\UTIL\\T.BAT"},
+      {"TOOL", 1, "D:\\BIN\\TOOL.EXE"},
+      {"TOOL.EXE", 1, "D:\\BIN\\TOOL.EXE"},
+      {"ONLY", 2, "D:\\BIN\\ONLY.BTM"},
+      {"D:\\UTIL\\TOOL", 0, nullptr},  // a directory given: no PATH search
+      {"NONE", 0, nullptr},
+      {"D:\\UTIL\\*.EXE", -3, nullptr},
+      {"D:\\UTIL\\", -3, nullptr},
+      {"D:\\NODIR\\X", -2, nullptr},
+  };
+  for (const Case& c : cases) {
+    ShortString name(c.name);
+    EXPECT_EQ(FindProgram(name), c.kind) << c.name;
+    if (c.found) EXPECT_EQ(name.Str(), c.found) << c.name;
+  }
+  unlink(testtree::Host("UTIL/t.com").c_str());
+  ShortString name("D:\\UTIL\\T");
+  EXPECT_EQ(FindProgram(name), 1);
+  EXPECT_EQ(name.Str(), "D:\\UTIL\\T.EXE");
+  unlink(testtree::Host("UTIL/t.exe").c_str());
+  name = "D:\\UTIL\\T";
+  EXPECT_EQ(FindProgram(name), 2);
+  EXPECT_EQ(name.Str(), "D:\\UTIL\\T.BAT");
+}
+
+TEST_F(SwapTest, LocateShellSplitsComspecAndFallsBackToCommandCom) {
+  dos::SetEnv("COMSPEC", "  D:\\BIN\\SHELL.EXE   /Z /E:512");
+  LocateShell();
+  EXPECT_EQ(ShellPath.Str(), "D:\\BIN\\SHELL.EXE");
+  EXPECT_EQ(ShellArgs.Str(), "/Z /E:512 ");
+  ShortString empty;
+  EXPECT_EQ(FindProgram(empty), 3);
+
+  testtree::CopyProgram(ECHOARGS_PATH, "BIN/command.com");
+  dos::SetEnv("COMSPEC", "D:\\BIN\\MISSING.EXE");
+  LocateShell();
+  EXPECT_EQ(ShellPath.Str(), "D:\\BIN\\COMMAND.COM");
+  EXPECT_EQ(ShellArgs.Str(), "");
+  dos::SetEnv("COMSPEC", nullptr);
+  LocateShell();
+  EXPECT_EQ(ShellPath.Str(), "D:\\BIN\\COMMAND.COM");
+
+  unlink(testtree::Host("BIN/command.com").c_str());
+  LocateShell();
+  EXPECT_EQ(ShellPath.Str(), "");
+  EXPECT_EQ(FindProgram(empty), -7);
+  EXPECT_EQ(SwapExec(ShortString(), ShortString("/C X"), 0x0247), 0x0207);
+}
+
+TEST_F(SwapTest, ParseRedirectionTakesNamesOut) {
+  struct Case {
+    const char* args;
+    bool ok;
+    const char* rest;
+    const char* in;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {"-o A.ZIP >NUL", true, "-o A.ZIP ", "", "NUL", ""},
+      {"x >> LOG.TXT y", true, "x  y", "", ">LOG.TXT", ""},
+      {"<IN.TXT x>OUT;y", true, " x;y", "IN.TXT", "OUT", ""},
+      {"a >&ERR.TXT >&>", false, "", "", "", ""},
+      {"a >&>ERR.TXT b", true, "a  b", "", "", ">ERR.TXT"},
+      {"a >ONE >TWO", false, "", "", "", ""},
+      {"a >", false, "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    ShortString args(c.args);
+    RedirectionSlots slots;
+    bool ok = ParseRedirection(args, FirstOf(args, ShortString("<>")), slots);
+    EXPECT_EQ(ok, c.ok) << c.args;
+    if (ok) {
+      EXPECT_EQ(args.Str(), c.rest) << c.args;
+      EXPECT_EQ(slots.Name(0).Str(), c.in) << c.args;
+      EXPECT_EQ(slots.Name(1).Str(), c.out) << c.args;
+      EXPECT_EQ(slots.Name(2).Str(), c.err) << c.args;
+    }
+    slots.FreeAll();
+  }
+  // The names live on QX's heap: without room there is no redirection.
+  std::vector<dos::pc::FarPtr> taken;
+  dos::pc::FarPtr p;
+  while (dos::pc::HeapAllocate(8, p)) taken.push_back(p);
+  ShortString args("x >NUL");
+  RedirectionSlots slots;
+  EXPECT_FALSE(ParseRedirection(args, 3, slots));
+}
+
+TEST_F(SwapTest, ChooseTempDirTakesTheFirstExistingDirectory) {
+  testtree::WriteFile("afile", "");
+  dos::SetEnv("TMP", "D:\\AFILE");  // a file, not a directory
+  dos::SetEnv("TEMP", "D:\\TMP");
+  ShortString dir;
+  ASSERT_TRUE(ChooseTempDir(dir));
+  EXPECT_EQ(dir.Str(), "D:\\TMP\\");
+  dos::SetEnv("TMP", "D:\\NOWHERE");
+  dos::SetEnv("TEMP", nullptr);
+  ASSERT_TRUE(ChooseTempDir(dir));
+  EXPECT_EQ(dir.Str(), "D:\\");  // ".\" is the current directory
+}
+
+TEST_F(SwapTest, MediaFollowTheModeOrder) {
+  struct Case {
+    dos::u32 ems, xms;
+    std::uint16_t mode;
+    int method;
+  } cases[] = {
+      {2048, 16384, 0x0247, kMethodEms},
+      {2048, 16384, 0x0257, kMethodXms},
+      {0, 16384, 0x0247, kMethodXms},
+      {2048, 0, 0x0257, kMethodEms},
+      {0, 0, 0x0247, kMethodFile},
+      {2048, 16384, 0x0244, kMethodFile},
+  };
+  for (const Case& c : cases) {
+    dos::pc::ResetMachine(MachineWith(c.ems, c.xms));
+    during = DuringRun();
+    dos::SetEnv("ECHOARGS_EXIT", "6");
+    EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString("-x"), c.mode), 6) << c.mode;
+    EXPECT_EQ(during.method, c.method) << c.ems << " " << c.xms << " " << c.mode;
+    EXPECT_EQ(during.ownSize, kResidentParagraphs);
+    EXPECT_EQ(LogLines("run.log", "TAIL ").back(), "-x");
+  }
+  dos::pc::ResetMachine(MachineWith(0, 0));
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0243), 0x0101);
+  dos::pc::ResetMachine(MachineWith(0, 16384, 1));
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), 0x0102);
+}
+
+TEST_F(SwapTest, MemoryComesBackToTheSameAddresses) {
+  for (std::uint16_t mode : {0x0247, 0x0257, 0x0244}) {
+    dos::pc::ResetMachine(MachineWith(1024, 16384));
+    dos::u16 psp = dos::pc::ProgramPsp();
+    dos::u16 extra, largest;
+    ASSERT_EQ(dos::pc::AllocateMemory(0x300, extra, largest), dos::kOk);
+    dos::pc::FarPtr piece;
+    ASSERT_TRUE(dos::pc::HeapAllocate(4000, piece));
+    for (dos::u16 i = 0; i < 4000; ++i) dos::pc::WriteByte(piece.segment, static_cast<dos::u16>(piece.offset + i), static_cast<dos::u8>(i * 7));
+    for (dos::u16 i = 0; i < 0x3000; ++i) dos::pc::WriteByte(extra, i, static_cast<dos::u8>(i * 13));
+    std::vector<dos::u8> before(dos::pc::Ptr(0x0200, 0), dos::pc::Ptr(0xA000, 0));
+    // The resident part's PSP bytes are QX's again afterwards as well.
+    std::vector<dos::u8> pspBefore(dos::pc::Ptr(psp, 0), dos::pc::Ptr(psp, 0x580));
+
+    during = DuringRun();
+    EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), mode), 0) << mode;
+    EXPECT_TRUE(during.ran);
+    EXPECT_EQ(during.freeStart, psp + kResidentParagraphs + 1) << mode;  // the child got all of it
+    std::vector<dos::u8> after(dos::pc::Ptr(0x0200, 0), dos::pc::Ptr(0xA000, 0));
+    EXPECT_TRUE(before == after) << mode;
+    std::vector<dos::u8> pspAfter(dos::pc::Ptr(psp, 0), dos::pc::Ptr(psp, 0x580));
+    EXPECT_TRUE(pspBefore == pspAfter) << mode;
+  }
+  // The swap file is gone afterwards.
+  DIR* d = opendir(testtree::Host("TMP").c_str());
+  int files = 0;
+  while (dirent* e = readdir(d))
+    if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) ++files;
+  closedir(d);
+  EXPECT_EQ(files, 0);
+}
+
+TEST_F(SwapTest, BatchFilesAndTheBareInterpreterRunThroughComspec) {
+  dos::SetEnv("COMSPEC", "D:\\BIN\\SHELL.EXE /Z");
+  testtree::WriteFile("UTIL/scan.bat", "");
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\SCAN.BAT"), ShortString("C:\\OUT"), 0x0247), 0);
+  EXPECT_EQ(during.program, "D:\\BIN\\SHELL.EXE");
+  EXPECT_EQ(during.tail, "/Z /C D:\\UTIL\\SCAN.BAT C:\\OUT");
+  EXPECT_EQ(SwapExec(ShortString(), ShortString("/C D:\\UTIL\\PK x"), 0x0247), 0);
+  EXPECT_EQ(during.tail, "/Z /C D:\\UTIL\\PK x");
+}
+
+TEST_F(SwapTest, RedirectionIsCarriedOutByTheSwapper) {
+  dos::SetEnv("ECHOARGS_PRINT", "out");
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString("-o A.ZIP >NUL"), 0x0247), 0);
+  EXPECT_EQ(LogLines("run.log", "ARG "), (std::vector<std::string>{"1 -o", "2 A.ZIP"}));
+  EXPECT_EQ(during.tail, "-o A.ZIP ");
+
+  testtree::WriteFile("log.txt", "old\r\n");
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(">>D:\\LOG.TXT"), 0x0247), 0);
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(">>D:\\NEW.TXT"), 0x0247), 0);
+  EXPECT_EQ(testtree::ReadFile("log.txt"), "old\r\nout\r\n");
+  EXPECT_EQ(testtree::ReadFile("new.txt"), "out\r\n");
+
+  during = DuringRun();
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(">A >B"), 0x0247), 0x0600);
+  EXPECT_FALSE(during.ran);
+  int stdoutFd = dos::HostFdOfHandle(1);
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(">D:\\NODIR\\X.TXT"), 0x0247), 0x0603);
+  EXPECT_FALSE(during.ran);
+  EXPECT_EQ(dos::HostFdOfHandle(1), stdoutFd);
+}
+
+TEST_F(SwapTest, ProgramErrorsGiveTheirWords) {
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\*.EXE"), ShortString(), 0x0247), 0x0203);
+  EXPECT_EQ(SwapExec(ShortString("NONE"), ShortString(), 0x0247), 0x0200);
+  EXPECT_FALSE(during.ran);
+  EXPECT_EQ(SwapExec(ShortString("D:\\NODIR\\PK.EXE"), ShortString(), 0x0247), 0x0202);
+  testtree::WriteFile("UTIL/bad.exe", "no program\n", 0644);
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\BAD.EXE"), ShortString(), 0x0247), 0x0305);
+  EXPECT_TRUE(during.ran);  // QX was swapped out and back for the failed start
+}
+
+TEST_F(SwapTest, RunCommandSwapsWithTheModeOfTheStart) {
+  dos::pc::ResetMachine(MachineWith(2048, 16384));
+  dos::u16 full = dos::pc::BlockParagraphs(dos::pc::ProgramPsp());
+  RunCommand(ShortString("D:\\UTIL\\PK.EXE a"), true, 0x0207);  // + 0x50: XMS first
+  EXPECT_EQ(during.method, kMethodXms);
+  // The free heap went to DOS before swapping: less to save.
+  EXPECT_EQ(during.savedOwnSize, dos::pc::HeapTopParagraphs());
+  EXPECT_EQ(dos::pc::BlockParagraphs(dos::pc::ProgramPsp()), full);
+  RunCommand(ShortString("TOOL.EXE a"), true, 0x0207);  // + 0x40: EMS first
+  EXPECT_EQ(during.method, kMethodEms);
+  RunCommand(ShortString("D:\\UTIL\\PK a >NUL"), true, 0x0207);
+  EXPECT_EQ(during.method, kMethodEms);
+  EXPECT_EQ(during.savedOwnSize, full);  // redirection with swapping: the block stays whole
+  EXPECT_EQ(during.tail, "/C D:\\UTIL\\PK a ");
+  RunCommand(ShortString(""), true, 0x0207);
+  EXPECT_EQ(during.method, kMethodXms);
+  EXPECT_EQ(during.tail, "");
+
+  during = DuringRun();
+  RunCommand(ShortString("D:\\UTIL\\PK a | TOOL"), true, 0x0207);  // never swapped
+  EXPECT_FALSE(during.ran);
+  EXPECT_EQ(LastRunResult, 0);
+}
+
+TEST_F(SwapTest, ChildStayingResidentEndsQx) {
+  during.stayResident = true;
+  EXPECT_EXIT(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), ::testing::ExitedWithCode(255), "");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::GTEST_FLAG(death_test_style) = "threadsafe";
+  testtree::Init();
+  dos::Startup(argc, argv);
+  int rc = RUN_ALL_TESTS();
+  testtree::RemoveAll();
+  return rc;
+}
