@@ -43,9 +43,12 @@ void EndBySignalAtExit() {
   raise(SIGINT);
 }
 
-[[noreturn]] void DefaultBreakAction() {
+// DOS's own INT 23h: end the program. Exit code 255 only shows where the
+// SIGINT at the end cannot be raised (a Ctrl-C during a running exit).
+void DefaultBreakAction() {
+  if (g_endByBreak) return;  // already on the way out
   g_endByBreak = true;
-  Terminate(0);
+  Terminate(0xFF);
 }
 
 CriticalAnswer CriticalAdapter(u8 drive, u16 errorCode, bool isWrite) {
