@@ -80,7 +80,13 @@ void BuildArena(MachineState& m) {
   const u16 top = ConventionalTop(m);
   std::vector<u8> env = EnvironmentBlock();
   if (env.size() < 2) env = {0, 0, 0, 0, 0};  // no variables, count 0
-  if (env.size() > kMaxEnvironmentBytes) env.resize(kMaxEnvironmentBytes);
+  if (env.size() > kMaxEnvironmentBytes) {
+    // Keep the whole variables that fit, then the end mark and a count of 0.
+    size_t end = kMaxEnvironmentBytes - 3;
+    while (end > 0 && env[end - 1] != 0) --end;
+    env.resize(end);
+    env.insert(env.end(), {0, 0, 0});
+  }
   std::vector<u8> shellEnv = VariablesOf(env);
 
   // Parent command interpreter: PSP block, then its environment.

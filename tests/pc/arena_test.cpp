@@ -3,6 +3,7 @@
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/interrupts.h"
+#include "dos/process.h"
 #include "pc_fixture.h"
 
 using namespace dos;
@@ -218,6 +219,35 @@ TEST_F(ArenaTest, SmallConventionalMemoryStillBoots) {
   EXPECT_EQ(chain.back().mcb + 1 + chain.back().info.size, 0x1000);
   EXPECT_EQ(chain.back().info.owner, 0);  // 4 KB stay free
   EXPECT_GE(chain.back().info.size, 0xFF);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArenaEnvironmentTest, OversizedEnvironmentIsCutAtAWholeVariable) {
+  const std::string value(100, 'x');
+  for (int i = 0; i < 400; ++i) SetEnv(("PCTEST" + std::to_string(i)).c_str(), value.c_str());
+  ResetMachine(MachineProfile{});
+  const u16 env = EnvironmentSegment();
+  const u16 paragraphs = BlockParagraphs(env);
+  EXPECT_LE(paragraphs, 32768 / 16);
+  // Every variable in the block is whole, and the list ends with "\0\0".
+  const u8* p = BlockBytes(env);
+  size_t i = 0, limit = size_t(paragraphs) * 16;
+  int whole = 0;
+  while (i < limit && p[i] != 0) {
+    std::string var(reinterpret_cast<const char*>(p + i));
+    if (var.rfind("PCTEST", 0) == 0) {
+      EXPECT_EQ(var.substr(var.find('=') + 1), value);
+      ++whole;
+    }
+    i += var.size() + 1;
+  }
+  EXPECT_LT(i, limit);
+  EXPECT_GT(whole, 200);
+  for (int i = 0; i < 400; ++i) SetEnv(("PCTEST" + std::to_string(i)).c_str(), nullptr);
+  ResetMachine(MachineProfile{});
 }
 
 }  // namespace
