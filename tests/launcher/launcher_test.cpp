@@ -8,6 +8,7 @@
 
 #include "common/short_string.h"
 #include "dos/drives.h"
+#include "dos/files.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/keyboard.h"
@@ -16,6 +17,7 @@
 #include "dos/process.h"
 #include "frontend/launcher.h"
 #include "frontend/launcher_start.h"
+#include "frontend/swap.h"
 #include "tests/exec/test_tree.h"
 
 namespace {
@@ -39,9 +41,11 @@ class LauncherTest : public ::testing::Test {
     dos::SetEnv("ECHOARGS_LOG", testtree::Host("run.log").c_str());
     dos::SetEnv("ECHOARGS_EXIT", nullptr);
     dos::SetEnv("ECHOARGS_SIGINT", nullptr);
+    dos::SetEnv("ECHOARGS_PRINT", nullptr);
     ASSERT_EQ(dos::SetCurrentDrive(3), dos::kOk);
     ASSERT_EQ(dos::ChangeDir("D:\\"), dos::kOk);
     StartProgram = PlainStart;
+    ForgetShell();  // COMSPEC differs from test to test
     LastRunResult = 0;
   }
 
@@ -258,6 +262,39 @@ TEST_F(LauncherTest, StuffedKeysReachTheNextChild) {
   std::vector<std::string> in = LogLines("run.log", "STDIN ");
   ASSERT_EQ(in.size(), 1u);
   EXPECT_EQ(in[0].substr(0, 1), "A");
+}
+
+// Runs the line with QX's standard output in a file; returns what landed there.
+std::string RunCapturingOutput(const char* line, bool swap) {
+  dos::u16 file, saved;
+  dos::CreateFile("D:\\SHOWN.TXT", 0, file);
+  dos::DupHandle(1, saved);
+  dos::ForceDupHandle(file, 1);
+  dos::CloseFile(file);
+  RunCommand(ShortString(line), swap, 0x0207);
+  dos::ForceDupHandle(saved, 1);
+  dos::CloseFile(saved);
+  return testtree::ReadFile("shown.txt");
+}
+
+TEST_F(LauncherTest, OutputToNulThroughTheRealInterpreter) {
+  testtree::CopyProgram(DOSSHELL_PATH, "BIN/dosshell");
+  dos::SetEnv("COMSPEC", "D:\\BIN\\DOSSHELL.EXE");
+  dos::SetEnv("ECHOARGS_PRINT", "unpacking");
+  dos::SetEnv("ECHOARGS_EXIT", "3");
+  for (bool swap : {false, true}) {
+    EXPECT_EQ(RunCapturingOutput("D:\\UTIL\\PK -o A.ZIP >NUL", swap), "") << swap;
+    EXPECT_EQ(LastRunResult, 3) << swap;
+    EXPECT_EQ(LogLines("run.log", "TAIL ").back(), " -o A.ZIP ") << swap;
+    EXPECT_EQ(RunCapturingOutput("D:\\UTIL\\PK -o A.ZIP", swap), "unpacking\r\n") << swap;
+  }
+  // Named with its extension and started plainly, the program gets ">NUL"
+  // as an argument and its output is not redirected; the swapper redirects.
+  EXPECT_EQ(RunCapturingOutput("D:\\UTIL\\PK.EXE -o A.ZIP >NUL", false), "unpacking\r\n");
+  EXPECT_EQ(RunCapturingOutput("D:\\UTIL\\PK.EXE -o A.ZIP >NUL", true), "");
+  dos::SetEnv("ECHOARGS_PRINT", nullptr);
+  RunCommand(ShortString("D:\\UTIL\\NOSUCH -x"), false, 0);
+  EXPECT_EQ(LastRunResult, 1);  // the interpreter's "Bad command or file name"
 }
 
 }  // namespace
