@@ -152,6 +152,16 @@ TEST(Comments, RepeatsAreCodedAsCopies) {
   EXPECT_EQ(reference::DecodeComment(packed.data(), packed.size(), 50), text.substr(0, 49));
 }
 
+TEST(Comments, TextThatCannotFitTheReadersBufferIsCut) {
+  Bytes random = testdata::RandomBytes(32767, 18);
+  std::string text(random.begin(), random.end());
+  auto packed = vexwriter::CompressComment(text);
+  EXPECT_LE(packed.size(), 4093u * 4);
+  std::string decoded = reference::DecodeComment(packed.data(), packed.size());
+  EXPECT_GT(decoded.size(), 10000u);
+  EXPECT_EQ(decoded, text.substr(0, decoded.size()));
+}
+
 TEST(Volumes, SplitAtTheChosenSize) {
   for (bool encrypted : {false, true}) {
     SCOPED_TRACE(encrypted);

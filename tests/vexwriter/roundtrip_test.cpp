@@ -265,3 +265,48 @@ TEST(RoundTrip, EncryptedDataDoesNotShowThePlainText) {
 }
 
 }  // namespace
+
+namespace {
+
+// Small inputs of mixed kinds under random settings: every one must decode.
+TEST(RoundTrip, RandomSettingsAndInputs) {
+  std::mt19937 rng(2024);
+  for (int iteration = 0; iteration < 300; ++iteration) {
+    const std::size_t size = rng() % 3 == 0 ? rng() % 40 : rng() % 20000;
+    Bytes data;
+    while (data.size() < size) {
+      switch (rng() % 4) {
+        case 0: data.push_back(static_cast<std::uint8_t>(rng())); break;
+        case 1: data.insert(data.end(), 1 + rng() % 300, static_cast<std::uint8_t>(rng() % 4)); break;
+        case 2: {
+          Bytes t = testdata::Text(1 + rng() % 500, rng());
+          data.insert(data.end(), t.begin(), t.end());
+          break;
+        }
+        default:
+          if (!data.empty()) {
+            std::size_t from = rng() % data.size(), n = 1 + rng() % 600;
+            for (std::size_t k = 0; k < n; ++k) data.push_back(data[from + k % (data.size() - from)]);
+          }
+      }
+    }
+    data.resize(size);
+    Entry e = FileEntry("R.BIN", data);
+    e.compress.dictionaryParameter = static_cast<int>(rng() % 13);
+    e.compress.blockSymbols = static_cast<std::uint16_t>(rng() % 2 ? 1 + rng() % 64 : 1 + rng() % 32767);
+    e.compress.maxChain = 1 + static_cast<int>(rng() % 64);
+    e.compress.lazy = rng() % 2;
+    e.compress.preferReuse = rng() % 4 == 0;
+    e.compress.literalsOnly = rng() % 10 == 0;
+    if (rng() % 5 == 0) e.password = "pw" + std::to_string(iteration);
+    SCOPED_TRACE("iteration " + std::to_string(iteration));
+    std::vector<Entry> entries{e};
+    auto volumes = Build(entries);
+    auto archive = reference::Read(volumes, e.password.value_or(""), 10 + e.compress.dictionaryParameter);
+    ASSERT_EQ(archive.files.size(), 1u);
+    ASSERT_TRUE(archive.files[0].data == data);
+    ASSERT_EQ(archive.files[0].crc, archive.files[0].storedCrc);
+  }
+}
+
+}  // namespace

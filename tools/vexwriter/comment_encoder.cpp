@@ -20,6 +20,9 @@ namespace vexwriter {
 namespace {
 
 constexpr std::size_t kMaxCommentLength = 32767;
+// The reader never refills its bit buffer for a comment and wraps at word
+// 4093, so the stream must end within 4093 words.
+constexpr std::size_t kMaxCommentStream = 4093 * 4;
 constexpr std::uint32_t kMaxCommentCopy = 28;
 
 std::vector<std::uint16_t> ParseComment(const std::uint8_t* text, std::size_t length) {
@@ -51,9 +54,9 @@ std::vector<std::uint16_t> ParseComment(const std::uint8_t* text, std::size_t le
 
 }  // namespace
 
-Bytes CompressComment(const std::string& comment) {
-  const std::size_t length = std::min(comment.size(), kMaxCommentLength);
-  const auto* text = reinterpret_cast<const std::uint8_t*>(comment.data());
+namespace {
+
+Bytes EncodeComment(const std::uint8_t* text, std::size_t length) {
   std::vector<std::uint16_t> symbols = ParseComment(text, length);
 
   std::vector<std::uint32_t> frequencies(kMainSymbols, 0);
@@ -67,6 +70,20 @@ Bytes CompressComment(const std::string& comment) {
   WriteTable(out, lengths, kMainSymbols - 1, codes);
   for (std::uint16_t s : symbols) out.Put(codes[s], lengths[s]);
   return out.Finish();
+}
+
+}  // namespace
+
+Bytes CompressComment(const std::string& comment) {
+  const auto* text = reinterpret_cast<const std::uint8_t*>(comment.data());
+  std::size_t length = std::min(comment.size(), kMaxCommentLength);
+  Bytes packed = EncodeComment(text, length);
+  // Text that does not code into the reader's buffer is cut until it does.
+  while (packed.size() > kMaxCommentStream) {
+    length = length * kMaxCommentStream / packed.size() - 1;
+    packed = EncodeComment(text, length);
+  }
+  return packed;
 }
 
 }  // namespace vexwriter

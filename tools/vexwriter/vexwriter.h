@@ -54,7 +54,9 @@ Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& op
 
 // The compressed form of a comment as stored in main and file headers
 // (15-bit length, one main table, literals and context copies). Texts longer
-// than 32767 bytes are cut to that length.
+// than 32767 bytes, or whose code would not fit the reader's 16 KB comment
+// buffer, are cut until they fit. (DEVEX shows at most the room left in its
+// 4107-byte header buffer, about 4000 bytes.)
 Bytes CompressComment(const std::string& text);
 
 struct Entry {
