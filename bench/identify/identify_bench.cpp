@@ -2,6 +2,9 @@
 // IdentifyArchive on real files of a temporary drive D:.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,6 +65,9 @@ void BM_IdentifyArchiveOnFiles(benchmark::State& state) {
   }
   setenv("DOSDRIVES", ("D=" + dir).c_str(), 1);
   dos::ReloadDriveTable();
+  // Let the directory settle so that its listing may be cached, as for any
+  // directory that was not written in the last moment.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   std::size_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(IdentifyArchive(names[i++ % names.size()]));
   state.SetItemsProcessed(state.iterations());
