@@ -137,7 +137,7 @@ void RunPipeline(const std::vector<std::string>& parts) {
 void RunCommandText(const std::string& line) {
   std::size_t i = 0;
   while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '@')) ++i;
-  if (i == line.size()) return;
+  if (i == line.size() || line[i] == ':') return;  // empty, or a label
   std::size_t end = i;
   while (end < line.size() && !EndsCommandName(line[end])) ++end;
   std::string word = line.substr(i, end - i);

@@ -333,6 +333,22 @@ TEST_F(SwapTest, RedirectionIsCarriedOutByTheSwapper) {
   EXPECT_EQ(dos::HostFdOfHandle(1), stdoutFd);
 }
 
+TEST_F(SwapTest, FilesQxHasOpenStayItsOwn) {
+  testtree::WriteFile("data.txt", "0123456789");
+  dos::u16 h;
+  ASSERT_EQ(dos::OpenFile("D:\\DATA.TXT", dos::kOpenRead, h), dos::kOk);
+  ASSERT_GE(h, 5);
+  char buf[4];
+  dos::u16 got;
+  ASSERT_EQ(dos::ReadFile(h, buf, 4, got), dos::kOk);
+  int fd = dos::HostFdOfHandle(h);
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), 0);
+  for (const std::string& open : LogLines("run.log", "FD ")) EXPECT_NE(open, std::to_string(fd));
+  ASSERT_EQ(dos::ReadFile(h, buf, 4, got), dos::kOk);  // where it left off
+  EXPECT_EQ(std::string(buf, got), "4567");
+  dos::CloseFile(h);
+}
+
 TEST_F(SwapTest, ProgramErrorsGiveTheirWords) {
   EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\*.EXE"), ShortString(), 0x0247), 0x0203);
   EXPECT_EQ(SwapExec(ShortString("NONE"), ShortString(), 0x0247), 0x0200);
