@@ -228,6 +228,18 @@ TEST_F(DispatchTest, ReportOnlyAndUnknownCodesRunNothing) {
   EXPECT_TRUE(fakeLauncher.runs.empty());
 }
 
+TEST_F(DispatchTest, ReportOnlyFileAfterAFailureShowsNoError) {
+  Write("work/ARJ.EXE");
+  job.TypeCode = 8;
+  fakeLauncher.results = {3};
+  EXPECT_EQ(CapturedDispatch(), "Error 3 occured!\r\n");
+  job.TypeCode = 28;
+  std::string out = CapturedDispatch();
+  EXPECT_EQ(out.find("Error"), std::string::npos) << out;
+  EXPECT_NE(out.find("(28)"), std::string::npos) << out;
+  EXPECT_EQ(job.ExitCode, 3);
+}
+
 TEST_F(DispatchTest, IdentifyOnlyReportsTheRealCode) {
   Write("work/UNZIP.EXE");
   options.IdentifyOnly = true;

@@ -346,8 +346,11 @@ TEST_P(HandlerLines, ComposesTheLine) {
   // The handler's swap arguments are the /X fields.
   EXPECT_FALSE(run.swapAllowed);
   EXPECT_EQ(run.swapMethods, 0);
+  // Redirected lines, and every line of HPack, Quantum and XPack, go through
+  // the interpreter; all others start the program directly.
   bool redirected = std::string(c.line).find('>') != std::string::npos;
-  if (redirected) EXPECT_TRUE(GoesThroughInterpreter(run.line)) << "redirection needs the interpreter";
+  bool alwaysShell = c.code == 13 || c.code == 44 || c.code == 87 || c.code == 88 || c.code == 93;
+  EXPECT_EQ(GoesThroughInterpreter(run.line), redirected || alwaysShell);
   // Afterwards QX is back where it started.
   EXPECT_EQ(GetDir(0).Str(), "D:\\WORK");
 }
