@@ -126,9 +126,10 @@ void SetStartDirectory() {
     std::string comp = rel.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
     auto listing = ListHostDir(host);
     const HostEntry* found = nullptr;
-    if (listing)
-      for (const HostEntry& e : listing->entries)
-        if (e.host == comp) found = &e;
+    if (listing) {
+      auto it = listing->byHost.find(comp);
+      if (it != listing->byHost.end()) found = &listing->entries[it->second];
+    }
     if (!found) return;  // unreadable: stay at the root
     dos += dos.empty() ? found->dos : "\\" + found->dos;
     host = JoinHost(host, comp);

@@ -291,8 +291,8 @@ bool HostToDos(const std::string& hostPath, std::string& dosName) {
     if (comp.empty() || comp == ".") continue;
     std::string dos;
     if (auto listing = ListHostDir(host)) {
-      for (const HostEntry& e : listing->entries)
-        if (e.host == comp) dos = e.dos;
+      auto it = listing->byHost.find(comp);
+      if (it != listing->byHost.end()) dos = listing->entries[it->second].dos;
     }
     if (dos.empty()) {
       std::string cp;

@@ -26,6 +26,19 @@
 namespace dos {
 namespace {
 
+std::string HostBaseName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+
+// Keeps the cached listing of dir in step with an entry the layer made or
+// deleted; after a failure (or an ignored critical error) it is re-read.
+void NoteChange(const std::string& dir, const std::string& host, bool added, bool isDir, u16 err) {
+  struct stat st;
+  bool there = lstat(host.c_str(), &st) == 0;
+  if (err || there != added) ForgetHostDir(dir);
+  else if (added) NoteHostEntryAdded(dir, HostBaseName(host), isDir);
+  else NoteHostEntryRemoved(dir, HostBaseName(host));
+}
+
+
 // Runs a host call; a failure that DOS reports as a critical error goes to
 // the critical-error handler (retry repeats the call, ignore pretends
 // success). Returns the call's result; err gets the DOS error or 0.
@@ -92,7 +105,7 @@ u16 CreateResolved(const Resolved& r, u8 attr, bool exclusive, u16& handle) {
   int fd = static_cast<int>(HostCall(r.drive, true, kPathNotFound, err,
                                      [&] { return static_cast<long>(open(r.host.c_str(), flags, 0666)); }));
   if (err) return err;
-  ForgetHostDir(r.hostDir);
+  if (!r.exists) NoteHostEntryAdded(r.hostDir, HostBaseName(r.host), false);
   if (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem)) SetHostAttributes(r.host, attr | kAttrArchive);
   return InstallFile(fd, r, 2, false, handle);
 }
@@ -405,9 +418,7 @@ u16 SetAttributes(const char* name, u8 attr) {
   if (!r.exists) return kFileNotFound;
   if (attr & kAttrVolume) return kAccessDenied;
   if ((attr & kAttrDirectory) && !r.isDir) return kAccessDenied;
-  u16 err = SetHostAttributes(r.host, attr & ~kAttrDirectory);
-  ForgetHostDir(r.hostDir);
-  return err;
+  return SetHostAttributes(r.host, attr & ~kAttrDirectory);
 }
 
 u16 DeleteFile(const char* name) {
@@ -419,7 +430,7 @@ u16 DeleteFile(const char* name) {
   if (HostAttributes(r.host, attr) && (attr & kAttrReadOnly)) return kAccessDenied;
   u16 err;
   HostCall(r.drive, true, kFileNotFound, err, [&] { return static_cast<long>(unlink(r.host.c_str())); });
-  ForgetHostDir(r.hostDir);
+  NoteChange(r.hostDir, r.host, false, false, err);
   return err;
 }
 
@@ -442,8 +453,8 @@ u16 RenameFile(const char* oldName, const char* newName) {
   u16 err;
   HostCall(from.drive, true, kFileNotFound, err,
            [&] { return static_cast<long>(rename(from.host.c_str(), to.host.c_str())); });
-  ForgetHostDir(from.hostDir);
-  ForgetHostDir(to.hostDir);
+  NoteChange(from.hostDir, from.host, false, from.isDir, err);
+  NoteChange(to.hostDir, to.host, true, from.isDir, err);
   return err;
 }
 
@@ -454,7 +465,7 @@ u16 MakeDir(const char* name) {
   if (r.host.empty()) return kPathNotFound;
   u16 err;
   HostCall(r.drive, true, kPathNotFound, err, [&] { return static_cast<long>(mkdir(r.host.c_str(), 0777)); });
-  ForgetHostDir(r.hostDir);
+  NoteChange(r.hostDir, r.host, true, true, err);
   return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
 }
 
@@ -470,7 +481,7 @@ u16 RemoveDir(const char* name) {
   if (State().CurrentDir(r.drive) == dos) return kRemoveCurrentDir;
   u16 err;
   HostCall(r.drive, true, kPathNotFound, err, [&] { return static_cast<long>(rmdir(r.host.c_str())); });
-  ForgetHostDir(r.hostDir);
+  NoteChange(r.hostDir, r.host, false, true, err);
   ForgetHostDir(r.host);
   return err;
 }

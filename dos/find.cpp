@@ -98,7 +98,8 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data) {
     size_t slash = hostDir.rfind('/');
     state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash)});
   }
-  for (const HostEntry& e : listing->entries) state->items.push_back({e.dos, JoinHost(hostDir, e.host)});
+  for (const HostEntry& e : listing->entries)
+    if (!e.removed) state->items.push_back({e.dos, JoinHost(hostDir, e.host)});
   data.state = state;
   return FindNext(data);
 }

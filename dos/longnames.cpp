@@ -108,7 +108,7 @@ u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle
   int fd = open(r.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return DosErrorOfErrno(errno, kPathNotFound);
   close(fd);
-  ForgetHostDir(r.hostDir);
+  NoteHostEntryAdded(r.hostDir, r.host.substr(r.host.rfind('/') + 1), false);
   if (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem)) SetAttributes(name, static_cast<u8>(attr | kAttrArchive));
   actionTaken = 2;
   u16 err = OpenFile(name, openMode, handle);
@@ -131,7 +131,7 @@ u16 LongMakeDir(const char* name) {
     u16 err = DosErrorOfErrno(errno, kPathNotFound);
     return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
   }
-  ForgetHostDir(r.hostDir);
+  NoteHostEntryAdded(r.hostDir, r.host.substr(r.host.rfind('/') + 1), true);
   return kOk;
 }
 

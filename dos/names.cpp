@@ -16,10 +16,11 @@ namespace dos {
 namespace {
 
 struct CachedDir {
-  std::shared_ptr<const DirListing> listing;
+  std::shared_ptr<DirListing> listing;
   timespec mtime{};
   ino_t inode = 0;
   timespec readAt{};
+  bool selfUpdated = false;  // the last change was the layer's own
 };
 
 std::map<std::string, CachedDir>& Cache() {
@@ -38,6 +39,10 @@ bool SameTime(const timespec& a, const timespec& b) {
 // trusted only when it was read clearly after that change.
 bool CacheStillValid(const CachedDir& c, const struct stat& st) {
   if (!SameTime(c.mtime, st.st_mtim) || c.inode != st.st_ino) return false;
+  // After a change of the layer's own the listing is the directory as the
+  // change left it (a change by another process in that very instant would
+  // go unseen until the next one).
+  if (c.selfUpdated) return true;
   long long changedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
   long long readNs = static_cast<long long>(c.readAt.tv_sec) * 1000000000LL + c.readAt.tv_nsec;
   long long margin = st.st_mtim.tv_nsec == 0 ? 2000000000LL : 50000000LL;
@@ -186,7 +191,9 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
     }
   }
   for (size_t i = 0; i < ents.size(); ++i) {
-    if (!ents[i].hostUpper.empty()) listing->byHostUpper.emplace(ents[i].hostUpper, i);
+    listing->byHost.emplace(ents[i].host, i);
+    if (!ents[i].hostUpper.empty() && !listing->byHostUpper.emplace(ents[i].hostUpper, i).second)
+      listing->hasCaseTwins = true;
     listing->byDos.emplace(ents[i].dos, i);
   }
   return listing;
@@ -222,22 +229,93 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
   c.mtime = st.st_mtim;
   c.inode = st.st_ino;
   c.readAt = now;
+  c.selfUpdated = false;
   return listing;
 }
 
 void ForgetHostDir(const std::string& hostDir) { Cache().erase(hostDir); }
 
+namespace {
+
+// The cached listing of a directory the layer just changed, with its new
+// time stamp taken; nullptr (and nothing cached) when it cannot be kept.
+CachedDir* CacheAfterOwnChange(const std::string& hostDir) {
+  auto it = Cache().find(hostDir);
+  if (it == Cache().end()) return nullptr;
+  struct stat st;
+  if (stat(hostDir.c_str(), &st) != 0) {
+    Cache().erase(it);
+    return nullptr;
+  }
+  it->second.mtime = st.st_mtim;
+  it->second.inode = st.st_ino;
+  it->second.selfUpdated = true;
+  return &it->second;
+}
+
+// Names whose arrival or departure can move an alias or the .EXE view of
+// another entry.
+bool CanAffectOthers(const std::string& dosName) {
+  if (dosName.find('~') != std::string::npos) return true;
+  return dosName.size() >= 4 && dosName.compare(dosName.size() - 4, 4, ".EXE") == 0;
+}
+
+}  // namespace
+
+void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName, bool isDir) {
+  CachedDir* c = CacheAfterOwnChange(hostDir);
+  if (!c) return;
+  DirListing& l = *c->listing;
+  std::string upper = HostNameUpper437(hostName);
+  bool plain = !upper.empty() && IsValidShortName(upper) && !CanAffectOthers(upper) &&
+               !l.byHost.count(hostName) && !l.byHostUpper.count(upper) && !l.byDos.count(upper) &&
+               (isDir || hostName.find('.') != std::string::npos || !IsExecutableFile(hostDir, hostName));
+  if (!plain) {
+    Cache().erase(hostDir);
+    return;
+  }
+  HostEntry e;
+  e.host = hostName;
+  e.dos = upper;
+  e.hostUpper = upper;
+  e.isDir = isDir;
+  size_t index = l.entries.size();
+  l.entries.push_back(std::move(e));
+  l.byHost.emplace(hostName, index);
+  l.byHostUpper.emplace(upper, index);
+  l.byDos.emplace(upper, index);
+}
+
+void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostName) {
+  CachedDir* c = CacheAfterOwnChange(hostDir);
+  if (!c) return;
+  DirListing& l = *c->listing;
+  auto it = l.byHost.find(hostName);
+  if (it == l.byHost.end()) {
+    Cache().erase(hostDir);
+    return;
+  }
+  HostEntry& e = l.entries[it->second];
+  // Only an entry under its own name, the only one of its spelling, can go
+  // without touching the names of the others.
+  bool plain = !l.hasCaseTwins && e.dos == e.hostUpper && !CanAffectOthers(e.dos) && l.byDos.count(e.dos) &&
+               l.byDos[e.dos] == it->second && l.byHostUpper.count(e.hostUpper) &&
+               l.byHostUpper[e.hostUpper] == it->second;
+  if (!plain) {
+    Cache().erase(hostDir);
+    return;
+  }
+  l.byDos.erase(e.dos);
+  l.byHostUpper.erase(e.hostUpper);
+  l.byHost.erase(it);
+  e.removed = true;
+}
+
 const HostEntry* FindEntry(const DirListing& listing, std::string_view component) {
   const std::vector<HostEntry>& ents = listing.entries;
-  // Exact host spelling: the entries are sorted by host name.
-  auto exact = [&ents](std::string_view key) {
-    auto it = std::lower_bound(ents.begin(), ents.end(), key,
-                               [](const HostEntry& e, std::string_view k) { return e.host < k; });
-    return it != ents.end() && it->host == key ? static_cast<size_t>(it - ents.begin()) : ents.size();
-  };
-  std::string utf8 = Cp437ToUtf8(component);
-  size_t first = std::min(exact(component), exact(utf8));
-  if (first < ents.size()) return &ents[first];
+  auto exact = listing.byHost.find(std::string(component));
+  if (exact == listing.byHost.end()) exact = listing.byHost.find(Cp437ToUtf8(component));
+  if (exact != listing.byHost.end()) return &ents[exact->second];
   std::string upper = Cp437UpperText(component);
   // "NAME." means NAME without extension.
   while (!upper.empty() && upper.back() == '.' && upper != "." && upper != "..") upper.pop_back();

@@ -17,14 +17,20 @@ struct HostEntry {
   std::string dos;       // DOS name, upper case CP437 ("README.TXT", "UNZIP.EXE")
   std::string hostUpper; // host name in CP437, upper case; empty if not representable
   bool isDir = false;
+  bool removed = false;  // deleted by the layer since the directory was read
 };
 
 struct DirListing {
-  std::vector<HostEntry> entries;  // sorted by host name
-  // The first entry (in host order) of each upper-case host name and of each
-  // DOS name, so that FindEntry does not scan large directories.
+  // Sorted by host name as read; entries the layer made since then follow in
+  // the order they were made, entries it deleted stay as removed ones.
+  std::vector<HostEntry> entries;
+  // Indexes: each host name, and the first entry (in host order) of each
+  // upper-case host name and of each DOS name, so that FindEntry does not
+  // scan large directories.
+  std::unordered_map<std::string, std::size_t> byHost;
   std::unordered_map<std::string, std::size_t> byHostUpper;
   std::unordered_map<std::string, std::size_t> byDos;
+  bool hasCaseTwins = false;  // two host names differ only in case
 };
 
 // Listing of a host directory; nullptr if it is not a readable directory
@@ -32,6 +38,11 @@ struct DirListing {
 std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* errnoOut = nullptr);
 // Drops the cached listing of a directory after the layer changed it.
 void ForgetHostDir(const std::string& hostDir);
+// The layer made or deleted one entry of a directory: the cached listing
+// follows when that cannot change the DOS name of any other entry, else it
+// is dropped. Saves re-reading a directory after every file made in it.
+void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName, bool isDir);
+void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostName);
 
 // Finds a DOS name component in a listing: exact host spelling, then
 // case-insensitively, then through the DOS name (alias). nullptr if absent.

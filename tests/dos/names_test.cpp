@@ -2,11 +2,15 @@
 // lower-case creation, code page 437 names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/find.h"
+#include "dos/longnames.h"
+#include "dos/names.h"
 #include "temp_tree.h"
 
 namespace {
@@ -164,6 +168,53 @@ TEST_F(NamesTest, HostChangesAreSeen) {
   EXPECT_EQ(dos::ResolveToHost("D:\\LATE.TXT", host, true), 0);
   d_.WriteFile("late long name.txt");
   EXPECT_EQ(TrueNameOf("D:\\late long name.txt"), "D:\\LATELO~1.TXT");
+}
+
+// The layer keeps a directory's listing in step with its own changes; what
+// it shows must be what a fresh read of the directory gives.
+TEST_F(NamesTest, OwnChangesMatchAFreshRead) {
+  d_.WriteFile("longfile one.zip");
+  d_.WriteFile("LONGFI~1.ZIP");
+  d_.WriteFile("Twin.txt");
+  d_.WriteFile("twin.TXT");
+  d_.WriteFile("tool", "#!/bin/true\n", 0755);
+  auto listAll = [] {
+    std::vector<std::string> names;
+    dos::FindData f;
+    for (u16 err = dos::FindFirst("D:\\*.*", 0x3F, f); err == 0; err = dos::FindNext(f)) names.push_back(f.name);
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  // What the layer shows now, then what a fresh read shows (in this order).
+  auto matchesFreshRead = [&] {
+    std::vector<std::string> shown = listAll();
+    dos::ForgetHostDir(d_.root());
+    return shown == listAll();
+  };
+  u16 h, taken;
+  const char* made[] = {"D:\\NEW1.TXT", "D:\\LONGFI~1.ZIP", "D:\\TOOL.EXE", "D:\\TOOL", "D:\\Z~9.ZIP"};
+  for (const char* name : made) {
+    listAll();  // cached before the change
+    if (dos::CreateNewFile(name, 0, h) == 0) dos::CloseFile(h);
+    EXPECT_TRUE(matchesFreshRead()) << "after making " << name;
+  }
+  listAll();
+  ASSERT_EQ(dos::LongOpenCreate("D:\\longfile another.zip", 2, 0, dos::kActionCreate, h, taken), 0);
+  dos::CloseFile(h);
+  EXPECT_TRUE(matchesFreshRead());
+  const char* gone[] = {"D:\\NEW1.TXT", "D:\\LONGFI~1.ZIP", "D:\\Twin.txt", "D:\\longfile one.zip"};
+  for (const char* name : gone) {
+    listAll();
+    EXPECT_EQ(dos::DeleteFile(name), 0) << name;
+    EXPECT_TRUE(matchesFreshRead()) << "after deleting " << name;
+  }
+  listAll();
+  ASSERT_EQ(dos::MakeDir("D:\\SUB"), 0);
+  ASSERT_EQ(dos::RenameFile("D:\\Z~9.ZIP", "D:\\SUB\\Z.ZIP"), 0);
+  EXPECT_TRUE(matchesFreshRead());
+  ASSERT_EQ(dos::DeleteFile("D:\\SUB\\Z.ZIP"), 0);
+  ASSERT_EQ(dos::RemoveDir("D:\\SUB"), 0);
+  EXPECT_TRUE(matchesFreshRead());
 }
 
 }  // namespace
