@@ -66,6 +66,9 @@ CriticalAnswer CriticalAdapter(u8 drive, u16 errorCode, bool isWrite) {
 void EnsureBreakSignal() {
   if (g_signalInstalled) return;
   g_signalInstalled = true;
+  // A program started with SIGINT ignored (a background job) keeps it so.
+  struct sigaction old;
+  if (sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
   std::atexit(EndBySignalAtExit);
   struct sigaction sa{};
   sa.sa_handler = OnSigint;

@@ -67,6 +67,20 @@ TEST(CtrlCTest, SigintWakesABlockedReadAndRunsTheHandler) {
   EXPECT_EQ(c.output, "waiting\nhandler\nkey 001B\n");
 }
 
+TEST(CtrlCTest, AProgramStartedWithSigintIgnoredKeepsIgnoringIt) {
+  Child c;
+  c.ignoreSigint = true;
+  ASSERT_TRUE(c.Start(kDemo, {"break-wait"}));
+  ASSERT_TRUE(c.WaitFor("waiting\n"));
+  kill(c.pid, SIGINT);
+  usleep(50000);
+  c.Write("x");
+  ASSERT_TRUE(c.WaitFor("key "));
+  int status = c.Finish();
+  EXPECT_TRUE(ExitedWith(status, 0));
+  EXPECT_EQ(c.output, "waiting\nkey 2D78\n");
+}
+
 TEST(CtrlCTest, WithoutHandlerExitActionsRunAndTheParentSeesABreak) {
   Child c;
   ASSERT_TRUE(c.Start(kDemo, {"nohandler"}));

@@ -9,6 +9,7 @@ struct Child {
   pid_t pid = -1;
   int in = -1, out = -1, err = -1;
   std::string output, errors;
+  bool ignoreSigint = false;  // start it as a background job would be
 
   // Starts `path args...` with `env` added ("NAME=value") and DOSMACHINE,
   // DOSKEYS removed unless given; DOSKEYSPID names the child unless given.
