@@ -234,18 +234,23 @@ TEST_F(DevexRoundTrip, SelfExtractorPrefix) {
 }
 
 TEST_F(DevexRoundTrip, EncryptedFiles) {
-  for (bool solid : {false, true}) {
-    SCOPED_TRACE(solid);
+  const std::string longest(56, 'k');  // the longest password DEVEX takes
+  struct Case {
+    bool solid;
+    std::string password;
+  } cases[] = {{false, "Open Sesame"}, {true, "Open Sesame"}, {false, longest}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.password + (c.solid ? " solid" : ""));
     std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(70000, 37)),
                                FileEntry("B.BIN", testdata::RandomBytes(5003, 38), 0),
                                FileEntry("C.TXT", testdata::Text(13, 39))};
-    for (Entry& e : entries) e.password = "Open Sesame";
+    for (Entry& e : entries) e.password = c.password;
     ArchiveOptions options;
-    options.solid = solid;
+    options.solid = c.solid;
     Write("SECRET.VEX", options, entries);
     // The password, Enter, then Always for "Use current password?".
-    ExpectTestsClean("SECRET.VEX", entries.size(), "Open Sesame\ra");
-    testrun::Result wrong = RunDevex({"t", "SECRET.VEX"}, "open sesame\ra");
+    ExpectTestsClean("SECRET.VEX", entries.size(), c.password + "\ra");
+    testrun::Result wrong = RunDevex({"t", "SECRET.VEX"}, "x" + c.password.substr(1) + "\ra");
     EXPECT_EQ(Count(wrong.output, "CRC-check error"), 3) << wrong.output;
   }
 }

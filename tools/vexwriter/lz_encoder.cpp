@@ -81,13 +81,21 @@ class Parser {
     sumsFrom_ = pos_;
     literalSums_.assign(1, 0);
     std::vector<Symbol> out;
+    // The look-ahead choice, kept when a literal is taken: a literal leaves
+    // the recent distances as they are, so it is still the best one there.
+    bool ahead = false;
+    Choice next;
     while (pos_ < size_ && out.size() < maxSymbols) {
       finder_.InsertUpTo(pos_);
-      Choice here = Best(pos_, recent);
+      Choice here = ahead ? next : Best(pos_, recent);
+      ahead = false;
       if (here.length > 0 && options_.lazy && !(options_.preferReuse && here.reuse >= 0) && pos_ + 1 < size_) {
         finder_.InsertUpTo(pos_ + 1);
-        Choice next = Best(pos_ + 1, recent);
-        if (next.gain > here.gain) here.length = 0;
+        next = Best(pos_ + 1, recent);
+        if (next.gain > here.gain) {
+          here.length = 0;
+          ahead = true;
+        }
       }
       if (here.length == 0) {
         out.push_back({data_[pos_], -1, 0, 0});

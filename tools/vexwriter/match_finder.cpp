@@ -7,7 +7,9 @@ MatchFinder::MatchFinder(const std::uint8_t* data, std::size_t size, std::uint32
   std::uint32_t chainSize = 1;
   while (chainSize <= maxDistance_ && chainSize < (1u << 23)) chainSize <<= 1;
   chainMask_ = chainSize - 1;
-  head3_.assign(1u << kHashBits, kNone);
+  hashBits_ = 12;
+  while (hashBits_ < 20 && (1u << hashBits_) < chainSize) ++hashBits_;
+  head3_.assign(1u << hashBits_, kNone);
   chain_.assign(chainSize, kNone);
   head2_.assign(65536, kNone);
 }

@@ -31,17 +31,17 @@ class MatchFinder {
   std::uint32_t MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const;
 
  private:
-  static std::uint32_t Hash3(const std::uint8_t* p) {
+  std::uint32_t Hash3(const std::uint8_t* p) const {
     return ((static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]) * 2654435761u) >>
-           (32 - kHashBits);
+           (32 - hashBits_);
   }
-  static constexpr int kHashBits = 17;
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
   const std::uint8_t* data_;
   std::size_t size_;
   std::uint32_t maxDistance_;
   int maxChain_;
+  int hashBits_;  // fewer for small dictionaries, where few positions are in reach
   std::size_t inserted_ = 0;
   std::uint32_t chainMask_;
   std::vector<std::uint32_t> head3_;
