@@ -154,7 +154,9 @@ TEST_F(SwapTest, FindProgramTriesComExeBatBtmAndPath) {
   for (const Case& c : cases) {
     ShortString name(c.name);
     EXPECT_EQ(FindProgram(name), c.kind) << c.name;
-    if (c.found) EXPECT_EQ(name.Str(), c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(name.Str(), c.found) << c.name;
+    }
   }
   unlink(testtree::Host("UTIL/t.com").c_str());
   ShortString name("D:\\UTIL\\T");
