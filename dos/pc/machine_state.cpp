@@ -14,7 +14,9 @@ std::unique_ptr<MachineState> g_machine;
 
 void Build(MachineState& m) {
   SetVersion(m.profile.dosMajor, m.profile.dosMinor);
-  m.memory.assign(kAddressSpaceSize, 0);
+  // 64 KB of slack past the end: a copy that runs over FFFF:FFFF lands in
+  // it instead of in the host heap.
+  m.memory.assign(kAddressSpaceSize + 0x10000, 0);
   BuildLowMemory(m);
   LoadChildKeys();  // before the environment is copied into the arena
   BuildExpandedMemory(m);

@@ -33,7 +33,7 @@ struct HeapPiece {
 
 struct MachineState {
   MachineProfile profile;
-  std::vector<u8> memory;  // kAddressSpaceSize bytes
+  std::vector<u8> memory;  // kAddressSpaceSize bytes and a guard zone
   u16 currentPsp = 0;
   u16 programPsp = 0;
   // Program heap (linear addresses inside the program block).

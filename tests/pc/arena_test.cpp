@@ -251,3 +251,87 @@ TEST(ArenaEnvironmentTest, OversizedEnvironmentIsCutAtAWholeVariable) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random allocate / free / resize: the chain always covers conventional
+// memory exactly, and every block the test holds keeps its size and owner.
+TEST(ArenaPropertyTest, RandomOperationsKeepTheChainWhole) {
+  ResetMachine(MachineProfile{});
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  struct Held {
+    u16 segment, size;
+  };
+  std::vector<Held> held;
+  for (int step = 0; step < 3000; ++step) {
+    u16 largest = 0;
+    switch (next() % 3) {
+      case 0: {
+        u16 want = u16(next() % 0x900), seg = 0;
+        u16 e = AllocateMemory(want, seg, largest);
+        if (e == kOk) held.push_back({seg, want});
+        else ASSERT_EQ(e, kInsufficientMemory);
+        break;
+      }
+      case 1:
+        if (!held.empty()) {
+          size_t i = next() % held.size();
+          ASSERT_EQ(FreeMemory(held[i].segment), kOk);
+          held.erase(held.begin() + long(i));
+        }
+        break;
+      case 2:
+        if (!held.empty()) {
+          size_t i = next() % held.size();
+          u16 want = u16(next() % 0x900);
+          u16 e = ResizeMemory(held[i].segment, want, largest);
+          if (e == kOk) held[i].size = want;
+          else {
+            ASSERT_EQ(e, kInsufficientMemory);
+            held[i].size = largest;  // grown as far as it could
+          }
+        }
+        break;
+    }
+    u16 mcb = FirstMcb();
+    for (int guard = 0;; ++guard) {
+      ASSERT_LT(guard, 5000);
+      McbInfo m = ReadMcb(mcb);
+      ASSERT_TRUE(m.type == 'M' || m.type == 'Z');
+      if (m.type == 'Z') {
+        ASSERT_EQ(mcb + 1 + m.size, 0xA000);
+        break;
+      }
+      mcb = u16(mcb + 1 + m.size);
+    }
+    for (const Held& h : held) {
+      ASSERT_EQ(BlockParagraphs(h.segment), h.size);
+      ASSERT_EQ(ReadMcb(u16(h.segment - 1)).owner, ProgramPsp());
+    }
+  }
+}
+
+// Garbage over the arena: the services answer with errors, never crash.
+TEST(ArenaPropertyTest, GarbageChainsGiveErrorsNotCrashes) {
+  std::uint32_t seed = 777;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int round = 0; round < 200; ++round) {
+    ResetMachine(MachineProfile{});
+    for (int i = 0; i < 20; ++i) {
+      u16 seg = u16(FirstMcb() + next() % 0x2000);
+      WriteByte(seg, u16(next() % 16), u8(next()));
+      if (next() % 4 == 0) WriteByte(seg, 0, next() % 2 ? 'M' : 'Z');
+    }
+    u16 seg = 0, largest = 0;
+    u16 e = AllocateMemory(u16(next()), seg, largest);
+    EXPECT_TRUE(e == kOk || e == kInsufficientMemory || e == kMcbDestroyed);
+    e = ResizeMemory(u16(next()), u16(next()), largest);
+    EXPECT_TRUE(e == kOk || e == kInsufficientMemory || e == kMcbDestroyed || e == kInvalidBlock);
+    e = FreeMemory(u16(next()));
+    EXPECT_TRUE(e == kOk || e == kMcbDestroyed || e == kInvalidBlock);
+  }
+  ResetMachine(MachineProfile{});
+}
+
+}  // namespace
