@@ -60,7 +60,7 @@ TEST(DriveSpec, GoodEntriesApplyAroundABadOne) {
 }
 
 TEST(StartDirectory, CurrentDriveCoversTheHostWorkingDirectory) {
-  TempTree t;
+  TempTree t("d");
   t.MakeDir("Work Dir");
   char old[4096];
   ASSERT_NE(getcwd(old, sizeof old), nullptr);

@@ -11,10 +11,9 @@
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 
-TempTree::TempTree() {
-  char tmpl[] = "/tmp/dostestXXXXXX";
-  char* dir = mkdtemp(tmpl);
-  if (dir) root_ = dir;
+TempTree::TempTree(const std::string& prefix) {
+  std::string tmpl = "/tmp/" + prefix + "XXXXXX";
+  if (char* dir = mkdtemp(tmpl.data())) root_ = dir;
 }
 
 TempTree::~TempTree() {

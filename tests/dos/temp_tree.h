@@ -12,7 +12,9 @@ using dos::u32;
 
 class TempTree {
  public:
-  TempTree();
+  // prefix: start of the directory's name under /tmp ("d" gives a valid
+  // 8.3 name, whose DOS name does not depend on other entries of /tmp).
+  explicit TempTree(const std::string& prefix = "dostest");
   ~TempTree();
   const std::string& root() const { return root_; }
   std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
