@@ -109,7 +109,7 @@ void Teletype(u8 ch, int attribute, TerminalEcho* echo) {
     case '\n':
       if (row == kScreenRows - 1) ScrollUp();
       else ++row;
-      if (echo) echo->Control("\n");
+      if (echo) echo->Control("\x1b" "D");  // index: down, same column, scrolls
       break;
     case '\b':
       if (column > 0) {
