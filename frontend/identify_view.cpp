@@ -12,6 +12,7 @@ constexpr int kWindowBytes = 4096;
 
 bool FileView::Read(std::int64_t offset, int count, std::uint8_t* out) const {
   if (offset < 0 || count < 0 || offset + count > size) return false;
+  if (count == 0) return true;
   if (offset + count <= headLen) {
     std::memcpy(out, head + offset, count);
     return true;

@@ -228,6 +228,12 @@ TEST(IdentifyEdges, DevicesGiveACodeAndNoWait) {
   }
 }
 
+TEST(IdentifyEdges, HostFifoNamedLikeAnArchiveGivesACodeAndNoWait) {
+  DriveD d;
+  ASSERT_EQ(mkfifo((d.Host() + "/PIPE.ZIP").c_str(), 0644), 0);
+  EXPECT_EQ(IdentifyArchive(ShortString("D:\\PIPE.ZIP")), 0);
+}
+
 TEST(IdentifyEdges, UnreadableFileIsUnknown) {
   DriveD d;
   if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
