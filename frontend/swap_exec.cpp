@@ -12,26 +12,18 @@ bool FileExistsNamed(const ShortString& name) {
   return dos::GetAttributes(name.CStr().c_str(), attr) == dos::kOk;
 }
 
-// DOS 2 makes no unique names: "$$AAAAAA.AAA" counts up until it is free.
+// DOS 2 makes no unique names: "$$AAAAAA.AAA" is counted up while a file of
+// that name exists. From the last character: one that has reached "Z" moves
+// the position one to the left, a "." is stepped over, and the character at
+// the position goes up by one.
 void CountUpSwapName(ShortString& name) {
-  int dirLength = name.Length();
+  int prefix = name.Length() + 2;  // the directory and "$$" stay
   name = name + "$$AAAAAA.AAA";
   while (FileExistsNamed(name)) {
     int pos = name.Length();
-    while (pos > dirLength + 2) {
-      if (name[pos] == '.') {
-        --pos;
-        continue;
-      }
-      if (name[pos] == 'Z') {
-        name.At(pos) = 'A';
-        --pos;
-        continue;
-      }
-      name.At(pos) = static_cast<char>(name[pos] + 1);
-      break;
-    }
-    if (pos <= dirLength + 2) break;  // every name is taken
+    while (pos > prefix && (name[pos] == 'Z' || name[pos] == '.')) --pos;
+    if (pos <= prefix) break;  // every name is taken
+    name.At(pos) = static_cast<char>(name[pos] + 1);
   }
 }
 

@@ -27,8 +27,11 @@ namespace {
 
 using testtree::LogLines;
 
+// The machine the tests start from: the default profile.
+const dos::pc::MachineProfile kBaseline;
+
 dos::pc::MachineProfile MachineWith(dos::u32 emsKb, dos::u32 xmsKb, dos::u16 imageKb = 32) {
-  dos::pc::MachineProfile p = dos::pc::Profile();
+  dos::pc::MachineProfile p = kBaseline;
   p.emsKb = emsKb;
   p.xmsKb = xmsKb;
   p.imageKb = imageKb;
@@ -272,6 +275,45 @@ TEST_F(SwapTest, MediaFollowTheModeOrder) {
   EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), 0x0102);
 }
 
+std::string swapFileDuringRun;
+std::uint16_t NoteSwapFile(const char* program, std::string_view tail, std::uint16_t& termWord) {
+  dos::u16 psp = dos::pc::ProgramPsp();
+  char name[81];
+  dos::pc::ReadBytes(psp, kPspParameterBlock + 19, name, sizeof name);
+  name[80] = 0;
+  swapFileDuringRun = name;
+  dos::u8 attr = 0;
+  if (dos::GetAttributes(name, attr) != dos::kOk || !(attr & dos::kAttrHidden)) swapFileDuringRun += " (not hidden)";
+  return ExecFromResident(program, tail, termWord);
+}
+
+TEST_F(SwapTest, SwapFileNames) {
+  StartResidentChild = NoteSwapFile;
+  // DOS 3 and later make a unique name in the directory.
+  dos::pc::ResetMachine(MachineWith(0, 0));
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0244), 0);
+  EXPECT_EQ(swapFileDuringRun.rfind("D:\\TMP\\", 0), 0u) << swapFileDuringRun;
+  EXPECT_EQ(swapFileDuringRun.find("(not hidden)"), std::string::npos) << swapFileDuringRun;
+
+  // DOS 2 counts "$$AAAAAA.AAA" up past the names that exist.
+  dos::pc::MachineProfile old = MachineWith(0, 0);
+  old.dosMajor = 2;
+  old.dosMinor = 11;
+  dos::pc::ResetMachine(old);
+  testtree::WriteFile("TMP/$$AAAAAA.AAA", "");
+  testtree::WriteFile("TMP/$$AAAAAA.AAB", "");
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0244), 0);
+  EXPECT_EQ(swapFileDuringRun, "D:\\TMP\\$$AAAAAA.AAC");
+  EXPECT_FALSE(testtree::Exists("TMP/$$aaaaaa.aac"));
+  testtree::WriteFile("TMP/$$AAAAAA.AAZ", "");
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0244), 0);
+  EXPECT_EQ(swapFileDuringRun, "D:\\TMP\\$$AAAAAA.AAC");
+  unlink(testtree::Host("TMP/$$AAAAAA.AAA").c_str());
+  unlink(testtree::Host("TMP/$$AAAAAA.AAB").c_str());
+  unlink(testtree::Host("TMP/$$AAAAAA.AAZ").c_str());
+  dos::pc::ResetMachine(MachineWith(0, 16384));
+}
+
 TEST_F(SwapTest, MemoryComesBackToTheSameAddresses) {
   for (std::uint16_t mode : {0x0247, 0x0257, 0x0244}) {
     dos::pc::ResetMachine(MachineWith(1024, 16384));
@@ -321,6 +363,7 @@ TEST_F(SwapTest, RedirectionIsCarriedOutByTheSwapper) {
   EXPECT_EQ(during.tail, "-o A.ZIP ");
 
   testtree::WriteFile("log.txt", "old\r\n");
+  unlink(testtree::Host("new.txt").c_str());
   EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(">>D:\\LOG.TXT"), 0x0247), 0);
   EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(">>D:\\NEW.TXT"), 0x0247), 0);
   EXPECT_EQ(testtree::ReadFile("log.txt"), "old\r\nout\r\n");
