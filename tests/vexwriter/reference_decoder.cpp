@@ -201,6 +201,11 @@ struct Decoder {
     }
     std::uint32_t pos = 0, full = 1u << nbits;
     for (int k = used - 1; k >= 0 && pos < full; --k) {
+      // Lengths beyond the table width are not valid (damaged data).
+      if (sorted[k] > nbits) {
+        overfull = true;
+        return false;
+      }
       std::uint32_t w = 1u << (nbits - sorted[k]);
       if (pos + w > full) {
         overfull = true;
