@@ -138,18 +138,24 @@ void DisplayCommentText(const std::uint8_t* p) {
   }
 }
 
-void ShowComment(const char* title, bool mainHeader) {
-  if (!(HeaderFlags() & kFlagComment)) return;
+std::uint8_t* DecodeComment(bool mainHeader) {
+  if (!(HeaderFlags() & kFlagComment)) return nullptr;
   int sizeAt = mainHeader ? kOffAuthText + HeaderBuffer[kOffAuthLength]
                           : kOffName + HeaderWord(kOffNameLength);
   int dataAt = sizeAt + 2;
-  if (dataAt >= kHeaderBufferSize) return;  // no room left for any text
+  if (dataAt >= kHeaderBufferSize) return nullptr;  // no room left for any text
   std::uint32_t capacity = static_cast<std::uint32_t>(kHeaderBufferSize - dataAt);
   std::uint32_t size = HeaderWord(sizeAt);
   if (size > capacity) size = capacity;
   DecompressComment(HeaderBuffer + dataAt, size, capacity);
+  return HeaderBuffer + dataAt;
+}
+
+void ShowComment(const char* title, bool mainHeader) {
+  std::uint8_t* text = DecodeComment(mainHeader);
+  if (!text) return;
   Print("\n\n%s\n\n", title);
-  DisplayCommentText(HeaderBuffer + dataAt);
+  DisplayCommentText(text);
   Write("\n");
   for (int k = 0; k < 5; ++k) {
     if (dos::pc::WaitForKeyFor(500)) {

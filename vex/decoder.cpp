@@ -74,45 +74,159 @@ std::uint32_t StoredCopy(std::uint8_t* buffer, std::uint32_t size) {
   return done;
 }
 
-inline void PutByte(std::uint32_t b) {
-  Ring[DictPos] = static_cast<std::uint8_t>(b);
-  DictPos = (DictPos + 1) & RingMask;
-  ++PageFill;
-  ++Produced;
-}
-
-// Copies length bytes from distance back; source and destination may overlap.
-inline void CopyMatch(std::uint32_t distance, std::uint32_t length) {
-  if (distance >= RingSize) {
-    FarCopy(distance, length);
-  } else {
-    std::uint32_t src = (DictPos - distance) & RingMask;
-    std::uint32_t dst = DictPos;
-    if (src + kChunkReserve < RingSize && dst + kChunkReserve < RingSize) {
-      std::uint8_t* d = Ring + dst;
-      const std::uint8_t* s = Ring + src;
-      std::uint32_t n = length;
-      if (distance >= 8) {
-        for (; n >= 8; n -= 8, d += 8, s += 8) std::memcpy(d, s, 8);
-      } else if (distance == 1) {
-        std::memset(d, *s, n);
-        n = 0;
-      }
-      while (n--) *d++ = *s++;
+// The decoder's working state, copied into locals for the length of one
+// chunk: the compiler can keep it in registers (byte stores into the ring
+// could otherwise alias every global). Save() writes it back before any
+// routine that uses the globals (tables, page flush, far copy, refill).
+// Copies 2 to 259 bytes between ranges that do not overlap, with a few
+// overlapping fixed-size moves instead of a loop.
+inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
+  if (n >= 8) {
+    if (n <= 16) {
+      std::uint64_t a, b;
+      std::memcpy(&a, s, 8);
+      std::memcpy(&b, s + n - 8, 8);
+      std::memcpy(d, &a, 8);
+      std::memcpy(d + n - 8, &b, 8);
+    } else if (n <= 32) {
+      std::uint8_t a[16], b[16];
+      std::memcpy(a, s, 16);
+      std::memcpy(b, s + n - 16, 16);
+      std::memcpy(d, a, 16);
+      std::memcpy(d + n - 16, b, 16);
     } else {
-      for (std::uint32_t k = 0; k < length; ++k) {
-        Ring[dst] = Ring[src];
-        src = (src + 1) & RingMask;
-        dst = (dst + 1) & RingMask;
-      }
+      std::memcpy(d, s, n);
     }
-    DictPos = (DictPos + length) & RingMask;
+  } else if (n >= 4) {
+    std::uint32_t a, b;
+    std::memcpy(&a, s, 4);
+    std::memcpy(&b, s + n - 4, 4);
+    std::memcpy(d, &a, 4);
+    std::memcpy(d + n - 4, &b, 4);
+  } else {
+    std::uint16_t a;
+    std::memcpy(&a, s, 2);
+    std::uint8_t last = s[n - 1];
+    std::memcpy(d, &a, 2);
+    d[n - 1] = last;
   }
-  PageFill += length;
-  Produced += length;
 }
 
-// 256-259: one of the four recent distances moves to the newest place.
+struct LzCursor {
+  std::uint8_t* ring;
+  std::uint32_t mask;
+  std::uint32_t size;
+  std::uint32_t pos;       // DictPos
+  std::uint32_t pageFill;  // PageFill
+  std::uint32_t produced;  // Produced
+  // Bit reader state: bitIndex = WordPos * 32 + BitPos; buf holds the next
+  // avail (32 to 64) bits left-aligned, taken from words before nextWord.
+  const std::uint32_t* words;
+  std::uint32_t bitIndex;
+  std::uint32_t nextWord;
+  std::uint64_t buf;
+  std::uint32_t avail;
+  bool overrun;
+
+  void Load() {
+    ring = Ring;
+    mask = RingMask;
+    size = RingSize;
+    pos = DictPos;
+    pageFill = PageFill;
+    produced = Produced;
+    words = FileInput.Words;
+    overrun = FileInput.Overrun;
+    std::uint32_t wordPos = FileInput.WordPos;
+    std::uint32_t bitPos = FileInput.BitPos;
+    bitIndex = wordPos * 32 + bitPos;
+    buf = ((std::uint64_t{words[wordPos]} << 32) | words[wordPos + 1]) << bitPos;
+    avail = 64 - bitPos;
+    nextWord = wordPos + 2;
+  }
+  void Save() const {
+    DictPos = pos;
+    PageFill = pageFill;
+    Produced = produced;
+    FileInput.WordPos = bitIndex >> 5;
+    FileInput.BitPos = bitIndex & 31;
+    FileInput.Recompute();
+  }
+
+  // The next n bits (n at most 32), first bit most significant.
+  std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(buf >> (64 - n)); }
+  // Uses n bits (at most 31); at word 4094 the buffer is refilled.
+  void Skip(std::uint32_t n) {
+    bitIndex += n;
+    if (bitIndex >= 4094 * 32) {
+      Save();
+      FileInput.Refill();
+      Load();
+      return;
+    }
+    buf <<= n;
+    avail -= n;
+    if (avail < 32) {
+      buf |= std::uint64_t{words[nextWord++]} << (32 - avail);
+      avail += 32;
+    }
+  }
+  std::uint32_t Read(int n) {
+    if (n == 0) return 0;
+    std::uint32_t v = Peek(n);
+    Skip(static_cast<std::uint32_t>(n));
+    return v;
+  }
+
+  // A literal: one byte into the ring.
+  void PutByte(std::uint32_t b) {
+    ring[pos] = static_cast<std::uint8_t>(b);
+    pos = (pos + 1) & mask;
+    ++pageFill;
+    ++produced;
+  }
+
+  // Copies length bytes from distance back; source and destination may
+  // overlap (distance < length repeats the last distance bytes).
+  void CopyMatch(std::uint32_t distance, std::uint32_t length) {
+    if (distance >= size) {
+      Save();
+      FarCopy(distance, length);
+      pos = DictPos;
+    } else {
+      std::uint32_t src = (pos - distance) & mask;
+      if (src + kChunkReserve < size && pos + kChunkReserve < size) {
+        // Neither end is near the ring's end: a forward block move.
+        std::uint8_t* d = ring + pos;
+        const std::uint8_t* s = ring + src;
+        if (distance >= length) {
+          CopyApart(d, s, length);  // source and destination do not overlap
+        } else if (distance >= 8) {
+          std::uint32_t n = 0;
+          for (; n + 8 <= length; n += 8) std::memcpy(d + n, s + n, 8);
+          std::memcpy(d + n, s + n, length - n);
+        } else if (distance == 1) {
+          std::memset(d, *s, length);
+        } else {
+          for (std::uint32_t n = 0; n < length; ++n) d[n] = s[n];
+        }
+      } else {
+        std::uint32_t dst = pos;
+        for (std::uint32_t k = 0; k < length; ++k) {
+          ring[dst] = ring[src];
+          src = (src + 1) & mask;
+          dst = (dst + 1) & mask;
+        }
+      }
+      pos = (pos + length) & mask;
+    }
+    pageFill += length;
+    produced += length;
+  }
+};
+
+// 256-259: one of the four recent distances moves to the newest place; the
+// newer ones move back by one.
 std::uint32_t ReuseDistance(std::uint32_t k) {
   std::uint32_t dist = RecentDistances[(NewestIndex - k) & 3];
   for (std::uint32_t j = k; j >= 1; --j)
@@ -121,31 +235,57 @@ std::uint32_t ReuseDistance(std::uint32_t k) {
   return dist;
 }
 
-// 260-282: d = 0 or 1 is the distance itself, else 2^(d-1) + (d-1) bits.
-std::uint32_t NewDistance(std::uint32_t d) {
-  std::uint32_t dist = d <= 1 ? d : (1u << (d - 1)) + FileInput.Read(static_cast<int>(d - 1));
+// 260-282: d = 0 or 1 is the distance value itself, else 2^(d-1) plus d-1
+// extra bits. The value stored is one less than the copy distance.
+std::uint32_t NewDistance(LzCursor& c, std::uint32_t d) {
+  std::uint32_t dist = d <= 1 ? d : (1u << (d - 1)) + c.Read(static_cast<int>(d - 1));
   NewestIndex = (NewestIndex + 1) & 3;
   RecentDistances[NewestIndex] = dist;
   return dist;
 }
 
+// Each table entry with the bits its symbol takes: symbol in the low 16
+// bits, code length above (one lookup per symbol).
+std::uint32_t MainFast[kTableEntries];
+std::uint32_t LengthFast[kTableEntries];
+
+void MakeFastTable(const CodeTable& t, std::uint32_t* fast) {
+  for (int i = 0; i < kTableEntries; ++i) fast[i] = t.Entries[i] | std::uint32_t{t.Lengths[t.Entries[i]]} << 16;
+}
+
+// Decodes symbols until Limit bytes have been produced (the last match may
+// go up to 258 bytes further).
 void DecodeSymbols() {
-  BitReader& in = FileInput;
-  while (Produced < Limit) {
-    if (in.Overrun) return;
-    if (BlockSymbolsLeft == 0) {
-      if (!ReadTable(in, MainCode, 282) || !ReadTable(in, LengthCode, 255)) {
-        Produced = Limit;  // invalid table: the chunk ends here
-        return;
+  LzCursor c;
+  c.Load();
+  const std::uint32_t limit = Limit;
+  std::uint16_t symbolsLeft = BlockSymbolsLeft;  // 16-bit: a count of 0 wraps to 65535
+  while (c.produced < limit) {
+    if (c.overrun) break;
+    if (symbolsLeft == 0) {
+      // A block: main table, length table, 15-bit symbol count.
+      c.Save();
+      bool valid = ReadTable(FileInput, MainCode, 282) && ReadTable(FileInput, LengthCode, 255);
+      c.Load();
+      if (!valid) {
+        c.produced = limit;  // invalid table: the chunk ends here
+        break;
       }
-      BlockSymbolsLeft = static_cast<std::uint16_t>(in.Read(15));
+      MakeFastTable(MainCode, MainFast);
+      MakeFastTable(LengthCode, LengthFast);
+      symbolsLeft = static_cast<std::uint16_t>(c.Read(15));
     }
-    if (PageFill >= kPageSize) PageFlush();
-    std::uint32_t s = MainCode.Entries[in.Peek(kTableBits)];
-    in.Skip(MainCode.Lengths[s]);
-    --BlockSymbolsLeft;
+    if (c.pageFill >= kPageSize) {
+      c.Save();
+      PageFlush();
+      c.Load();
+    }
+    std::uint32_t entry = MainFast[c.Peek(kTableBits)];
+    std::uint32_t s = entry & 0xFFFF;
+    c.Skip(entry >> 16);
+    --symbolsLeft;
     if (s <= 255) {
-      PutByte(s);
+      c.PutByte(s);
       continue;
     }
     std::uint32_t dist;
@@ -155,13 +295,15 @@ void DecodeSymbols() {
       dist = ReuseDistance(k);
       base = k <= 1 ? 2 : 3;
     } else {
-      dist = NewDistance(s - 260);
+      dist = NewDistance(c, s - 260);
       base = dist <= 255 ? 2 : dist <= 8191 ? 3 : 4;
     }
-    std::uint32_t l = LengthCode.Entries[in.Peek(kTableBits)];
-    in.Skip(LengthCode.Lengths[l]);
-    CopyMatch(dist + 1, l + base);
+    std::uint32_t lengthEntry = LengthFast[c.Peek(kTableBits)];
+    c.Skip(lengthEntry >> 16);
+    c.CopyMatch(dist + 1, (lengthEntry & 0xFFFF) + base);
   }
+  BlockSymbolsLeft = symbolsLeft;
+  c.Save();
 }
 
 // Method 1: decodes at least Limit bytes (one match may go 258 further).

@@ -1,0 +1,88 @@
+// Arbitrary bytes as a VEX archive: main-header search, the header chain,
+// comments, entry names and the decoder of every file. Nothing may crash,
+// hang or read or write outside its buffers; entry names stay relative.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "dos/drive_table.h"
+#include "vex/comment_display.h"
+#include "vex/crc.h"
+#include "vex/decoder.h"
+#include "vex/decrypt.h"
+#include "vex/dictionary.h"
+#include "vex/entry_name.h"
+#include "vex/reader.h"
+#include "vex/state.h"
+
+namespace {
+
+std::string ArchiveHost;
+std::uint8_t Buffer[vex::kIoBufferSize];
+
+void Prepare() {
+  static bool done = false;
+  if (done) return;
+  char dir[] = "/tmp/devexfuzz.XXXXXX";
+  if (!mkdtemp(dir)) std::abort();
+  setenv("DOSDRIVES", (std::string("F=") + dir).c_str(), 1);
+  dos::ReloadDriveTable();
+  ArchiveHost = std::string(dir) + "/F.VEX";
+  vex::BuildCrcTable();
+  vex::IoBuffer = Buffer;
+  vex::ReserveMemory();
+  // No questions: encrypted files use this password.
+  std::strcpy(vex::CurrentPassword, "fuzz");
+  vex::AlwaysUsePassword = true;
+  vex::AlwaysNextVolume = false;
+  done = true;
+}
+
+void CheckName() {
+  char name[vex::kPathSize];
+  vex::EntryName(name, sizeof name);
+  if (name[0] == '\\' || (name[0] && name[1] == ':')) std::abort();
+  for (const char* p = name; *p;) {
+    const char* end = std::strchr(p, '\\');
+    std::size_t n = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
+    if (n == 0 || (n == 2 && p[0] == '.' && p[1] == '.') || (n == 1 && p[0] == '.')) std::abort();
+    if (!end) break;
+    p = end + 1;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Prepare();
+  FILE* f = std::fopen(ArchiveHost.c_str(), "wb");
+  if (!f) return 0;
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  vex::ErrorCode = 0;
+  vex::NotExtracting = true;
+  vex::ResetFirstFile();
+  if (!vex::OpenArchive("F:\\F.VEX", true)) return 0;
+  vex::DecodeComment(true);
+  for (int headers = 0; headers < 64 && vex::ErrorCode == 0 && vex::ReadNextHeader(true); ++headers) {
+    if (vex::HeaderType() != vex::kFileHeader) continue;
+    // A file continued in another volume would ask for it: stop there.
+    if (vex::HeaderFlags() & vex::kFlagToNext) break;
+    vex::DecodeComment(false);
+    CheckName();
+    vex::StartFile();
+    std::uint32_t total = 0;
+    while (vex::ErrorCode == 0 && total < (8u << 20)) {
+      std::uint32_t n = vex::DecompressChunk(Buffer, sizeof Buffer);
+      if (n == 0) break;
+      if (n > sizeof Buffer) std::abort();
+      total += n;
+    }
+  }
+  vex::CloseArchive();
+  return 0;
+}
