@@ -148,7 +148,10 @@ std::uint16_t DoSpawn(const ShortString& stderrName, const ShortString& stdoutNa
 
   SwapStream stream(swapParams);
   BlockDescriptor own;
-  if (std::uint16_t err = SwapOut(stream, own)) return err;
+  if (std::uint16_t err = SwapOut(stream, own)) {
+    dos::pc::WriteBytes(psp, kPspSavedStart, savedPsp.data(), static_cast<dos::u32>(savedPsp.size()));
+    return err;
+  }
 
   // The resident part's data: parameter block, descriptor, tail and path.
   dos::pc::WriteBytes(psp, kPspParameterBlock, &swapParams, sizeof swapParams);

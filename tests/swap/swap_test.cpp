@@ -17,6 +17,7 @@
 #include "dos/pc/arena.h"
 #include "dos/pc/profile.h"
 #include "dos/pc/program_heap.h"
+#include "dos/pc/xms.h"
 #include "dos/process.h"
 #include "frontend/launcher.h"
 #include "frontend/swap.h"
@@ -426,6 +427,45 @@ TEST_F(SwapTest, RunCommandSwapsWithTheModeOfTheStart) {
   RunCommand(ShortString("D:\\UTIL\\PK a | TOOL"), true, 0x0207);  // never swapped
   EXPECT_FALSE(during.ran);
   EXPECT_EQ(LastRunResult, 0);
+}
+
+std::vector<dos::u8> ConventionalMemory() {
+  return std::vector<dos::u8>(dos::pc::Ptr(0x0200, 0), dos::pc::Ptr(0xA000, 0));
+}
+
+TEST_F(SwapTest, EngineFailuresLeaveQxInPlace) {
+  const ShortString none, program("D:\\UTIL\\PK.EXE"), args;
+  const std::uint16_t mode = 0x4247;
+  ShortString name("D:\\TMP\\");
+  dos::u8 error;
+  dos::u16 xmsFree;
+  dos::pc::XmsQueryFree(xmsFree, error);
+
+  // A block counted by PrepareSwap is gone when swapping out.
+  dos::u16 extra, largest;
+  ASSERT_EQ(dos::pc::AllocateMemory(0x40, extra, largest), dos::kOk);
+  ASSERT_EQ(PrepareSwap(name, mode), kMethodXms);
+  EXPECT_EQ(swapParams.extraBlocks, 1);
+  dos::pc::FreeMemory(extra);
+  std::vector<dos::u8> before = ConventionalMemory();
+  EXPECT_EQ(DoSpawn(none, none, none, args, program, mode), 0x0501);
+  EXPECT_TRUE(before == ConventionalMemory());
+
+  // The medium cannot be written.
+  ASSERT_EQ(PrepareSwap(name, mode), kMethodXms);
+  dos::pc::XmsFree(swapParams.handle, error);
+  EXPECT_EQ(DoSpawn(none, none, none, args, program, mode), 0x0502);
+  EXPECT_TRUE(before == ConventionalMemory());
+
+  // No medium prepared.
+  swapParams.method = kMethodNone;
+  EXPECT_EQ(DoSpawn(none, none, none, args, program, mode), 0x0500);
+  EXPECT_FALSE(during.ran);
+  EXPECT_TRUE(before == ConventionalMemory());
+  // Every XMS block went back.
+  dos::u16 xmsFreeAfter;
+  dos::pc::XmsQueryFree(xmsFreeAfter, error);
+  EXPECT_EQ(xmsFreeAfter, xmsFree);
 }
 
 TEST_F(SwapTest, ChildStayingResidentEndsQx) {
