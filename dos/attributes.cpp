@@ -85,6 +85,10 @@ bool ParseDosAttribBlob(const unsigned char* data, size_t size, u8& attr) {
 bool HostAttributes(const std::string& hostPath, u8& attr) {
   struct stat st;
   if (stat(hostPath.c_str(), &st) != 0 && lstat(hostPath.c_str(), &st) != 0) return false;
+  return HostAttributes(hostPath, st, attr);
+}
+
+bool HostAttributes(const std::string& hostPath, const struct stat& st, u8& attr) {
   bool isDir = S_ISDIR(st.st_mode);
   u8 bits;
   if (!ReadStoredBits(hostPath, bits)) bits = DefaultBits(hostPath, isDir);

@@ -117,7 +117,7 @@ u16 FindNext(FindData& data) {
     if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
     u8 attr;
     if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
-    else if (!HostAttributes(item.host, attr)) continue;
+    else if (!HostAttributes(item.host, st, attr)) continue;
     if (attr & hiddenKinds & ~s->mask) continue;
     FillData(item.dos, st, attr, data);
     return kOk;
