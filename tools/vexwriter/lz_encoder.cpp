@@ -95,6 +95,11 @@ class Parser {
         if (next.gain > here.gain) {
           here.length = 0;
           ahead = true;
+        } else if (here.length < 32 && pos_ + 2 < size_) {
+          // Two literals and a match at pos + 2 may still be better.
+          finder_.InsertUpTo(pos_ + 2);
+          Choice later = Best(pos_ + 2, recent);
+          if (later.gain > here.gain + 16 * 2) here.length = 0;
         }
       }
       if (here.length == 0) {

@@ -22,6 +22,7 @@ const char kUsage[] =
     "  -0          store the files (method 0)\n"
     "  -d N        dictionary parameter 0-12, size 2^(10+N) bytes (default 10)\n"
     "  -b N        main symbols per block, 1-32767\n"
+    "  -m N        match search depth, 1-65536 (default 256)\n"
     "  -r          use recent distances whenever a match exists\n"
     "  -l          literals only (no matches)\n"
     "  -s          solid archive\n"
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
       options.solid = true;
     } else if (arg == "-d" && (v = value()) && ParseNumber(v, 0, 12, n)) {
       settings.pattern.compress.dictionaryParameter = static_cast<int>(n);
+    } else if (arg == "-m" && (v = value()) && ParseNumber(v, 1, 65536, n)) {
+      settings.pattern.compress.maxChain = static_cast<int>(n);
     } else if (arg == "-b" && (v = value()) && ParseNumber(v, 1, 32767, n)) {
       settings.pattern.compress.blockSymbols = static_cast<std::uint16_t>(n);
     } else if (arg == "-c" && (v = value())) {
