@@ -36,7 +36,10 @@ u16 ExecProgram(const char* program, std::string_view tail,
 
 // INT 21h 4Dh: termination word of the last child: type in the high byte
 // (0 normal, 1 Ctrl-Break, 2 critical-error abort, 3 resident), exit code in
-// the low byte. Like DOS, the word is cleared once it has been read.
+// the low byte. A host child that died of SIGINT ended by Ctrl-Break (0100h);
+// one killed by another signal ends "normally" with 128 + the signal number,
+// so that it never looks like success. Like DOS, the word is cleared once it
+// has been read.
 u16 GetReturnCode();
 
 // The host argv words for a command tail (without argv[0]).
