@@ -1,6 +1,7 @@
 // Boundary rules of the string primitives and word routines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/strings.h"
@@ -86,7 +87,9 @@ TEST(Case437, AsciiAndAccentedPairs) {
   EXPECT_EQ(LoCase437('Z'), 'z');
   for (int c = 0; c < 256; ++c) {
     const auto u = UpCase437(static_cast<std::uint8_t>(c));
-    if (u != c) EXPECT_EQ(LoCase437(u), c) << c;
+    if (u != c) {
+      EXPECT_EQ(LoCase437(u), c) << c;
+    }
   }
 }
 
@@ -132,6 +135,56 @@ TEST(ShortStringType, CapacityCutsSilently) {
   name = "LONGERNAME";
   EXPECT_EQ(name, "LONGERNA");
   EXPECT_EQ((ShortString(std::string(200, 'A')) + std::string(100, 'B')).Length(), 255);
+}
+
+}  // namespace
+
+namespace {
+
+// The primitives against a plain model of their rules, over random strings,
+// positions and counts (fixed seed), including NUL and high bytes.
+TEST(StringModel, RandomPositionsAndCounts) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  auto randomText = [&](int maxLen) {
+    std::string t(static_cast<std::size_t>(next(maxLen + 1)), '\0');
+    for (char& c : t) c = static_cast<char>("AB\0\xE1"[next(4)]);
+    return t;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const std::string s = randomText(12);
+    const std::string sub = randomText(4);
+    const ShortString ss{std::string_view(s)}, ssub{std::string_view(sub)};
+    const int index = next(20) - 4, count = next(20) - 4, capacity = 1 + next(16);
+    const int len = static_cast<int>(s.size());
+
+    const std::size_t found = sub.empty() ? std::string::npos : s.find(sub);
+    EXPECT_EQ(FindText(ssub, ss), found == std::string::npos ? 0 : static_cast<int>(found) + 1);
+
+    const int from = index < 1 ? 1 : index;
+    const std::string copy = from > len || count <= 0 ? "" : s.substr(from - 1, static_cast<std::size_t>(count));
+    EXPECT_EQ(CopyText(ss, index, count), copy);
+
+    std::string deleted = s;
+    int di = index, dc = count;
+    if (di < 1) dc -= 1 - di, di = 1;
+    if (dc > 0 && di <= len) deleted.erase(static_cast<std::size_t>(di - 1), static_cast<std::size_t>(dc));
+    ShortString d(ss);
+    DeleteText(d, index, count);
+    EXPECT_EQ(d, deleted);
+
+    std::string inserted = s;
+    const int point = std::min(std::max(index - 1, 0), len);
+    if (!sub.empty() && point < capacity)
+      inserted = (s.substr(0, static_cast<std::size_t>(point)) + sub + s.substr(static_cast<std::size_t>(point)))
+                     .substr(0, static_cast<std::size_t>(capacity));
+    ShortString ins(ss);
+    InsertText(ssub, ins, capacity, index);
+    EXPECT_EQ(ins, inserted);
+  }
 }
 
 }  // namespace
