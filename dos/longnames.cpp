@@ -8,6 +8,7 @@
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/host_call.h"
 #include "dos/names.h"
 #include "dos/resolve.h"
 #include "dos/state.h"
@@ -105,13 +106,16 @@ u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle
   if (!(action & kActionCreate)) return kFileNotFound;
   if (r.host.empty()) return kPathNotFound;
   // Create under the long spelling, then open it as a plain DOS file.
-  int fd = open(r.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return DosErrorOfErrno(errno, kPathNotFound);
-  close(fd);
+  u16 err;
+  int fd = static_cast<int>(HostCall(r.drive, true, kPathNotFound, err, [&] {
+    return static_cast<long>(open(r.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  }));
+  if (err) return err == kDiskFull ? static_cast<u16>(kAccessDenied) : err;
+  if (fd >= 0) close(fd);
   NoteHostEntryAdded(r.hostDir, r.host.substr(r.host.rfind('/') + 1), false);
   if (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem)) SetAttributes(name, static_cast<u8>(attr | kAttrArchive));
   actionTaken = 2;
-  u16 err = OpenFile(name, openMode, handle);
+  err = OpenFile(name, openMode, handle);
   // A read-only new file is still writable through the handle that made it.
   if (err == kAccessDenied && (attr & kAttrReadOnly)) {
     SetAttributes(name, static_cast<u8>(attr & ~kAttrReadOnly));
@@ -127,12 +131,10 @@ u16 LongMakeDir(const char* name) {
   if (u16 err = ResolveDos(name, r, true)) return err;
   if (r.exists) return kAccessDenied;
   if (r.host.empty()) return kPathNotFound;
-  if (mkdir(r.host.c_str(), 0777) != 0) {
-    u16 err = DosErrorOfErrno(errno, kPathNotFound);
-    return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
-  }
-  NoteHostEntryAdded(r.hostDir, r.host.substr(r.host.rfind('/') + 1), true);
-  return kOk;
+  u16 err;
+  HostCall(r.drive, true, kPathNotFound, err, [&] { return static_cast<long>(mkdir(r.host.c_str(), 0777)); });
+  NoteChange(r.hostDir, r.host, true, true, err);
+  return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
 }
 
 u16 LongRemoveDir(const char* name) {

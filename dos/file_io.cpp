@@ -1,0 +1,237 @@
+#include "dos/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "dos/console_render.h"
+#include "dos/devices.h"
+#include "dos/dostime.h"
+#include "dos/handle_table.h"
+#include "dos/handles.h"
+#include "dos/host_call.h"
+
+// Reading, writing, positioning, duplicating and asking about open handles.
+namespace dos {
+namespace {
+
+// The terminal's character set follows the first of LC_ALL, LC_CTYPE, LANG
+// that is set.
+bool IsUtf8Locale() {
+  const char* vars[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  const char* value = "";
+  for (const char* v : vars) {
+    const char* s = getenv(v);
+    if (s && *s) {
+      value = s;
+      break;
+    }
+  }
+  std::string lower;
+  for (const char* p = value; *p; ++p) lower += static_cast<char>(tolower(static_cast<unsigned char>(*p)));
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
+bool WriteAll(int fd, const char* p, size_t n, size_t& written) {
+  written = 0;
+  while (written < n) {
+    ssize_t w = write(fd, p + written, n - written);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return written > 0 || errno == ENOSPC;
+    }
+    if (w == 0) break;
+    written += static_cast<size_t>(w);
+  }
+  return true;
+}
+}  // namespace
+
+void EnsureDeviceFd(HandleEntry& e) {
+  if (e.fd < 0 && e.device != DeviceKind::kNone) e.fd = OpenDeviceFd(e.device, e.access);
+}
+
+int HostFdOfHandle(u16 handle) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return -1;
+  EnsureDeviceFd(*e);
+  return e->fd;
+}
+u16 ReadFileLarge(u16 handle, void* buf, u32 count, u32& done) {
+  done = 0;
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  if (e->access == 1) return kAccessDenied;
+  EnsureDeviceFd(*e);
+  int fd = e->device == DeviceKind::kCon ? 0 : e->fd;
+  if (e->device == DeviceKind::kPrn) return kOk;
+  if (fd < 0) return kAccessDenied;
+  u16 err;
+  long n = HostCall(e->drive, false, kAccessDenied, err, [&] {
+    ssize_t r;
+    do r = read(fd, buf, count);
+    while (r < 0 && errno == EINTR);
+    return static_cast<long>(r);
+  });
+  if (err) return err;
+  done = static_cast<u32>(n);
+  return kOk;
+}
+
+u16 WriteFileLarge(u16 handle, const void* buf, u32 count, u32& done) {
+  done = 0;
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  if (e->access == 0 && e->device == DeviceKind::kNone) return kAccessDenied;
+  EnsureDeviceFd(*e);
+  if (e->fd < 0) return e->device == DeviceKind::kPrn ? kWriteFault : kAccessDenied;
+  const char* p = static_cast<const char*>(buf);
+  if (count == 0) {
+    if (e->device != DeviceKind::kNone) return kOk;
+    off_t pos = lseek(e->fd, 0, SEEK_CUR);
+    if (pos >= 0 && ftruncate(e->fd, pos) != 0) return DosErrorOfErrno(errno);
+    return kOk;
+  }
+  if (isatty(e->fd) && IsUtf8Locale()) {
+    std::string glyphs = RenderCp437ForTerminal(std::string_view(p, count));
+    size_t w;
+    WriteAll(e->fd, glyphs.data(), glyphs.size(), w);
+    done = count;
+    return kOk;
+  }
+  u16 err;
+  long n = HostCall(e->drive, true, kAccessDenied, err, [&] {
+    size_t w;
+    errno = 0;
+    bool ok = WriteAll(e->fd, p, count, w);
+    if (!ok) return -1L;
+    return static_cast<long>(w);
+  });
+  if (err) return err;
+  done = static_cast<u32>(n);
+  if (e->device != DeviceKind::kNone) done = count;
+  return kOk;
+}
+
+u16 ReadFile(u16 handle, void* buf, u16 count, u16& done) {
+  u32 d;
+  u16 err = ReadFileLarge(handle, buf, count, d);
+  done = static_cast<u16>(d);
+  return err;
+}
+
+u16 WriteFile(u16 handle, const void* buf, u16 count, u16& done) {
+  u32 d;
+  u16 err = WriteFileLarge(handle, buf, count, d);
+  done = static_cast<u16>(d);
+  return err;
+}
+
+u16 SeekFile(u16 handle, i32 offset, u8 origin, u32& newPos) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  if (origin > 2) return kInvalidFunction;
+  EnsureDeviceFd(*e);
+  if (e->device != DeviceKind::kNone || e->fd < 0) {
+    newPos = 0;
+    return kOk;
+  }
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  // Origin 0 takes the offset as unsigned, as DOS does (CX:DX).
+  off_t off = origin == 0 ? static_cast<off_t>(static_cast<u32>(offset)) : static_cast<off_t>(offset);
+  off_t r = lseek(e->fd, off, whence);
+  if (r < 0) {
+    if (errno == ESPIPE) {
+      newPos = 0;
+      return kOk;
+    }
+    return kInvalidFunction;
+  }
+  newPos = static_cast<u32>(r);
+  return kOk;
+}
+
+u16 DupHandle(u16 handle, u16& newHandle) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  EnsureDeviceFd(*e);
+  HandleEntry copy = *e;
+  if (e->fd >= 0) {
+    copy.fd = fcntl(e->fd, F_DUPFD_CLOEXEC, 0);
+    if (copy.fd < 0) return DosErrorOfErrno(errno);
+  }
+  copy.ownsFd = true;
+  return InstallHandle(copy, newHandle);
+}
+
+u16 ForceDupHandle(u16 handle, u16 target) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e || target >= kHandleCount) return kInvalidHandle;
+  if (handle == target) return kOk;
+  EnsureDeviceFd(*e);
+  HandleEntry copy = *e;
+  if (e->fd >= 0) {
+    copy.fd = fcntl(e->fd, F_DUPFD_CLOEXEC, 0);
+    if (copy.fd < 0) return DosErrorOfErrno(errno);
+  }
+  copy.ownsFd = true;
+  ReleaseHandle(target);
+  InstallHandleAt(copy, target);
+  return kOk;
+}
+
+u16 GetFileTime(u16 handle, u16& time, u16& date) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  struct stat st;
+  if (e->fd < 0 || fstat(e->fd, &st) != 0) return kInvalidHandle;
+  HostTimeToDos(st.st_mtime, time, date);
+  return kOk;
+}
+
+u16 SetFileTime(u16 handle, u16 time, u16 date) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  if (e->device != DeviceKind::kNone) return kOk;
+  timespec ts[2];
+  ts[0].tv_sec = 0;
+  ts[0].tv_nsec = UTIME_OMIT;
+  ts[1].tv_sec = DosToHostTime(time, date);
+  ts[1].tv_nsec = 0;
+  if (futimens(e->fd, ts) != 0) return DosErrorOfErrno(errno);
+  return kOk;
+}
+
+u16 GetDeviceInfo(u16 handle, u16& info) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  EnsureDeviceFd(*e);
+  bool console = e->device == DeviceKind::kCon || (e->device == DeviceKind::kNone && e->fd >= 0 && e->fd <= 2 && isatty(e->fd));
+  if (e->device == DeviceKind::kNone && !console) {
+    // A pipe or a character device of the host counts as a device.
+    struct stat st;
+    if (e->fd >= 0 && fstat(e->fd, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+      info = 0x80;
+      return kOk;
+    }
+    info = e->drive & 0x3F;
+    return kOk;
+  }
+  info = 0x80;
+  if (console) info |= 0x03 | 0x10;
+  if (e->device == DeviceKind::kNul) info |= 0x04;
+  return kOk;
+}
+
+bool HandleIsConsole(u16 handle) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return false;
+  if (e->device == DeviceKind::kCon) return true;
+  return e->device == DeviceKind::kNone && e->fd >= 0 && isatty(e->fd);
+}
+}  // namespace dos

@@ -1,0 +1,23 @@
+#include "dos/host_call.h"
+
+#include <sys/stat.h>
+
+#include "dos/names.h"
+
+namespace dos {
+
+std::string HostBaseName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+
+void NoteChange(const std::string& dir, const std::string& host, bool added, bool isDir, u16 err) {
+  struct stat st;
+  bool there = lstat(host.c_str(), &st) == 0;
+  if (err || there != added) ForgetHostDir(dir);
+  else if (added) NoteHostEntryAdded(dir, HostBaseName(host), isDir);
+  else NoteHostEntryRemoved(dir, HostBaseName(host));
+}
+
+
+// Runs a host call; a failure that DOS reports as a critical error goes to
+// the critical-error handler (retry repeats the call, ignore pretends
+
+}  // namespace dos
