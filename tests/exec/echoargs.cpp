@@ -10,7 +10,7 @@
 //   FD <n>                  every descriptor from 3 to 63 that is open
 //   STDIN <bytes>           standard input, when ECHOARGS_READ is set
 // ECHOARGS_PRINT: text written to standard output (with "\r\n").
-// ECHOARGS_SIGINT: the program ends by SIGINT instead.
+// ECHOARGS_SIGINT / ECHOARGS_SIGTERM: the program ends by that signal instead.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     signal(SIGINT, SIG_DFL);
     raise(SIGINT);
   }
+  if (getenv("ECHOARGS_SIGTERM")) raise(SIGTERM);
   const char* code = getenv("ECHOARGS_EXIT");
   return code ? atoi(code) : 0;
 }

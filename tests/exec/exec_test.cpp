@@ -2,6 +2,7 @@
 // handles, stuffed keys and the termination word.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,10 @@ TEST_F(ExecTest, ChildEndedByCtrlBreakGivesType1) {
   std::vector<dos::u8> env = Env({"ECHOARGS_SIGINT=1"});
   ASSERT_EQ(dos::ExecProgram("D:\\BIN\\ECHOARGS.EXE", "", &env), dos::kOk);
   EXPECT_EQ(dos::GetReturnCode(), 0x0100);
+
+  env = Env({"ECHOARGS_SIGTERM=1"});
+  ASSERT_EQ(dos::ExecProgram("D:\\BIN\\ECHOARGS.EXE", "", &env), dos::kOk);
+  EXPECT_EQ(dos::GetReturnCode(), 128 + SIGTERM);  // killed: a failure, not a break
 }
 
 TEST_F(ExecTest, RedirectedStandardOutputReachesTheChild) {
