@@ -293,10 +293,10 @@ void DecodeSymbols() {
     if (s <= 259) {
       std::uint32_t k = s - 256;
       dist = ReuseDistance(k);
-      base = k <= 1 ? 2 : 3;
+      base = 2 + (k >> 1);  // 2 for 256 and 257, 3 for 258 and 259
     } else {
       dist = NewDistance(c, s - 260);
-      base = dist <= 255 ? 2 : dist <= 8191 ? 3 : 4;
+      base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
     }
     std::uint32_t lengthEntry = LengthFast[c.Peek(kTableBits)];
     c.Skip(lengthEntry >> 16);

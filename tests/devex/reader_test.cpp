@@ -15,13 +15,16 @@ TEST(Crc, RegisterIsNeverComplemented) {
   vex::BuildCrcTable();
   EXPECT_EQ(vex::CrcUpdate(0xFFFFFFFFu, "abc", 3), 0xCADBBE3Du);
   EXPECT_EQ(vex::CrcUpdate(0xFFFFFFFFu, "abc", 3) & 0xFFFF, 0xBE3Du);
-  // The eight-byte steps agree with byte-by-byte updates at every length.
-  std::uint8_t data[37];
-  for (int i = 0; i < 37; ++i) data[i] = static_cast<std::uint8_t>(i * 41 + 7);
-  std::uint32_t slow = 0xFFFFFFFFu;
-  for (int n = 0; n < 37; ++n) {
-    slow = vex::CrcUpdate(slow, data + n, 1);
-    EXPECT_EQ(vex::CrcUpdate(0xFFFFFFFFu, data, n + 1), slow) << n;
+  // The eight-byte steps and the 64-byte folding agree with byte-by-byte
+  // updates at every length and start register.
+  std::uint8_t data[1100];
+  for (int i = 0; i < 1100; ++i) data[i] = static_cast<std::uint8_t>(i * 41 + 7 + (i >> 5));
+  for (std::uint32_t start : {0xFFFFFFFFu, 0x12345678u}) {
+    std::uint32_t slow = start;
+    for (int n = 0; n < 1100; ++n) {
+      slow = vex::CrcUpdate(slow, data + n, 1);
+      ASSERT_EQ(vex::CrcUpdate(start, data, n + 1), slow) << n;
+    }
   }
 }
 
