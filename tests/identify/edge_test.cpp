@@ -234,6 +234,12 @@ TEST(IdentifyEdges, HostFifoNamedLikeAnArchiveGivesACodeAndNoWait) {
   EXPECT_EQ(IdentifyArchive(ShortString("D:\\PIPE.ZIP")), 0);
 }
 
+TEST(IdentifyEdges, ListedFileThatCannotBeOpenedIsUnknown) {
+  DriveD d;
+  ASSERT_EQ(symlink("/nonexistent/target", (d.Host() + "/BROKEN.ZIP").c_str()), 0);
+  EXPECT_EQ(IdentifyArchive(ShortString("D:\\BROKEN.ZIP")), 0);
+}
+
 TEST(IdentifyEdges, UnreadableFileIsUnknown) {
   DriveD d;
   if (geteuid() == 0) GTEST_SKIP() << "root reads files without read permission";
