@@ -97,6 +97,7 @@ TEST(Entries, DirectoriesDatesAndAttributesComeBack) {
   file.attributes = 0x01 | 0x20;
   file.date = vexwriter::DosDate(2107, 12, 31);
   file.time = vexwriter::DosTime(0, 0, 2);
+  dir.password = "unused";  // directories are never marked encrypted
   Entry hidden = FileEntry("HIDDEN.SYS", Bytes(10, 7), 0);
   hidden.attributes = 0x02 | 0x04;
   std::vector<Entry> entries{dir, file, hidden};
@@ -107,6 +108,7 @@ TEST(Entries, DirectoriesDatesAndAttributesComeBack) {
   EXPECT_EQ(archive.files[0].size, 0u);
   EXPECT_EQ(archive.files[0].storedCrc, 0xFFFFFFFFu);
   EXPECT_EQ(archive.files[0].date, dir.date);
+  EXPECT_EQ(archive.files[0].firstFlags, 0x0001);
   EXPECT_EQ(archive.files[1].name, "DOCS\\MANUAL\\CHAPTER1.TXT");
   EXPECT_EQ(archive.files[1].attributes, 0x21u);
   EXPECT_EQ(archive.files[1].date, file.date);

@@ -154,7 +154,9 @@ bool Prepare(const ArchiveOptions& options, Entry& e, Bytes& solidWindow, Prepar
   }
   if (solidWindow.size() > 2 * kSolidHistory)
     solidWindow.erase(solidWindow.begin(), solidWindow.end() - kSolidHistory);
-  f.encrypted = e.password.has_value();
+  // A directory entry has no data to hide; marking it would only make the
+  // reader ask for a password.
+  f.encrypted = e.password.has_value() && !e.directory;
   if (f.encrypted) Encrypt(f.packed, *e.password);
   f.hasComment = e.comment.has_value();
   if (f.hasComment) f.comment = CompressComment(*e.comment);

@@ -71,7 +71,8 @@ struct Entry {
   CompressOptions compress;             // method 1 settings (dictionaryParameter also
                                         // goes into the header for method 0)
   std::optional<std::string> comment;   // file comment
-  std::optional<std::string> password;  // encrypt the data with this password (1 to 56 bytes)
+  std::optional<std::string> password;  // encrypt the data with this password (1 to 56
+                                        // printable characters; not for directories)
   std::optional<std::uint32_t> crcOverride;  // write this CRC instead of the real one
   std::uint32_t crc = 0;                // filled in by BuildArchive
   CompressStats stats;                  // filled in by BuildArchive
