@@ -25,8 +25,8 @@ struct RunResult {
 class QxIdentify : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qxe2eXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qxe2eXXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     setenv("DOSDRIVES", ("D=" + dir_).c_str(), 1);
     dos::ReloadDriveTable();

@@ -30,8 +30,8 @@ FileView WholeView(const std::string& content) {
 }
 
 DriveD::DriveD() {
-  char pattern[] = "/tmp/qxidentXXXXXX";
-  if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp");
+  std::string pattern = (std::filesystem::temp_directory_path() / "qxidentXXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
   host_ = pattern;
   setenv("DOSDRIVES", ("D=" + host_).c_str(), 1);
   dos::ReloadDriveTable();
