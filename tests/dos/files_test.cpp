@@ -3,7 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "dos/drives.h"
@@ -104,6 +106,27 @@ TEST_F(FilesTest, HandleTableLimitsAndDuplicates) {
   dos::CloseFile(h);
   dos::CloseFile(dup);
   EXPECT_EQ(dos::HostFdOfHandle(h), -1);
+}
+
+TEST_F(FilesTest, LowestFreeHandleAndDeviceInformation) {
+  d_.WriteFile("f.txt");
+  u16 a, b, c;
+  ASSERT_EQ(dos::OpenFile("D:\\F.TXT", 0, a), 0);
+  ASSERT_EQ(dos::OpenFile("D:\\F.TXT", 0, b), 0);
+  dos::CloseFile(a);
+  ASSERT_EQ(dos::OpenFile("NUL", 2, c), 0);
+  EXPECT_EQ(c, a);  // the lowest free handle from 5 up
+  u16 info;
+  ASSERT_EQ(dos::GetDeviceInfo(b, info), 0);
+  EXPECT_EQ(info, 3);  // a file on drive D:
+  ASSERT_EQ(dos::GetDeviceInfo(c, info), 0);
+  EXPECT_EQ(info & 0x84, 0x84);  // the NUL device
+  EXPECT_FALSE(dos::HandleIsConsole(b));
+  std::vector<u16> open = dos::OpenHandles();
+  EXPECT_NE(std::find(open.begin(), open.end(), b), open.end());
+  EXPECT_EQ(dos::GetDeviceInfo(19, info), dos::kInvalidHandle);
+  dos::CloseFile(b);
+  dos::CloseFile(c);
 }
 
 TEST_F(FilesTest, ForceDupRedirectsStandardOutput) {

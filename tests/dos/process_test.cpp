@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,30 @@ TEST(Terminate, EndsWithTheCodeAfterTheActions) {
         dos::Terminate(7);
       },
       ::testing::ExitedWithCode(7), "");
+}
+
+TEST(Terminate, RunTimeErrorsStillRunTheExitActions) {
+  EXPECT_DEATH(
+      {
+        char name[] = "probe";
+        char* argv[] = {name, nullptr};
+        dos::Startup(1, argv);
+        dos::AddExitAction([] { fputs("exit action ran\n", stderr); });
+        std::terminate();
+      },
+      "exit action ran");
+}
+
+TEST(Terminate, ReturnFromMainRunsTheExitActions) {
+  EXPECT_EXIT(
+      {
+        char name[] = "probe";
+        char* argv[] = {name, nullptr};
+        dos::Startup(1, argv);
+        dos::AddExitAction([] { _exit(43); });
+        exit(0);  // what returning from main does
+      },
+      ::testing::ExitedWithCode(43), "");
 }
 
 }  // namespace
