@@ -136,12 +136,16 @@ TEST(Terminate, EndsWithTheCodeAfterTheActions) {
       ::testing::ExitedWithCode(7), "");
 }
 
+void StartAsProbe() {
+  static char name[] = "probe";
+  static char* argv[] = {name, nullptr};
+  dos::Startup(1, argv);
+}
+
 TEST(Terminate, RunTimeErrorsStillRunTheExitActions) {
   EXPECT_DEATH(
       {
-        char name[] = "probe";
-        char* argv[] = {name, nullptr};
-        dos::Startup(1, argv);
+        StartAsProbe();
         dos::AddExitAction([] { fputs("exit action ran\n", stderr); });
         std::terminate();
       },
@@ -151,9 +155,7 @@ TEST(Terminate, RunTimeErrorsStillRunTheExitActions) {
 TEST(Terminate, ReturnFromMainRunsTheExitActions) {
   EXPECT_EXIT(
       {
-        char name[] = "probe";
-        char* argv[] = {name, nullptr};
-        dos::Startup(1, argv);
+        StartAsProbe();
         dos::AddExitAction([] { _exit(43); });
         exit(0);  // what returning from main does
       },
