@@ -54,10 +54,13 @@ void FillPid(char* digits, pid_t pid) {
 
 // Child side: descriptors, directory, signals, then execve.
 [[noreturn]] void RunChild(const HostSpawnRequest& rq, int stdinOverride, char* const* argv,
-                           char* const* envp, char* pidSlot, int errPipe) {
+                           char* const* envp, char* pidSlot, int errPipe, bool intIgnored,
+                           bool quitIgnored) {
   FillPid(pidSlot, getpid());
-  signal(SIGINT, SIG_DFL);
-  signal(SIGQUIT, SIG_DFL);
+  // Ctrl-C reaches the child unless this program was itself started with it
+  // ignored (a background job), which the child then inherits.
+  signal(SIGINT, intIgnored ? SIG_IGN : SIG_DFL);
+  signal(SIGQUIT, quitIgnored ? SIG_IGN : SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
@@ -210,7 +213,9 @@ u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord) {
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
   pid_t child = fork();
-  if (child == 0) RunChild(rq, keyPipe[0], argv.data(), envp.data(), pidSlot, errPipe[1]);
+  if (child == 0)
+    RunChild(rq, keyPipe[0], argv.data(), envp.data(), pidSlot, errPipe[1],
+             oldInt.sa_handler == SIG_IGN, oldQuit.sa_handler == SIG_IGN);
 
   int forkErr = errno;
   close(errPipe[1]);
