@@ -72,6 +72,10 @@ std::vector<Entry> FeatureEntries() {
   Entry blocks = FileEntry("BLOCKS.TXT", testdata::Text(40000, 27));
   blocks.compress.blockSymbols = 50;
   entries.push_back(blocks);
+  // One symbol per block: every table has a single used symbol, often a match.
+  Entry perSymbol = FileEntry("ONEBLOCK.TXT", testdata::Text(6000, 27));
+  perSymbol.compress.blockSymbols = 1;
+  entries.push_back(perSymbol);
   Entry single = FileEntry("AAAA.TXT", Bytes(3000, 'A'));
   single.compress.literalsOnly = true;
   entries.push_back(single);
