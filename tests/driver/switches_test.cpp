@@ -3,6 +3,8 @@
 // mail filter.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/strings.h"
 #include "frontend/driver.h"
 #include "frontend/job.h"
@@ -117,6 +119,36 @@ TEST(MailFilter, WeekdayExtensions) {
                {"D:\\IN\\X.FRz", false}, {"D:\\IN\\X.WE_", false}, {"D:\\IN\\X.TH", true},
                {"D:\\IN\\X.SUA", true}};
   for (const Case& c : cases) EXPECT_EQ(PassesMailFilter(c.name), c.passes) << c.name;
+}
+
+// Any command tail, however odd, gives values within their rules.
+TEST(CommandTails, RandomTailsKeepTheRules) {
+  std::uint32_t seed = 777;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+  };
+  const char alphabet[] = " /\\:AbG.*\t";
+  for (int round = 0; round < 5000; ++round) {
+    std::string text(static_cast<std::size_t>(next(256)), ' ');
+    for (char& c : text) c = alphabet[next(sizeof alphabet - 1)];
+    const ShortString tail{std::string_view(text)};
+    const ShortString upper = UpperText(tail);
+    const TargetAndSpecs r = SplitTargetAndSpecs(upper);
+    EXPECT_EQ(FindText("/", r.ArgText), 0);
+    if (!r.Target.Empty()) {
+      EXPECT_TRUE(r.Target.Last() == '\\' || r.Target.Last() == ':' || r.Target.Length() == 67);
+    }
+    EXPECT_TRUE(r.FileSpecs == "*.*" || r.FileSpecs[1] == ' ') << text;
+    const ShortString bad = BadArchiveDirFrom(upper);
+    EXPECT_EQ(FindText("/", bad), 0);
+    EXPECT_EQ(FindText(" ", PasswordFrom(tail, upper)), 0);
+    const int params = ParamCount(tail);
+    EXPECT_EQ(ParamStr(params + 1, tail), "");
+    if (params > 0) {
+      EXPECT_FALSE(ParamStr(params, tail).Empty());
+    }
+  }
 }
 
 }  // namespace
