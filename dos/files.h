@@ -41,7 +41,7 @@ u16 SetFileTime(u16 handle, u16 time, u16 date);
 // 4400h device information word: bit 7 device; for devices bit 0 console
 // input, bit 1 console output, bit 2 NUL; for files bits 0-5 drive.
 u16 GetDeviceInfo(u16 handle, u16& info);
-// True when the handle's file is not the console (redirected).
+// True when the handle is the console (CON, or a terminal: not redirected).
 bool HandleIsConsole(u16 handle);
 
 u16 GetAttributes(const char* name, u8& attr);                 // 4300h
