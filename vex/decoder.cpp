@@ -117,8 +117,8 @@ struct LzCursor {
   std::uint32_t mask;
   std::uint32_t size;
   std::uint32_t pos;       // DictPos
-  std::uint32_t pageFill;  // PageFill
   std::uint32_t produced;  // Produced
+  std::uint32_t pageBase;  // PageFill - Produced: both grow together
   // Bit reader state: bitIndex = WordPos * 32 + BitPos; buf holds the next
   // avail (32 to 64) bits left-aligned, taken from words before nextWord.
   const std::uint32_t* words;
@@ -127,14 +127,15 @@ struct LzCursor {
   std::uint64_t buf;
   std::uint32_t avail;
   bool overrun;
+  std::uint32_t stop = 0;  // the inner decoding loop ends here
 
   void Load() {
     ring = Ring;
     mask = RingMask;
     size = RingSize;
     pos = DictPos;
-    pageFill = PageFill;
     produced = Produced;
+    pageBase = PageFill - Produced;
     words = FileInput.Words;
     overrun = FileInput.Overrun;
     std::uint32_t wordPos = FileInput.WordPos;
@@ -146,7 +147,7 @@ struct LzCursor {
   }
   void Save() const {
     DictPos = pos;
-    PageFill = pageFill;
+    PageFill = produced + pageBase;
     Produced = produced;
     FileInput.WordPos = bitIndex >> 5;
     FileInput.BitPos = bitIndex & 31;
@@ -154,6 +155,7 @@ struct LzCursor {
   }
 
   // The next n bits (n at most 32), first bit most significant.
+  std::uint32_t PageFillNow() const { return produced + pageBase; }
   std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(buf >> (64 - n)); }
   // Uses n bits (at most 31); at word 4094 the buffer is refilled.
   void Skip(std::uint32_t n) {
@@ -162,6 +164,7 @@ struct LzCursor {
       Save();
       FileInput.Refill();
       Load();
+      if (overrun) stop = 0;
       return;
     }
     buf <<= n;
@@ -182,7 +185,6 @@ struct LzCursor {
   void PutByte(std::uint32_t b) {
     ring[pos] = static_cast<std::uint8_t>(b);
     pos = (pos + 1) & mask;
-    ++pageFill;
     ++produced;
   }
 
@@ -220,7 +222,6 @@ struct LzCursor {
       }
       pos = (pos + length) & mask;
     }
-    pageFill += length;
     produced += length;
   }
 };
@@ -260,8 +261,7 @@ void DecodeSymbols() {
   c.Load();
   const std::uint32_t limit = Limit;
   std::uint16_t symbolsLeft = BlockSymbolsLeft;  // 16-bit: a count of 0 wraps to 65535
-  while (c.produced < limit) {
-    if (c.overrun) break;
+  while (c.produced < limit && !c.overrun) {
     if (symbolsLeft == 0) {
       // A block: main table, length table, 15-bit symbol count.
       c.Save();
@@ -275,32 +275,38 @@ void DecodeSymbols() {
       MakeFastTable(LengthCode, LengthFast);
       symbolsLeft = static_cast<std::uint16_t>(c.Read(15));
     }
-    if (c.pageFill >= kPageSize) {
+    if (c.PageFillNow() >= kPageSize) {
       c.Save();
       PageFlush();
       c.Load();
     }
-    std::uint32_t entry = MainFast[c.Peek(kTableBits)];
-    std::uint32_t s = entry & 0xFFFF;
-    c.Skip(entry >> 16);
-    --symbolsLeft;
-    if (s <= 255) {
-      c.PutByte(s);
-      continue;
-    }
-    std::uint32_t dist;
-    std::uint32_t base;
-    if (s <= 259) {
-      std::uint32_t k = s - 256;
-      dist = ReuseDistance(k);
-      base = 2 + (k >> 1);  // 2 for 256 and 257, 3 for 258 and 259
-    } else {
-      dist = NewDistance(c, s - 260);
-      base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
-    }
-    std::uint32_t lengthEntry = LengthFast[c.Peek(kTableBits)];
-    c.Skip(lengthEntry >> 16);
-    c.CopyMatch(dist + 1, (lengthEntry & 0xFFFF) + base);
+    // Symbols up to the chunk's limit or the page's end, whichever is first
+    // (the input running out sets stop to 0).
+    std::uint32_t pageEnd = c.produced + (kPageSize - c.PageFillNow());
+    c.stop = pageEnd < limit ? pageEnd : limit;
+    do {
+      std::uint32_t entry = MainFast[c.Peek(kTableBits)];
+      std::uint32_t s = entry & 0xFFFF;
+      c.Skip(entry >> 16);
+      --symbolsLeft;
+      if (s <= 255) {
+        c.PutByte(s);
+      } else {
+        std::uint32_t dist;
+        std::uint32_t base;
+        if (s <= 259) {
+          std::uint32_t k = s - 256;
+          dist = ReuseDistance(k);
+          base = 2 + (k >> 1);  // 2 for 256 and 257, 3 for 258 and 259
+        } else {
+          dist = NewDistance(c, s - 260);
+          base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
+        }
+        std::uint32_t lengthEntry = LengthFast[c.Peek(kTableBits)];
+        c.Skip(lengthEntry >> 16);
+        c.CopyMatch(dist + 1, (lengthEntry & 0xFFFF) + base);
+      }
+    } while (c.produced < c.stop && symbolsLeft != 0);
   }
   BlockSymbolsLeft = symbolsLeft;
   c.Save();
