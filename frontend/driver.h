@@ -3,7 +3,12 @@
 // so that each can be checked on its own.
 #pragma once
 #include <cstdint>
+#include <string_view>
 #include "common/short_string.h"
+
+// Writes a whole text unchanged to standard output through DOS, so that it
+// can be redirected; every message of QX goes this way.
+void WriteConsole(std::string_view text);
 
 // The whole run; ends the program with QX's exit code.
 [[noreturn]] void RunQx();

@@ -3,7 +3,6 @@
 // are moved back into the inbound directory at the end.
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/console.h"
 #include "dos/find.h"
 #include "dos/process.h"
 #include "frontend/driver.h"
@@ -49,7 +48,7 @@ void PrepareMailTempDir() {
   job.BadArchiveDir = JoinPath(job.InboundDir, "BADARC.$QX");
   job.MailTempDir = JoinPath(hasExplicitDir ? explicitDir : job.InboundDir, "MTMP$$$");
   if (!DirExists(job.MailTempDir) && MakePath(job.MailTempDir) != 0) {
-    dos::ConsoleWrite((ShortString("Kann Verzeichnis ") + job.MailTempDir + " nicht erzeugen!\r\n\r\n").View());
+    WriteConsole((ShortString("Kann Verzeichnis ") + job.MailTempDir + " nicht erzeugen!\r\n\r\n").View());
     dos::Terminate(kCannotCreateDir);
   }
   tempDirSetUp = true;

@@ -1,4 +1,4 @@
-// The usage text, one console write per line.
+// The console writer of QX and the usage text, one write per line.
 #include "dos/console.h"
 #include "frontend/driver.h"
 
@@ -31,6 +31,8 @@ const char* const kUsageLines[] = {
 
 }  // namespace
 
+void WriteConsole(std::string_view text) { dos::ConsoleWrite(text); }
+
 void WriteUsage() {
-  for (const char* line : kUsageLines) dos::ConsoleWrite(line);
+  for (const char* line : kUsageLines) WriteConsole(line);
 }
