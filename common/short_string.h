@@ -80,5 +80,5 @@ class ShortString {
 
   std::uint8_t cap_;
   std::uint8_t len_ = 0;
-  char data_[kMax];
+  char data_[kMax] = {};  // zeroed, so no byte of a copy is ever indeterminate
 };

@@ -40,7 +40,8 @@ BENCHMARK(BM_FindTextHeader);
 
 void BM_FindTextWorstCase(benchmark::State& state) {
   const ShortString s(std::string(255, 'A'));
-  const ShortString sub(std::string(20, 'A') + "B");
+  const std::string subText = std::string(20, 'A') + "B";
+  const ShortString sub(subText);
   for (auto _ : state) benchmark::DoNotOptimize(FindText(sub, s));
 }
 BENCHMARK(BM_FindTextWorstCase);
