@@ -38,7 +38,7 @@ std::uint8_t IdentifyArchive(const ShortString& archiveName) {
   if (!file.Open(name)) return FileExists(name) ? 0 : 255;
   Identification result = IdentifyFromView(file.View(), name);
   file.Close();
-  if (result.row == "B4" || result.row == "B6" || result.row == "B7") {
+  if (result.carriesFlags) {
     job.IsMultiVolume = result.isMultiVolume;
     job.IsAvLocked = result.isAvLocked;
   }

@@ -59,6 +59,7 @@ Identification Decide(const SignatureRow& row, MatchContext& context) {
     case Outcome::RarFlags:
     case Outcome::VexFlags:
       SetFlags(row.outcome, context.Header(), r);
+      r.carriesFlags = true;
       break;
     case Outcome::LzhFamily: {
       const SignatureRow& sub = FirstHolding(kLzhFamily, kLzhFamilyCount, context);

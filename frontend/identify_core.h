@@ -14,7 +14,8 @@ struct Identification {
   std::uint8_t code = 0;
   bool isMultiVolume = false;
   bool isAvLocked = false;
-  std::string_view row;  // the deciding table row ("B13"), empty if none
+  bool carriesFlags = false;  // decided by a row that sets the two flags
+  std::string_view row;       // the deciding table row ("B13"), empty if none
 };
 
 // Zero-based offset of the first occurrence of text in s, -1 if none (or if
