@@ -56,6 +56,7 @@ void ScrollUp() {
 // ANSI colours of a text attribute (the colour bits are in IRGB order,
 // ANSI in BGR: 0, 4, 2, 6, 1, 5, 3, 7 map across).
 std::string SgrFor(u8 attribute) {
+  if (attribute == 0x07) return "\x1b[0m";  // plain text: the terminal's own colours
   static const char kMap[8] = {'0', '4', '2', '6', '1', '5', '3', '7'};
   std::string s = "\x1b[0;";
   s += (attribute & 0x08) ? "9" : "3";
@@ -92,7 +93,7 @@ struct TerminalEcho {
   }
   ~TerminalEcho() {
     if (!enabled || out.empty()) return;
-    if (attribute >= 0) out += "\x1b[0m";
+    if (attribute >= 0 && attribute != 0x07) out += "\x1b[0m";
     WriteTerminal(out);
   }
 };
