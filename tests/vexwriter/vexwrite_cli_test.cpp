@@ -90,6 +90,16 @@ TEST_F(VexwriteCli, StoredVolumesAndPasswordFromTheEnvironment) {
   EXPECT_TRUE(archive.files[0].data == text_);
 }
 
+TEST_F(VexwriteCli, LinkedDirectoriesAreNotFollowed) {
+  fs::create_directory_symlink("..", dir_ + "/SUB/UP");  // would recurse for ever
+  auto r = Vexwrite({"LOOP.VEX", "SUB"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("linked directory left out"), std::string::npos);
+  auto archive = reference::Read({Get("LOOP.VEX")});
+  ASSERT_EQ(archive.files.size(), 2u);  // SUB and SUB\B.BIN
+  EXPECT_EQ(archive.files[1].name, "SUB\\B.BIN");
+}
+
 TEST_F(VexwriteCli, BadCommandLinesFail) {
   struct Case {
     std::vector<std::string> args;
@@ -103,6 +113,7 @@ TEST_F(VexwriteCli, BadCommandLinesFail) {
       {{"-q", "X.VEX", "A.TXT"}, 2},
       {{"X.VEX", "MISSING.TXT"}, 1},
       {{"-P", "NOFILE", "X.VEX", "A.TXT"}, 2},
+      {{"X.VEX", "/dev/null"}, 1},
   };
   for (const Case& c : cases) {
     auto r = Vexwrite(c.args);

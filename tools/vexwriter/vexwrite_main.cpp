@@ -119,7 +119,18 @@ bool AddPath(const std::string& given, const Settings& settings, std::vector<vex
     return false;
   }
   if (!settings.stamp.set) StampOf(path, e);
-  if (fs::is_directory(path, ec)) {
+  const fs::file_status own = fs::symlink_status(path, ec);
+  const fs::file_status target = fs::status(path, ec);
+  if (fs::is_symlink(own) && fs::is_directory(target)) {
+    // Linked directories are not followed: a link to a parent would never end.
+    std::fprintf(stderr, "vexwrite: %s: linked directory left out\n", given.c_str());
+    return true;
+  }
+  if (!fs::is_directory(target) && !fs::is_regular_file(target)) {
+    std::fprintf(stderr, "vexwrite: %s: not a file or directory\n", given.c_str());
+    return false;
+  }
+  if (fs::is_directory(target)) {
     e.directory = true;
     e.attributes = 0;
     e.password.reset();
