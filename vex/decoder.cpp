@@ -112,6 +112,9 @@ inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
   }
 }
 
+constexpr std::uint32_t kOvercopy = 16;
+constexpr std::uint32_t kCopyMargin = kChunkReserve + kOvercopy;
+
 struct LzCursor {
   std::uint8_t* ring;
   std::uint32_t mask;
@@ -128,6 +131,11 @@ struct LzCursor {
   std::uint32_t avail;
   bool overrun;
   std::uint32_t stop = 0;  // the inner decoding loop ends here
+  // With a far store, ring copies may write up to 15 bytes past the match
+  // (see CopyMatch); farFrom is the distance from which copies come from
+  // the far store.
+  bool overcopy;
+  std::uint32_t farFrom;
 
   void Load() {
     ring = Ring;
@@ -138,6 +146,8 @@ struct LzCursor {
     pageBase = PageFill - Produced;
     words = FileInput.Words;
     overrun = FileInput.Overrun;
+    overcopy = ExtendedMode();
+    farFrom = overcopy ? RingSize - kOvercopy : RingSize;
     std::uint32_t wordPos = FileInput.WordPos;
     std::uint32_t bitPos = FileInput.BitPos;
     bitIndex = wordPos * 32 + bitPos;
@@ -191,17 +201,24 @@ struct LzCursor {
   // Copies length bytes from distance back; source and destination may
   // overlap (distance < length repeats the last distance bytes).
   void CopyMatch(std::uint32_t distance, std::uint32_t length) {
-    if (distance >= size) {
+    if (distance >= farFrom) {
       Save();
       FarCopy(distance, length);
       pos = DictPos;
     } else {
       std::uint32_t src = (pos - distance) & mask;
-      if (src + kChunkReserve < size && pos + kChunkReserve < size) {
+      if (src + kCopyMargin < size && pos + kCopyMargin < size) {
         // Neither end is near the ring's end: a forward block move.
         std::uint8_t* d = ring + pos;
         const std::uint8_t* s = ring + src;
-        if (distance >= length) {
+        if (overcopy && distance >= kOvercopy) {
+          // Sixteen bytes at a time, up to 15 past the match. Those ring
+          // bytes are written again before anything reads them: only a
+          // distance of RingSize - 15 or more could reach them first, and
+          // such matches come from the far store, whose pages are taken
+          // from the ring only when complete.
+          for (std::uint32_t n = 0; n < length; n += kOvercopy) std::memcpy(d + n, s + n, kOvercopy);
+        } else if (distance >= length) {
           CopyApart(d, s, length);  // source and destination do not overlap
         } else if (distance >= 8) {
           std::uint32_t n = 0;

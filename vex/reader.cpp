@@ -22,7 +22,7 @@ bool Solid = false;
 bool MultiVolume = false;
 std::uint8_t VolumeNumber = 0;
 std::uint32_t CreationTime = 0;
-char AuthenticityText[160] = {};
+char AuthenticityText[kAuthenticitySize] = {};
 
 namespace {
 

@@ -54,7 +54,9 @@ extern bool Solid;
 extern bool MultiVolume;
 extern std::uint8_t VolumeNumber;
 extern std::uint32_t CreationTime;
-extern char AuthenticityText[160];
+// Room for the whole prepared text (the stored text may take 255 bytes).
+constexpr int kAuthenticitySize = 300;
+extern char AuthenticityText[kAuthenticitySize];
 
 std::uint16_t HeaderWord(int offset);
 std::uint32_t HeaderLong(int offset);
