@@ -1,6 +1,7 @@
 // The BIOS keyboard ring and where its keys come from.
 #include "dos/pc/keyboard.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unistd.h>
 #include <string>
@@ -102,67 +103,82 @@ const EscapeKey kEscapeKeys[] = {
     {"OR", 0x3D}, {"OS", 0x3E},
 };
 
-// Turns the bytes read from the terminal into keys; keeps an unfinished
-// sequence for later unless `final` (nothing more is coming soon).
-void DecodeTerminalBytes(bool final) {
+// Length of the UTF-8 sequence that starts with b.
+size_t Utf8Length(u8 b) { return b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1; }
+
+// True when the bytes end in the middle of an escape sequence or a UTF-8
+// character, so that the rest is probably on its way.
+bool EndsIncomplete(const std::string& in) {
+  size_t esc = in.rfind('\x1b');
+  if (esc != std::string::npos) {
+    if (esc + 1 == in.size()) return true;
+    if (in[esc + 1] == '[' || in[esc + 1] == 'O') {
+      size_t end = esc + 2;
+      while (end < in.size() && !(in[end] >= 0x40 && in[end] <= 0x7E)) ++end;
+      if (end >= in.size()) return true;
+    }
+  }
+  for (size_t back = 1; back <= 3 && back <= in.size(); ++back) {
+    u8 b = u8(in[in.size() - back]);
+    if (b >= 0xC0) return Utf8Length(b) > back;
+    if (b < 0x80) break;
+  }
+  return false;
+}
+
+// Turns the bytes read from the terminal into keys, as far as the ring has
+// room; the rest waits in g_terminalPending.
+void DecodeTerminalBytes() {
   std::string& in = g_terminalPending;
   size_t i = 0;
   while (i < in.size()) {
     u8 b = u8(in[i]);
-    if (b == 0x1B) {
-      if (i + 1 >= in.size() && !final) break;
-      if (i + 1 < in.size() && (in[i + 1] == '[' || in[i + 1] == 'O')) {
-        // A CSI/SS3 sequence ends at its first byte from 40h to 7Eh.
-        size_t end = i + 2;
-        while (end < in.size() && !(in[end] >= 0x40 && in[end] <= 0x7E)) ++end;
-        if (end >= in.size()) {
-          if (!final) break;
-          PushKey(kKeyEsc);
-          ++i;
-          continue;
-        }
+    size_t used = 1;
+    u16 key = 0;  // 0: the bytes give no key
+    if (b == 0x1B && i + 1 < in.size() && (in[i + 1] == '[' || in[i + 1] == 'O')) {
+      // A CSI/SS3 sequence ends at its first byte from 40h to 7Eh; unknown
+      // ones are dropped, an unfinished one leaves a plain ESC.
+      size_t end = i + 2;
+      while (end < in.size() && !(in[end] >= 0x40 && in[end] <= 0x7E)) ++end;
+      if (end < in.size()) {
         std::string seq = in.substr(i + 1, end - i);
         for (const EscapeKey& k : kEscapeKeys)
-          if (seq == k.sequence) PushKey(u16(k.scan << 8));
-        i = end + 1;  // unknown sequences are dropped
-        continue;
+          if (seq == k.sequence) key = u16(k.scan << 8);
+        used = end + 1 - i;
+      } else {
+        key = kKeyEsc;
       }
-      PushKey(kKeyEsc);
-      ++i;
-      continue;
-    }
-    if (b >= 0x80) {
-      // One UTF-8 character; its CP437 byte if the code page has it.
-      size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-      if (i + len > in.size()) {
-        if (!final) break;
-        len = in.size() - i;
-      }
+    } else if (b == 0x1B) {
+      key = kKeyEsc;
+    } else if (b >= 0x80) {
+      // One UTF-8 character: its CP437 byte if the code page has it.
+      used = std::min(Utf8Length(b), in.size() - i);
       std::string cp;
-      if (Utf8ToCp437(std::string_view(in).substr(i, len), cp) && cp.size() == 1)
-        PushKey(u16(u8(cp[0])));
-      i += len;
-      continue;
+      if (Utf8ToCp437(std::string_view(in).substr(i, used), cp) && cp.size() == 1)
+        key = u16(u8(cp[0]));
+    } else if (b == '\r' || b == '\n') {
+      key = kEnter;
+    } else if (b == 0x7F || b == 0x08) {
+      key = kBackspace;
+    } else {
+      key = PlainKey(b);
     }
-    if (b == '\r' || b == '\n') PushKey(kEnter);
-    else if (b == 0x7F || b == 0x08) PushKey(kBackspace);
-    else PushKey(PlainKey(b));
-    ++i;
+    if (key != 0 && !PushKey(key)) break;  // ring full: keep it for later
+    i += used;
   }
   in.erase(0, i);
 }
 
-// Takes what the user has typed so far without waiting.
+// Takes what the user has typed so far without waiting (but gives a
+// sequence that has begun 30 ms to arrive, so a lone ESC stays ESC).
 void PumpTerminal() {
   if (!StdinIsTerminal()) return;
   EnterRawMode();
   while (ReadInput(0, g_terminalPending, 64) == 1) {
   }
-  // A lone ESC stays ESC when no sequence follows within 30 ms.
-  if (!g_terminalPending.empty() && g_terminalPending.back() == 0x1B)
-    while (ReadInput(30, g_terminalPending, 64) == 1) {
-    }
-  DecodeTerminalBytes(true);
+  while (EndsIncomplete(g_terminalPending) && ReadInput(30, g_terminalPending, 64) == 1) {
+  }
+  DecodeTerminalBytes();
 }
 
 // The program waits for a key and the ring is empty: fetch one.

@@ -75,6 +75,7 @@ TEST(TerminalTest, RawKeysWithoutEchoAndTheModeRestoredAtExit) {
   EXPECT_FALSE(c.Echoing());
   c.Type("q");
   c.Type("\x1b[A");     // cursor up
+  c.Type("xy\x1b[Bz");  // pasted: keys and a sequence in one read
   c.Type("\xC3\xA9");   // é, CP437 82h
   c.Type("\x7F");       // the backspace key
   c.Type("\r");
@@ -82,7 +83,8 @@ TEST(TerminalTest, RawKeysWithoutEchoAndTheModeRestoredAtExit) {
   ASSERT_TRUE(c.WaitFor("key 011B"));
   int status = c.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_NE(c.output.find("key 1071\r\nkey 4800\r\nkey 0082\r\nkey 0E08\r\nkey 1C0D\r\nkey 011B"),
+  EXPECT_NE(c.output.find("key 1071\r\nkey 4800\r\nkey 2D78\r\nkey 1579\r\nkey 5000\r\n"
+                          "key 2C7A\r\nkey 0082\r\nkey 0E08\r\nkey 1C0D\r\nkey 011B"),
             std::string::npos)
       << c.output;
   EXPECT_EQ(c.output.find("q"), std::string::npos);  // nothing echoed
