@@ -3,10 +3,14 @@
 //
 // SIGINT (Ctrl-C on the terminal) and a 03h byte in a keyboard script only
 // set a flag; the action runs at the next safe point on the program's side:
-// a keyboard call, a screen call or CheckBreak(). A blocked keyboard read is
-// woken. The action is the handler installed for INT 23h; when there is
-// none, the program ends as DOS ends it after Ctrl-C: its exit actions run
-// and the parent sees termination type 1 (the process ends by SIGINT).
+// a keyboard poll or read, a screen call, console output or CheckBreak(). A
+// blocked keyboard read is woken. The action is the handler installed for
+// INT 23h; when there is none, the program ends as DOS ends it after
+// Ctrl-C: its exit actions run and the parent sees termination type 1 (the
+// process ends by SIGINT). The third SIGINT that no safe point has answered
+// ends the program at once. A program started with SIGINT ignored keeps it
+// ignored. SIGINT is taken over only once the program uses the keyboard,
+// the screen or a break handler; before that it has its default action.
 #pragma once
 #include "dos/types.h"
 

@@ -13,7 +13,7 @@
 //     ring is empty. At the end of the script they answer ESC (011Bh), so a
 //     program waiting for an answer cancels instead of hanging.
 //   - A byte 03h in a script is Ctrl-C: it runs the INT 23h action.
-// Every call first runs a pending Ctrl-C (see breaks.h).
+// Polls, reads and waits first run a pending Ctrl-C (see breaks.h).
 #pragma once
 #include <string>
 #include "dos/types.h"
