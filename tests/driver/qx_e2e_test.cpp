@@ -297,4 +297,19 @@ TEST_F(QxRun, MailModeMovesUnpackedFilesBackAndDeletesTheArchive) {
   EXPECT_FALSE(Exists("in/mtmp$$$"));
 }
 
+// Run from the interpreter, QX shares its current directory: removing the
+// mail temporary directory leaves QX in the inbound directory, and the exit
+// action must take the caller back to where it was.
+TEST_F(QxRun, StartDirectoryIsBackForTheCallingInterpreter) {
+  fs::create_directories(root_ + "/bin");
+  fs::copy_file(QX_PATH, root_ + "/bin/qx");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  Write("in/x.mo0", "junk");
+  Write("t.bat", "@ECHO OFF\r\nD:\r\nCD \\WORK\r\nD:\\BIN\\QX D:\\IN /M >NUL\r\nCD\r\n");
+  const ProgramResult r =
+      RunProgram(root_ + "/bin/dosshell", {"/C", "D:\\T.BAT"}, {{"DOSDRIVES", "D=" + root_}}, root_);
+  EXPECT_EQ(r.out, "D:\\WORK\r\n");
+  EXPECT_FALSE(Exists("in/mtmp$$$"));
+}
+
 }  // namespace
