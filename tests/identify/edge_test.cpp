@@ -194,6 +194,35 @@ TEST(IdentifyEdges, ZipSelfExtractorSteps) {
   EXPECT_EQ(OnDisk(d, "SHORT.EXE", Build(530, {{526, "PKSF"sv}})), 0);  // read comes up short
 }
 
+TEST(IdentifyEdges, EveryProbeOffsetMatchesAndNeedsItsWholeText) {
+  struct Mark {
+    bool (*probe)(const FileView&);
+    int offset;
+    std::string_view text;
+  } marks[] = {
+      {ProbeZipSfx, 464, "GWinZip"sv},       {ProbeZipSfx, 526, "PKSFX"sv},
+      {ProbeZipSfx, 590, "PKSFX"sv},         {ProbeZipSfx, 780, "\x03SFX"sv},
+      {ProbeZipSfx, 11712, "PKSFX"sv},       {ProbeZipSfx, 16058, "WinZip"sv},
+      {ProbeZipSfx, 17424, "WinZip"sv},      {ProbeZipSfx, 17688, "GWinZip"sv},
+      {ProbeZipSfx, 20080, "WinZip Self"sv}, {ProbeZipSfx, 16112, "WinZip Self"sv},
+      {ProbeZipSfx, 12688, "WinZip Self"sv}, {ProbeRarSfx, 61440, "Rar!"sv},
+      {ProbeRarSfx, 64000, "Rar!"sv},        {ProbeRarSfx, 66560, "Rar!"sv},
+      {ProbeRarSfx, 71168, "Rar!"sv},        {ProbeRarSfx, 71680, "Rar!"sv},
+      {ProbeInstallShield, 943, "InstallShield Self"sv},
+  };
+  std::string mz = Mz(0x100, 1);
+  for (const Mark& m : marks) {
+    int end = m.offset + static_cast<int>(m.text.size());
+    EXPECT_TRUE(m.probe(WholeView(Build(end, {{0, mz}, {m.offset, m.text}})))) << m.offset;
+    EXPECT_FALSE(m.probe(WholeView(Build(end - 1, {{0, mz}, {m.offset, m.text}})))) << m.offset;
+    EXPECT_FALSE(m.probe(WholeView(Build(end + 1, {{0, mz}, {m.offset + 1, m.text}})))) << m.offset;
+  }
+  for (int offset : {7507, 7607, 14037, 15050, 15607, 15807, 16807, 21807, 21907, 22007, 22607}) {
+    EXPECT_TRUE(ProbeVexSfx(WholeView(Build(offset + 5, {{offset, "**VEX"sv}})))) << offset;
+    EXPECT_FALSE(ProbeVexSfx(WholeView(Build(offset + 4, {{offset, "**VEX"sv}})))) << offset;
+  }
+}
+
 TEST(IdentifyEdges, PackedExecutableNeedsMoreThan330Bytes) {
   for (auto [size, code] : {std::pair{330, 0}, std::pair{331, 27}})
     EXPECT_EQ(InMemory(Build(size, {{28, "LZ"sv}})).code, code) << size;
