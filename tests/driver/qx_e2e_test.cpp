@@ -312,4 +312,24 @@ TEST_F(QxRun, StartDirectoryIsBackForTheCallingInterpreter) {
   EXPECT_FALSE(Exists("in/mtmp$$$"));
 }
 
+// /B: an archive whose unpacker fails is moved to the directory given,
+// however the value ends.
+TEST_F(QxRun, FailedArchiveMovesToTheBadArchiveDirectory) {
+  fs::create_directories(root_ + "/bin");
+  fs::copy_file(QX_PATH, root_ + "/bin/qx");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  Write("tools/unzip", "#!/bin/sh\nexit 7\n");
+  chmod((root_ + "/tools/unzip").c_str(), 0755);
+  for (const char* bad : {"/BD:\\BAD\\", "/bd:\\bad/X"}) {
+    Write("in/b.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+    const ProgramResult r = RunProgram(root_ + "/bin/qx", {"D:\\IN\\*.ZIP", bad},
+                                       {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_ + "/work");
+    EXPECT_EQ(r.exitCode, 7) << bad;
+    EXPECT_NE(r.out.find("D:\\BAD"), std::string::npos) << r.out;
+    EXPECT_FALSE(Exists("in/b.zip")) << bad;
+    EXPECT_TRUE(Exists("bad/b.zip")) << bad;
+    fs::remove(root_ + "/bad/b.zip");
+  }
+}
+
 }  // namespace
