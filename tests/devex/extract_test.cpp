@@ -116,6 +116,7 @@ TEST_F(ExtractTest, OverwriteQuestionAnswers) {
       {"xzA", "NNN", 0, 1},  // other keys are ignored; Always asks no more
       {"nC", "OOO", 255, 2},
       {"\x1b", "OOO", 255, 1},
+      {"\x03yyy", "OOO", 255, 1},  // Ctrl-C becomes ESC: the y keys are not read
   };
   for (const Case& c : cases) {
     SetUp();

@@ -1,6 +1,7 @@
 // Arbitrary bytes as a VEX archive: main-header search, the header chain,
 // comments, entry names and the decoder of every file. Nothing may crash,
 // hang or read or write outside its buffers; entry names stay relative.
+// The first input byte chooses whether header CRCs are made right first.
 #include <unistd.h>
 
 #include <cstdint>
@@ -55,13 +56,38 @@ void CheckName() {
   }
 }
 
+// With the first byte odd, the header CRCs of the chain that starts at the
+// first signature are set right, so that mutations reach the decoder
+// instead of stopping at a header check.
+void FixHeaderCrcs(std::uint8_t* p, std::size_t n) {
+  const std::uint8_t* sig = static_cast<const std::uint8_t*>(memmem(p, n, "**VEX**", 7));
+  if (!sig || sig - p < 7) return;
+  std::size_t h = static_cast<std::size_t>(sig - p) - 7;
+  for (int count = 0; count < 64 && h + 4 <= n; ++count) {
+    std::size_t body = p[h + 2] | p[h + 3] << 8;
+    if (h + 4 + body > n) return;
+    std::uint32_t crc = vex::CrcUpdate(0xFFFFFFFFu, p + h + 4, body);
+    p[h] = static_cast<std::uint8_t>(crc);
+    p[h + 1] = static_cast<std::uint8_t>(crc >> 8);
+    std::size_t dataSize = 0;
+    if (body >= 7 && (p[h + 5] & 1)) {
+      dataSize = p[h + 7] | p[h + 8] << 8 | static_cast<std::size_t>(p[h + 9]) << 16 |
+                 static_cast<std::size_t>(p[h + 10]) << 24;
+    }
+    h += 4 + body + dataSize;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Prepare();
+  if (size == 0) return 0;
+  std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  if (data[0] & 1) FixHeaderCrcs(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
   FILE* f = std::fopen(ArchiveHost.c_str(), "wb");
   if (!f) return 0;
-  std::fwrite(data, 1, size, f);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
   vex::ErrorCode = 0;
   vex::NotExtracting = true;
