@@ -332,4 +332,21 @@ TEST_F(QxRun, FailedArchiveMovesToTheBadArchiveDirectory) {
   }
 }
 
+// /A: each archive gets a directory named after it below the target.
+TEST_F(QxRun, TargetFromArchiveName) {
+  fs::create_directories(root_ + "/bin");
+  fs::copy_file(QX_PATH, root_ + "/bin/qx");
+  fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  Write("tools/unzip", "#!/bin/sh\necho \"$PWD\" >> \"${0%/*}/rec.log\"\nexit 0\n");
+  chmod((root_ + "/tools/unzip").c_str(), 0755);
+  for (const char* name : {"first.zip", "second"}) Write(std::string("in/") + name, std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = RunProgram(root_ + "/bin/qx", {"D:\\IN\\*.*", "D:\\OUT\\", "/A"},
+                                     {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_ + "/work");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::ifstream log(root_ + "/tools/rec.log");
+  std::string all((std::istreambuf_iterator<char>(log)), {});
+  EXPECT_NE(all.find(root_ + "/out/first\n"), std::string::npos) << all;
+  EXPECT_NE(all.find(root_ + "/out/second\n"), std::string::npos) << all;
+}
+
 }  // namespace
