@@ -207,3 +207,36 @@ TEST_F(ExtractTest, LargeDictionaryUsesTheFarStore) {
 
 }  // namespace
 }  // namespace vextest
+
+namespace vextest {
+namespace {
+
+// DictBits: the larger of the ring and the far store rounded down to a power
+// of two; larger dictionaries are refused with exit code 1.
+TEST_F(ExtractTest, DictionarySizeFollowsTheMemory) {
+  struct Case {
+    const char* machine;
+    int parameter;
+    int exitCode;
+  } cases[] = {
+      {"xms=0", 9, 0},                    // 512 KB ring
+      {"xms=0,conv=400", 9, 1},           // 256 KB ring
+      {"xms=0,conv=400,ems=400", 8, 0},   // 25 pages: 256 KB, the far store idle
+      {"xms=0,conv=400,ems=400", 9, 1},
+      {"xms=0,conv=400,ems=1024", 10, 0},  // 1 MB of EMS
+  };
+  std::string text = SampleText(40000, 21);
+  for (const Case& c : cases) {
+    auto e = FileEntry("F.TXT", text);
+    e.compress.dictionaryParameter = c.parameter;
+    Build("P.VEX", {e});
+    RunOptions m;
+    m.machine = c.machine;
+    RunResult r = Run({"t", "P"}, m);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.machine << " " << c.parameter << r.output;
+    EXPECT_EQ(r.output.find("CRC OK") != std::string::npos, c.exitCode == 0) << c.machine;
+  }
+}
+
+}  // namespace
+}  // namespace vextest
