@@ -9,8 +9,8 @@
 ShortString GetDir(std::uint8_t drive1) {
   const std::uint8_t drive = drive1 == 0 ? dos::GetCurrentDrive() : static_cast<std::uint8_t>(drive1 - 1);
   std::string dir;
-  if (dos::GetCurrentDir(static_cast<std::uint8_t>(drive + 1), dir) != dos::kOk) return ShortString(67);
-  ShortString r(67);
+  if (dos::GetCurrentDir(static_cast<std::uint8_t>(drive + 1), dir) != dos::kOk) return ShortString(255);
+  ShortString r(255);
   AppendChar(r, static_cast<std::uint8_t>('A' + drive));
   AppendChar(r, ':');
   AppendChar(r, '\\');

@@ -8,8 +8,8 @@
 namespace {
 
 struct SavedDirs {
-  ShortString startDir{67};       // current directory of the current drive
-  ShortString namedDriveDir{67};  // current directory of the drive in the path
+  ShortString startDir;       // current directory of the current drive
+  ShortString namedDriveDir;  // current directory of the drive in the path
   bool hasNamedDrive = false;
 
   void Restore() const {

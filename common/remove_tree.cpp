@@ -19,7 +19,7 @@
 namespace {
 
 struct Level {
-  ShortString name{79};
+  ShortString name;
   std::vector<std::string> skipped;  // subdirectories that could not be removed
 };
 

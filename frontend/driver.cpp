@@ -18,7 +18,10 @@ namespace {
 constexpr std::uint8_t kFileNotFound = 255;
 constexpr dos::u8 kArchiveSearchMask = 0x2F;  // files of every kind, no directories
 
-void RestoreInitialDir() { ChDir(startup.InitialDir); }
+// The start directory in full (InitialDir keeps DOS's 67 characters).
+ShortString fullInitialDir;
+
+void RestoreInitialDir() { ChDir(fullInitialDir); }
 
 // The virus scanner for /S: a script of the user's first, then a scanner.
 ShortString FindScanner() {
@@ -83,7 +86,8 @@ void RunQx() {
     dos::Terminate(0);
   }
 
-  startup.InitialDir = GetDir();
+  fullInitialDir = GetDir();
+  startup.InitialDir = fullInitialDir;
   dos::AddExitAction(RestoreInitialDir);
   job.ProcessThis = true;
   job.ExitCode = 0;

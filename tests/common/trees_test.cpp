@@ -97,4 +97,24 @@ TEST_F(TreesTest, RemoveTreeRemovesLinksWithoutFollowingThem) {
   EXPECT_EQ(Read("outside/precious.txt"), "keep");
 }
 
+// A host tree can be deeper than DOS's 64 characters; the directory saved
+// for restoring must come back whole.
+TEST_F(TreesTest, DeepCurrentDirectoryIsRestoredWhole) {
+  std::string rel, dos = "D:";
+  for (int i = 0; i < 9; ++i) {
+    rel += (i ? "/" : "") + std::string("level00") + std::to_string(i);
+    dos += "\\LEVEL00" + std::to_string(i);
+  }
+  MakeDir(rel);
+  ASSERT_EQ(ChDir(ShortString(dos)), 0);
+  ASSERT_GT(GetDir().Length(), 67);
+  EXPECT_EQ(MakePath("NEW\\SUB"), 0);
+  EXPECT_TRUE(Exists(rel + "/new/sub"));
+  EXPECT_EQ(GetDir(), dos.c_str());
+  EXPECT_TRUE(DirExists("E:\\"));
+  EXPECT_EQ(GetDir(), dos.c_str());
+  RemoveTree("NEW");
+  EXPECT_FALSE(Exists(rel + "/new"));
+}
+
 }  // namespace
