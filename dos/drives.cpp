@@ -145,6 +145,12 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
   }
   out.last = path.parts.back();
   path.parts.pop_back();
+  // Long names drop trailing blanks and dots, as the long-name functions of
+  // DOS do ("report. " is "report").
+  if (longNames) {
+    size_t keep = out.last.find_last_not_of(" .");
+    if (keep != std::string::npos) out.last.resize(keep + 1);
+  }
   if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir,
                                 wantDosParts ? &out.dosParts : nullptr)) return err;
   out.device = DeviceOfName(out.last);
@@ -199,6 +205,7 @@ bool DriveHasLongNames(u8 drive) { return DriveIsMapped(drive) && Drive(drive).l
 
 bool DriveIsRemote(u8 drive) {
   if (!DriveIsMapped(drive)) return false;
+  if (Drive(drive).remote) return true;
   struct statfs fs;
   if (statfs(Drive(drive).hostRoot.c_str(), &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {

@@ -90,6 +90,12 @@ u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle
     return kInvalidFunction;
   Resolved r;
   if (u16 err = ResolveDos(name, r, true)) return err;
+  // The plain services below get the name without the trailing blanks and
+  // dots that a long name drops.
+  std::string plain = name;
+  size_t keep = plain.find_last_not_of(" .");
+  if (keep != std::string::npos && plain[keep] != '\\' && plain[keep] != ':') plain.resize(keep + 1);
+  name = plain.c_str();
   u8 openMode = static_cast<u8>(mode & 0x87);
   if (r.exists) {
     if (r.isDir || r.isRoot) return kAccessDenied;

@@ -67,6 +67,9 @@ TEST_F(LongNamesTest, CreateOpenReplaceUnderLongNames) {
   EXPECT_EQ(dos::LongOpenCreate("D:\\Absent.txt", 0, 0, dos::kActionOpen, h, taken), dos::kFileNotFound);
   EXPECT_EQ(dos::LongOpenCreate("D:\\No Dir\\A.txt", 2, 0, dos::kActionCreate, h, taken), dos::kPathNotFound);
   EXPECT_EQ(dos::LongOpenCreate("D:\\Bad|Name", 2, 0, dos::kActionCreate, h, taken), dos::kPathNotFound);
+  ASSERT_EQ(dos::LongOpenCreate("D:\\Trailing. . ", 2, 0, dos::kActionCreate, h, taken), 0);
+  dos::CloseFile(h);
+  EXPECT_TRUE(d_.Exists("Trailing"));
 }
 
 TEST_F(LongNamesTest, DirectoriesUnderLongNames) {
