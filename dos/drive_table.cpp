@@ -49,6 +49,7 @@ bool ParseEntry(const std::string& entry, DriveTable& table) {
   std::string rest = entry.substr(eq + 1);
   std::string path = rest;
   bool longNames = true;
+  bool remote = false;
   size_t comma = rest.find(',');
   if (comma != std::string::npos) {
     path = rest.substr(0, comma);
@@ -60,6 +61,7 @@ bool ParseEntry(const std::string& entry, DriveTable& table) {
       for (char& c : opt) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
       if (opt == "nolfn") longNames = false;
       else if (opt == "lfn") longNames = true;
+      else if (opt == "remote") remote = true;
       else if (!opt.empty()) return false;
       if (next == std::string::npos) break;
       pos = next + 1;
@@ -74,6 +76,7 @@ bool ParseEntry(const std::string& entry, DriveTable& table) {
   m.mapped = true;
   m.hostRoot = CanonicalHostDir(path);
   m.longNames = longNames;
+  m.remote = remote;
   return true;
 }
 

@@ -11,11 +11,12 @@ struct DriveMapping {
   bool mapped = false;
   std::string hostRoot;   // absolute host directory, no trailing "/" except "/"
   bool longNames = true;  // false: behaves like a plain FAT volume
+  bool remote = false;    // true: answers as a network drive (",remote")
 };
 
 using DriveTable = std::array<DriveMapping, 26>;
 
-// Parses a DOSDRIVES value ("D=/tmp/x;E=/srv/y,nolfn") over table. Returns
+// Parses a DOSDRIVES value ("D=/tmp/x;E=/srv/y,nolfn,remote") over table. Returns
 // false and the offending entry in badEntry at the first syntax error; the
 // entries before it stay applied.
 bool ParseDriveSpec(const std::string& spec, DriveTable& table, std::string& badEntry);
