@@ -146,7 +146,7 @@ u8 EmsDeallocatePages(u16 handle) {
 
 u8 EmsGetVersion(u8& version) {
   if (!DriverLoaded()) return kEmsUndefinedFunction;
-  version = 0x40;
+  version = Machine().profile.emsVersion;
   return kEmsOk;
 }
 

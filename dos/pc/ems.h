@@ -27,6 +27,6 @@ u8 EmsAllocatePages(u16 pages, u16& handle);          // 43h
 // 44h: logical page FFFFh unmaps the physical page.
 u8 EmsMapPage(u8 physicalPage, u16 logicalPage, u16 handle);
 u8 EmsDeallocatePages(u16 handle);                    // 45h
-u8 EmsGetVersion(u8& version);                        // 46h: 40h = 4.0
+u8 EmsGetVersion(u8& version);                        // 46h: BCD, 40h = 4.0 (profile emsver)
 
 }  // namespace dos::pc

@@ -49,6 +49,18 @@ bool ParseVersion(const std::string& s, u8& major, u8& minor) {
   return true;
 }
 
+// EMS version "4.0", "3.2", "4": one digit each, as the BCD byte of INT
+// 67h 46h holds them (4.0 -> 40h).
+bool ParseEmsVersion(const std::string& s, u8& version) {
+  u32 major = 0, minor = 0;
+  size_t dot = s.find('.');
+  if (!ParseNumber(s.substr(0, dot), 9, major) || major == 0) return false;
+  if (dot != std::string::npos && (s.size() != dot + 2 || !ParseNumber(s.substr(dot + 1), 9, minor)))
+    return false;
+  version = u8(major << 4 | minor);
+  return true;
+}
+
 bool ParseShell(const std::string& value, MachineProfile& p) {
   std::string name = value, version;
   size_t colon = value.find(':');
@@ -105,6 +117,7 @@ bool ApplyItem(const std::string& key, const std::string& value, MachineProfile&
     p.emsKb = n;
     return true;
   }
+  if (key == "emsver") return ParseEmsVersion(value, p.emsVersion);
   if (key == "xms") {
     // Function 08h reports KB in a 16-bit register.
     if (!ParseNumber(value, 65535, n)) return false;

@@ -2,7 +2,7 @@
 //
 // Read once from the host variable DOSMACHINE, a comma-separated list of
 // key=value items, e.g.
-//   DOSMACHINE=dos=6.22,conv=640,heap=16,ems=0,xms=16384,shell=4dos,lfn=1
+//   DOSMACHINE=dos=6.22,conv=640,heap=16,ems=0,emsver=4.0,xms=16384,shell=4dos,lfn=1
 // Unknown keys and bad values give one message on standard error each and
 // keep the default of that item. See dos/pc/README.md.
 #pragma once
@@ -21,6 +21,7 @@ struct MachineProfile {
   u16 imageKb = 32;          // program image (code + data) above the PSP
   u16 heapKb = 16;           // program heap at the end of the program's block
   u32 emsKb = 0;             // 0 = no EMS driver; whole 16 KB pages
+  u8 emsVersion = 0x40;      // INT 67h 46h answer, BCD: 40h = 4.0, 32h = 3.2
   u32 xmsKb = 16384;         // 0 = no XMS driver
   ShellKind shell = ShellKind::kCommand;
   u8 shellMajor = 0;         // version the 4DOS/NDOS multiplex answer reports

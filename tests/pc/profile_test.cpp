@@ -1,4 +1,5 @@
 #include <string>
+#include "dos/pc/interrupts.h"
 #include "dos/pc/multiplex.h"
 #include "dos/pc/profile.h"
 #include "dos/process.h"
@@ -125,6 +126,31 @@ TEST(ProfileTest, ResetAppliesTheDosVersion) {
   GetVersion(major, minor);
   EXPECT_EQ(major, 6);
   EXPECT_EQ(minor, 22);
+}
+
+TEST(ProfileTest, EmsVersionIsWhatInt67hReports) {
+  struct Case {
+    const char* text;
+    u8 version;
+    bool bad;
+  } cases[] = {
+      {"emsver=3.2", 0x32, false}, {"emsver=4.0", 0x40, false}, {"emsver=3", 0x30, false},
+      {"emsver=2.5", 0x25, false}, {"emsver=3.25", 0x40, true}, {"emsver=10.0", 0x40, true},
+      {"emsver=0.9", 0x40, true},  {"emsver=x", 0x40, true},    {"emsver=3.", 0x40, true},
+  };
+  for (const Case& c : cases) {
+    std::string problems;
+    MachineProfile p = ParseProfile(c.text, problems);
+    EXPECT_EQ(p.emsVersion, c.version) << c.text;
+    EXPECT_EQ(!problems.empty(), c.bad) << c.text << problems;
+    p.emsKb = 256;
+    ResetMachine(p);
+    Regs r;
+    r.ax = 0x4600;
+    Interrupt(0x67, r);
+    EXPECT_EQ(r.ax, c.version) << c.text;  // AH 0, AL the BCD version
+  }
+  ResetMachine(MachineProfile{});
 }
 
 }  // namespace

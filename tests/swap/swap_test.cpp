@@ -3,13 +3,16 @@
 // that puts QX's memory back where it was.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/short_string.h"
+#include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/handles.h"
@@ -471,6 +474,133 @@ TEST_F(SwapTest, EngineFailuresLeaveQxInPlace) {
 TEST_F(SwapTest, ChildStayingResidentEndsQx) {
   during.stayResident = true;
   EXPECT_EXIT(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), ::testing::ExitedWithCode(255), "");
+}
+
+TEST_F(SwapTest, EmsOlderThanThreeIsSkipped) {
+  struct Case {
+    dos::u8 version;
+    dos::u32 xms;
+    int method;
+  } cases[] = {
+      {0x20, 16384, kMethodXms}, {0x29, 0, kMethodFile}, {0x30, 16384, kMethodEms},
+      {0x32, 16384, kMethodEms}, {0x40, 16384, kMethodEms},
+  };
+  for (const Case& c : cases) {
+    dos::pc::MachineProfile p = MachineWith(2048, c.xms);
+    p.emsVersion = c.version;
+    dos::pc::ResetMachine(p);
+    during = DuringRun();
+    EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), 0) << int(c.version);
+    EXPECT_EQ(during.method, c.method) << int(c.version);
+  }
+}
+
+// Size of the swap file PrepareSwap made, read through the DOS layer.
+dos::u32 SwapFileSize() {
+  dos::u16 h;
+  if (dos::OpenFile(swapParams.swapFile, dos::kOpenRead, h) != dos::kOk) return 0xFFFFFFFF;
+  dos::u32 end = 0;
+  dos::SeekFile(h, 0, 2, end);
+  dos::CloseFile(h);
+  return end;
+}
+
+TEST_F(SwapTest, SwapFileOnANetworkDriveIsNotReservedInAdvance) {
+  testtree::MakeDir("NET");
+  setenv("DOSDRIVES", ("D=" + testtree::Root() + ";E=" + testtree::Host("NET") + ",remote").c_str(), 1);
+  dos::ReloadDriveTable();
+  EXPECT_TRUE(dos::DriveIsRemote(4));
+  EXPECT_FALSE(dos::DriveIsRemote(3));
+  dos::pc::ResetMachine(MachineWith(0, 0));
+  const dos::u32 stream = (dos::pc::BlockParagraphs(dos::pc::ProgramPsp()) - kResidentParagraphs) * 16u;
+  struct Case {
+    const char* dir;
+    std::uint16_t mode;
+    dos::u32 size;
+  } cases[] = {
+      {"E:\\", 0x42C4, 0},       // network drive, 0x0200: not extended
+      {"E:\\", 0x40C4, stream},  // network drive without 0x0200
+      {"D:\\TMP\\", 0x42C4, stream},
+      {"D:\\TMP\\", 0x41C4, 0},  // 0x0100: never reserved
+  };
+  const ShortString none;
+  for (const Case& c : cases) {
+    ShortString name(c.dir);
+    ASSERT_EQ(PrepareSwap(name, c.mode), kMethodFile) << c.dir << " " << c.mode;
+    EXPECT_EQ(SwapFileSize(), c.size) << c.dir << " " << c.mode;
+    std::string file = swapParams.swapFile;
+    during = DuringRun();
+    EXPECT_EQ(DoSpawn(none, none, none, none, ShortString("D:\\UTIL\\PK.EXE"), c.mode), 0);
+    EXPECT_TRUE(during.ran);
+    dos::u8 attr;
+    EXPECT_EQ(dos::GetAttributes(file.c_str(), attr), dos::kFileNotFound) << file;
+  }
+  setenv("DOSDRIVES", ("D=" + testtree::Root()).c_str(), 1);
+  dos::ReloadDriveTable();
+  EXPECT_FALSE(dos::DriveIsRemote(4));
+}
+
+int FilesIn(const std::string& rel) {
+  DIR* d = opendir(testtree::Host(rel).c_str());
+  int files = 0;
+  while (dirent* e = readdir(d))
+    if (std::strcmp(e->d_name, ".") && std::strcmp(e->d_name, "..")) ++files;
+  closedir(d);
+  return files;
+}
+
+TEST_F(SwapTest, FullDiskForTheSwapFileLeavesQxAsItWas) {
+  // A file size limit stands for a full disk: writes past 8 KB fail.
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit saved;
+  getrlimit(RLIMIT_FSIZE, &saved);
+  struct Case {
+    std::uint16_t mode;
+    std::uint16_t result;
+  } cases[] = {
+      {0x0244, 0x0101},  // reserving finds the full disk: no medium
+      {0x0344, 0x0502},  // not reserved: the write fails while swapping out
+  };
+  for (const Case& c : cases) {
+    dos::pc::ResetMachine(MachineWith(0, 0));
+    dos::u16 extra, largest;
+    ASSERT_EQ(dos::pc::AllocateMemory(0x100, extra, largest), dos::kOk);
+    for (dos::u16 i = 0; i < 0x1000; ++i) dos::pc::WriteByte(extra, i, static_cast<dos::u8>(i * 3));
+    std::vector<dos::u8> before = ConventionalMemory();
+    during = DuringRun();
+    struct rlimit small = saved;
+    small.rlim_cur = 8192;
+    setrlimit(RLIMIT_FSIZE, &small);
+    std::uint16_t result = SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), c.mode);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(result, c.result) << c.mode;
+    EXPECT_FALSE(during.ran);
+    EXPECT_TRUE(before == ConventionalMemory()) << c.mode;
+    EXPECT_EQ(FilesIn("TMP"), 0) << c.mode;  // the swap file is deleted
+  }
+  signal(SIGXFSZ, SIG_DFL);
+}
+
+TEST_F(SwapTest, PathErrorsAndBreakGiveTheirWords) {
+  struct Case {
+    const char* program;
+    std::uint16_t result;
+  } cases[] = {
+      {"Q:\\X.EXE", 0x0201},
+      {"D:\\NODIR\\X.EXE", 0x0202},
+      {"D:\\UTIL\\PK?.EXE", 0x0203},
+      {"~:\\X.EXE", 0x0204},
+      {"D:\\0123456789\\0123456789\\0123456789\\0123456789\\0123456789\\0123456789\\X", 0x0205},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SwapExec(ShortString(c.program), ShortString(), 0x0247), c.result) << c.program;
+  }
+  EXPECT_FALSE(during.ran);
+  // A child ended by Ctrl-Break: termination type 1 in the high byte.
+  dos::SetEnv("ECHOARGS_SIGINT", "1");
+  EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), 0x0100);
+  dos::SetEnv("ECHOARGS_SIGINT", nullptr);
+  EXPECT_TRUE(during.ran);
 }
 
 }  // namespace
