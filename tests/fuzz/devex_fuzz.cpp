@@ -1,7 +1,8 @@
 // Arbitrary bytes as a VEX archive: main-header search, the header chain,
 // comments, entry names and the decoder of every file. Nothing may crash,
 // hang or read or write outside its buffers; entry names stay relative.
-// The first input byte chooses whether header CRCs are made right first.
+// The first input byte chooses whether header CRCs are made right first,
+// or whether the input is the compressed stream of a file.
 #include <unistd.h>
 
 #include <cstdint>
@@ -78,13 +79,59 @@ void FixHeaderCrcs(std::uint8_t* p, std::size_t n) {
   }
 }
 
+void PutWord(std::string& b, std::uint32_t v) {
+  b += static_cast<char>(v & 0xFF);
+  b += static_cast<char>((v >> 8) & 0xFF);
+}
+
+std::string WithCrc(const std::string& body) {
+  std::string h;
+  PutWord(h, vex::CrcUpdate(0xFFFFFFFFu, body.data(), body.size()) & 0xFFFF);
+  PutWord(h, static_cast<std::uint32_t>(body.size()));
+  return h + body;
+}
+
+// With bit 1 of the first byte set, the rest is the compressed stream of one
+// file (method 1 or, with bit 2, 0; the next byte gives the size in KB and
+// the dictionary parameter) in an archive with right headers.
+std::string StreamArchive(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return {};
+  std::uint32_t fileSize = (data[1] & 0x3F) * 1024u + 100;
+  std::string stream(reinterpret_cast<const char*>(data) + 2, size - 2);
+  std::string main;
+  main += '\0';
+  PutWord(main, (data[0] & 8) ? 0x8000 : 0);
+  main += "**VEX**";
+  main.append(3 + 1 + 4 + 8 + 1, '\0');
+  std::string file;
+  file += '\1';
+  PutWord(file, 0x0001);
+  PutWord(file, static_cast<std::uint32_t>(stream.size()));
+  PutWord(file, static_cast<std::uint32_t>(stream.size() >> 16));
+  PutWord(file, fileSize);
+  PutWord(file, fileSize >> 16);
+  file.append(4 + 4 + 4, '\0');
+  file += (data[0] & 4) ? '\0' : '\1';
+  file += '\0';
+  PutWord(file, data[1] >> 6);
+  PutWord(file, 0);
+  PutWord(file, 5);
+  file += "F.BIN";
+  return WithCrc(main) + WithCrc(file) + stream;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   Prepare();
   if (size == 0) return 0;
-  std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-  if (data[0] & 1) FixHeaderCrcs(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  std::string bytes;
+  if (data[0] & 2) {
+    bytes = StreamArchive(data, size);
+  } else {
+    bytes.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+    if (data[0] & 1) FixHeaderCrcs(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+  }
   FILE* f = std::fopen(ArchiveHost.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(bytes.data(), 1, bytes.size(), f);
