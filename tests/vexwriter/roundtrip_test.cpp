@@ -295,6 +295,7 @@ TEST(RoundTrip, RandomSettingsAndInputs) {
     e.compress.dictionaryParameter = static_cast<int>(rng() % 13);
     e.compress.blockSymbols = static_cast<std::uint16_t>(rng() % 2 ? 1 + rng() % 64 : 1 + rng() % 32767);
     e.compress.maxChain = 1 + static_cast<int>(rng() % 64);
+    e.compress.optimal = rng() % 3 != 0;
     e.compress.lazy = rng() % 2;
     e.compress.preferReuse = rng() % 4 == 0;
     e.compress.literalsOnly = rng() % 10 == 0;

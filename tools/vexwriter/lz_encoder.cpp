@@ -75,6 +75,12 @@ class Parser {
 
   bool Done() const { return pos_ >= size_; }
 
+  // The cheapest-path parse, or the lazy one when forced modes ask for it.
+  std::vector<Symbol> Parse(std::size_t maxSymbols, const Costs& costs, RecentDistances& recent) {
+    if (options_.optimal && !options_.preferReuse) return ParseBlockOptimal(maxSymbols, costs, recent);
+    return ParseBlock(maxSymbols, costs, recent);
+  }
+
   // Parses up to maxSymbols symbols with the given costs.
   std::vector<Symbol> ParseBlock(std::size_t maxSymbols, const Costs& costs, RecentDistances& recent) {
     costs_ = &costs;
@@ -113,7 +119,109 @@ class Parser {
     return out;
   }
 
+  // Parses up to maxSymbols symbols choosing, over stretches of up to
+  // kChunk bytes, the cheapest path of literals and matches under the given
+  // costs (recent distances follow each path).
+  std::vector<Symbol> ParseBlockOptimal(std::size_t maxSymbols, const Costs& costs, RecentDistances& recent) {
+    costs_ = &costs;
+    sumsFrom_ = pos_;
+    literalSums_.assign(1, 0);
+    std::vector<Symbol> out;
+    while (pos_ < size_ && out.size() < maxSymbols) {
+      // What is left of a path when a block fills up starts the next block.
+      if (pendingAt_ == pending_.size()) {
+        pending_ = CheapestPath(recent);
+        pendingAt_ = 0;
+      }
+      const Choice& c = pending_[pendingAt_++];
+      if (c.length == 0) {
+        out.push_back({data_[pos_], -1, 0, 0});
+        ++pos_;
+      } else {
+        out.push_back(Encode(c, recent));
+        pos_ += c.length;
+      }
+    }
+    return out;
+  }
+
  private:
+  static constexpr std::size_t kChunk = 4096;
+  static constexpr std::uint32_t kNiceLength = 128;  // taken at once, ending the stretch
+  static constexpr std::int32_t kUnreached = 0x7FFFFFFF;
+
+  struct Node {
+    std::int32_t cost = kUnreached;
+    std::uint32_t from = 0;  // node this one is reached from
+    Choice step;             // literal (length 0) or match that reaches it
+    RecentDistances recent;  // recent distances after the step
+  };
+
+  void Relax(std::size_t to, std::int32_t cost, std::size_t from, const Choice& step) {
+    Node& n = nodes_[to];
+    if (cost >= n.cost) return;
+    n.cost = cost;
+    n.from = static_cast<std::uint32_t>(from);
+    n.step = step;
+    n.recent = nodes_[from].recent;
+    if (step.length == 0) return;
+    if (step.reuse >= 0)
+      n.recent.Reuse(step.reuse);
+    else
+      n.recent.Push(step.distance - 1);
+  }
+
+  std::vector<Choice> CheapestPath(const RecentDistances& start) {
+    const std::size_t base = pos_;
+    std::size_t end = std::min(size_, base + kChunk);
+    nodes_.assign(end - base + 260, Node{});
+    nodes_[0].cost = 0;
+    nodes_[0].recent = start;
+    for (std::size_t i = 0; base + i < end; ++i) {
+      const std::size_t p = base + i;
+      const std::int32_t here = nodes_[i].cost;
+      finder_.InsertUpTo(p);
+      Relax(i + 1, here + static_cast<std::int32_t>(costs_->main[data_[p]]), i, Choice{});
+      if (options_.literalsOnly) continue;
+      const RecentDistances recent = nodes_[i].recent;
+      std::uint32_t longest = 0;
+      for (int k = 0; k < 4; ++k) {
+        std::uint32_t distance = recent.Get(k) + 1;
+        if (distance > p || distance > maxDistance_) continue;
+        std::uint32_t length = finder_.MatchLength(p, distance, 255 + ReuseBase(k));
+        for (std::uint32_t l = ReuseBase(k); l <= length; ++l)
+          Relax(i + l, here + ReuseCost(k, l), i, Choice{l, distance, k, 0});
+        longest = std::max(longest, length);
+      }
+      // Lengths up to `covered` already have a cheaper way: a recent
+      // distance or a nearer candidate.
+      std::uint32_t covered = std::max<std::uint32_t>(longest, 1);
+      finder_.ForEachCandidate(p, 259, covered, [&](std::uint32_t distance, std::uint32_t length) {
+        const std::uint32_t stored = distance - 1;
+        const std::uint32_t lengthBase = NewDistanceBase(stored);
+        if (length > 255 + lengthBase) length = 255 + lengthBase;
+        for (int k = 0; k < 4; ++k)
+          if (recent.Get(k) == stored) {
+            covered = std::max(covered, length);
+            return;
+          }
+        for (std::uint32_t l = std::max(covered + 1, lengthBase); l <= length; ++l)
+          Relax(i + l, here + NewDistanceCost(stored, l), i, Choice{l, distance, -1, 0});
+        covered = std::max(covered, length);
+        longest = std::max(longest, length);
+      });
+      if (longest >= kNiceLength) {
+        // A long match is taken as it stands: the stretch ends after it.
+        end = p + longest;
+        break;
+      }
+    }
+    std::vector<Choice> path;
+    for (std::size_t at = end - base; at != 0; at = nodes_[at].from) path.push_back(nodes_[at].step);
+    std::reverse(path.begin(), path.end());
+    return path;
+  }
+
   // Cost of coding data[from .. from + length) as literals, from running
   // sums over the block (the costs stay fixed within a block).
   std::int32_t LiteralCost(std::size_t from, std::uint32_t length) {
@@ -196,6 +304,9 @@ class Parser {
   const Costs* costs_ = nullptr;
   std::size_t sumsFrom_ = 0;
   std::vector<std::uint64_t> literalSums_;  // literalSums_[i]: cost of data[sumsFrom_, sumsFrom_ + i)
+  std::vector<Node> nodes_;
+  std::vector<Choice> pending_;  // the cheapest path being followed
+  std::size_t pendingAt_ = 0;
 };
 
 struct BlockCodes {
@@ -264,14 +375,14 @@ Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& re
   {
     Parser trial(window, start, options);
     RecentDistances recent;
-    BlockCodes lengths = CodeLengthsOf(trial.ParseBlock(options.blockSymbols, costs, recent));
+    BlockCodes lengths = CodeLengthsOf(trial.Parse(options.blockSymbols, costs, recent));
     costs.SetFrom(lengths.mainLengths, lengths.lengthLengths);
   }
   Parser parser(window, start, options);
   BitWriter out;
   RecentDistances recent;
   while (!parser.Done()) {
-    std::vector<Symbol> symbols = parser.ParseBlock(options.blockSymbols, costs, recent);
+    std::vector<Symbol> symbols = parser.Parse(options.blockSymbols, costs, recent);
     BlockCodes lengths = CodeLengthsOf(symbols);
     WriteBlock(out, symbols, lengths, stats);
     costs.SetFrom(lengths.mainLengths, lengths.lengthLengths);

@@ -1,5 +1,7 @@
 // Hash-chain match finder over a window of bytes (earlier files of a solid
-// archive followed by the file being compressed).
+// archive followed by the file being compressed). Chains link positions
+// with the same four bytes; the last position of each three-byte and
+// two-byte prefix is kept besides for shorter matches.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +22,9 @@ class MatchFinder {
   void InsertUpTo(std::size_t end);
 
   // Calls visit(distance, length) for candidate matches at pos, nearest
-  // first: the chain of positions starting with the same three bytes, then
-  // the last position with the same two bytes. Only candidates longer than
+  // first: the last position starting with the same three bytes, the chain
+  // of positions starting with the same four, then the last position with
+  // the same two bytes. Only candidates longer than
   // every one before them (and than `beat`) are visited, since a farther
   // match must be longer to be worth more. Lengths are capped at maxLength
   // (and at the end of the data).
@@ -35,6 +38,12 @@ class MatchFinder {
     return ((static_cast<std::uint32_t>(p[0]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[2]) * 2654435761u) >>
            (32 - hashBits_);
   }
+  std::uint32_t Hash4(const std::uint8_t* p) const {
+    return ((static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+             static_cast<std::uint32_t>(p[2]) << 8 | p[3]) *
+            2246822519u) >>
+           (32 - hashBits_);
+  }
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
   const std::uint8_t* data_;
@@ -45,7 +54,8 @@ class MatchFinder {
   std::size_t inserted_ = 0;
   std::uint32_t chainMask_;
   std::vector<std::uint32_t> head3_;
-  std::vector<std::uint32_t> chain_;
+  std::vector<std::uint32_t> head4_;
+  std::vector<std::uint32_t> chain_;  // previous position with the same four-byte hash
   std::vector<std::uint32_t> head2_;
 };
 
@@ -67,24 +77,30 @@ void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std
   if (limit > maxLength) limit = maxLength;
   if (beat >= limit) return;
   const std::uint8_t* here = data_ + pos;
+  auto consider = [&](std::uint32_t candidate) {
+    const std::size_t distance = pos - candidate;
+    if (here[beat] != data_[candidate + beat]) return;
+    std::uint32_t length = MatchLength(pos, static_cast<std::uint32_t>(distance), maxLength);
+    if (length > beat && length >= 3) {
+      visit(static_cast<std::uint32_t>(distance), length);
+      beat = length;
+    }
+  };
   if (pos + 3 <= size_) {
     std::uint32_t candidate = head3_[Hash3(here)];
+    if (candidate != kNone && candidate < pos && pos - candidate <= maxDistance_) consider(candidate);
+    if (beat >= limit) return;
+  }
+  if (pos + 4 <= size_) {
+    std::uint32_t candidate = head4_[Hash4(here)];
     std::uint32_t previous = kNone;
     for (int steps = 0; candidate != kNone && steps < maxChain_; ++steps) {
       if (candidate < pos) {
-        std::size_t distance = pos - candidate;
-        if (distance > maxDistance_) break;
+        if (pos - candidate > maxDistance_) break;
         if (previous != kNone && candidate >= previous) break;  // stale chain entry
         previous = candidate;
-        const std::uint8_t* there = data_ + candidate;
-        if (there[beat] == here[beat]) {
-          std::uint32_t length = MatchLength(pos, static_cast<std::uint32_t>(distance), maxLength);
-          if (length > beat && length >= 3) {
-            visit(static_cast<std::uint32_t>(distance), length);
-            beat = length;
-            if (beat >= limit) return;
-          }
-        }
+        consider(candidate);
+        if (beat >= limit) return;
       }
       candidate = chain_[candidate & chainMask_];
     }

@@ -22,9 +22,10 @@ const char kUsage[] =
     "  -0          store the files (method 0)\n"
     "  -d N        dictionary parameter 0-12, size 2^(10+N) bytes (default 10)\n"
     "  -b N        main symbols per block, 1-32767\n"
-    "  -m N        match search depth, 1-65536 (default 256)\n"
+    "  -m N        match search depth, 1-65536 (default 128)\n"
     "  -r          use recent distances whenever a match exists\n"
     "  -l          literals only (no matches)\n"
+    "  -z          lazy matching instead of the cheapest-path parse (faster)\n"
     "  -s          solid archive\n"
     "  -c FILE     main comment, read from FILE\n"
     "  -f FILE     file comment for every following file, read from FILE\n"
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
       settings.pattern.method = 0;
     } else if (arg == "-r") {
       settings.pattern.compress.preferReuse = true;
+    } else if (arg == "-z") {
+      settings.pattern.compress.optimal = false;
     } else if (arg == "-l") {
       settings.pattern.compress.literalsOnly = true;
     } else if (arg == "-s") {

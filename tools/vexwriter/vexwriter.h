@@ -31,8 +31,9 @@ inline std::uint32_t Crc(const std::uint8_t* bytes, std::size_t count) {
 struct CompressOptions {
   int dictionaryParameter = 10;        // dictionary of 2^(10 + value) bytes, 0 to 12
   std::uint16_t blockSymbols = 32767;  // main symbols per block (new tables after), 1 to 32767
-  int maxChain = 256;                  // hash-chain positions looked at per byte
-  bool lazy = true;                    // look one or two bytes ahead before taking a match
+  int maxChain = 128;                  // hash-chain positions looked at per byte
+  bool optimal = true;                 // cheapest path over each stretch (else lazy matching)
+  bool lazy = true;                    // lazy matching: look one or two bytes ahead
   bool preferReuse = false;            // take a recent-distance match whenever one exists
   bool literalsOnly = false;           // no matches at all
 };
