@@ -1,5 +1,6 @@
-// Method 1 encoder: LZ77 parse (hash chains, lazy matching, recent
-// distances) into blocks of Huffman-coded symbols.
+// Method 1 encoder: LZ77 parse (hash chains; the cheapest path of literals,
+// new and recent distances over 4 KB stretches under the previous block's
+// code lengths, or lazy matching) into blocks of Huffman-coded symbols.
 //
 // Format notes: main symbols 0-255 are literals, 256-259 reuse the k-th
 // newest of four recent distances (length base 2 for k <= 1, else 3),
