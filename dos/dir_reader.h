@@ -1,0 +1,18 @@
+// Reading a host directory into its DOS view (internal to the layer): every
+// entry's DOS name, its own or a generated alias, decided in one place.
+#pragma once
+#include <memory>
+#include <string>
+#include "dos/names.h"
+
+namespace dos {
+
+// Reads hostDir and assigns the DOS names; nullptr (errnoOut set) when it
+// cannot be read.
+std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut);
+// Upper-case CP437 form of a host name, or empty if it has no such form.
+std::string HostNameUpper437(const std::string& host);
+// True for a regular file with an execute permission bit.
+bool IsExecutableFile(const std::string& dir, const std::string& name);
+
+}  // namespace dos
