@@ -1,11 +1,13 @@
 #!/bin/bash
 # Installs what is missing (Debian, as root), builds and installs the
-# programs side by side, and lets QX identify the bundled sample archives.
+# programs side by side, then runs the main job on the bundled samples:
+# QX identifies them, unpacks those whose Debian unpacker accepts QX's
+# command lines, and DEVEX lists and extracts a VEX archive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build="${BUILD_DIR:-build}"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUEXOR_TESTS=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 cmake --install "$build" --prefix "$build/stage" >/dev/null
 bin="$(cd "$build/stage/bin" && pwd)"
@@ -15,3 +17,31 @@ rc=0
 DOSDRIVES="S=$PWD/samples" "$bin/qx" 'S:\*.*' /I || rc=$?
 echo
 echo "== QX ended with exit code $rc (with /I: the type code of the last file) =="
+
+# Unpacking works on copies in a scratch drive W:, so samples/ stays as it is.
+work="$(cd "$build" && pwd)/demo"
+rm -rf "$work"
+mkdir -p "$work/in"
+cp samples/sample.zip samples/sample.arj samples/sample.lzo "$work/in/"
+export DOSDRIVES="W=$work"
+for name in SAMPLE.ZIP SAMPLE.ARJ SAMPLE.LZO; do
+  ext="${name##*.}"
+  echo
+  echo "== qx W:\\IN\\$name W:\\OUT\\$ext\\ /R /Q =="
+  rc=0
+  (cd "$work" && "$bin/qx" "W:\\IN\\$name" "W:\\OUT\\$ext\\" /R /Q) || rc=$?
+  echo "exit code $rc"
+done
+echo
+echo "== What was unpacked (the LZO unpacker writes beside its archive) =="
+(cd "$work" && find out in -type f | sort)
+
+if [ -x "$build/tools/vexwriter/vexwrite" ] && [ -f samples/vexdemo/readme.txt ]; then
+  echo
+  echo "== DEVEX: a VEX archive made by the project's writer, listed and extracted =="
+  mkdir -p "$work/vex"
+  (cd samples/vexdemo && "$OLDPWD/$build/tools/vexwriter/vexwrite" "$work/vex/SAMPLE.VEX" *) >/dev/null
+  (cd "$work" && "$bin/devex" v 'W:\VEX\SAMPLE.VEX') || true
+  (cd "$work" && "$bin/devex" x 'W:\VEX\SAMPLE.VEX' 'W:\VEX\OUT\') || true
+  (cd "$work" && find vex/out -type f | sort)
+fi
