@@ -303,10 +303,8 @@ TEST(BadInput, IsRefusedWithAMessage) {
   Entry dirWithData = FileEntry("D", {1});
   dirWithData.directory = true;
   cases.push_back({"directory with data", dirWithData, {}});
-  Entry longComment = FileEntry("A", {1});
-  longComment.comment = testdata::RandomBytes(1, 0).empty() ? "" : std::string(70000, 'x');
-  longComment.name = std::string(65500, 'N');
-  cases.push_back({"header too long", longComment, {}});
+  Entry longName = FileEntry(std::string(65500, 'N'), {1});  // body would pass 65535 bytes
+  cases.push_back({"header too long", longName, {}});
   ArchiveOptions longAuthenticity;
   longAuthenticity.authenticity = std::string(256, 'a');
   cases.push_back({"authenticity of 256", FileEntry("A", {1}), longAuthenticity});
