@@ -303,7 +303,7 @@ TEST(BadInput, IsRefusedWithAMessage) {
   Entry dirWithData = FileEntry("D", {1});
   dirWithData.directory = true;
   cases.push_back({"directory with data", dirWithData, {}});
-  Entry longName = FileEntry(std::string(65500, 'N'), {1});  // body would pass 65535 bytes
+  Entry longName = FileEntry(std::string(65505, 'N'), {1});  // body of 31 + 65505 bytes > 65535
   cases.push_back({"header too long", longName, {}});
   ArchiveOptions longAuthenticity;
   longAuthenticity.authenticity = std::string(256, 'a');
@@ -316,6 +316,11 @@ TEST(BadInput, IsRefusedWithAMessage) {
     EXPECT_FALSE(error.empty()) << c.what;
     EXPECT_TRUE(volumes.empty()) << c.what;
   }
+  // The largest header body, 65535 bytes, still goes.
+  std::vector<Entry> largest{FileEntry(std::string(65504, 'N'), {1})};
+  std::vector<Bytes> volumes;
+  std::string error;
+  EXPECT_TRUE(vexwriter::BuildArchive({}, largest, volumes, error)) << error;
 }
 
 }  // namespace
