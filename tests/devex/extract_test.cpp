@@ -152,6 +152,24 @@ TEST_F(ExtractTest, SolidArchiveAnalysesARefusedFile) {
   EXPECT_EQ(Read("second.txt"), second);
 }
 
+TEST_F(ExtractTest, WriteErrorDeletesThePartialFile) {
+  std::string big;
+  unsigned x = 3;
+  while (big.size() < 200000) {
+    x = x * 1103515245u + 12345u;
+    big += static_cast<char>(x >> 16);
+  }
+  Build("A.VEX", {FileEntry("BIG.BIN", big, 0), FileEntry("NEXT.TXT", "n")});
+  RunOptions full;
+  full.fileSizeLimit = 100000;
+  RunResult r = Run({"x", "A", "OUT"}, full);
+  EXPECT_EQ(r.exitCode, 7) << r.output;
+  EXPECT_NE(r.output.find("\nWrite error"), std::string::npos);
+  EXPECT_EQ(r.output.find("CRC"), std::string::npos);
+  EXPECT_FALSE(Exists("out/big.bin"));
+  EXPECT_FALSE(Exists("out/next.txt"));
+}
+
 TEST_F(ExtractTest, UnknownMethodEndsTheRun) {
   Build("A.VEX", {FileEntry("ODD.BIN", "data", 5), FileEntry("NEXT.TXT", "n")});
   RunResult r = Run({"x", "A", "OUT"});

@@ -1,6 +1,8 @@
 #include "run_devex.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +38,11 @@ RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args
     if (!options.machine.empty()) setenv("DOSMACHINE", options.machine.c_str(), 1);
     else unsetenv("DOSMACHINE");
     unsetenv("DOSTAIL");
+    if (options.fileSizeLimit > 0) {
+      signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+      struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(DEVEX_PATH));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));

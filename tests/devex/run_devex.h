@@ -17,6 +17,7 @@ struct RunOptions {
   std::string workDir;         // host directory to run in (default: the tree)
   std::string driveSpec;       // DOSDRIVES value (default "D=<tree>")
   std::string machine;         // DOSMACHINE value (default: none)
+  long fileSizeLimit = 0;      // bytes a file may grow to (0: no limit), like a full disk
 };
 
 RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args,
