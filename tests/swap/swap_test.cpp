@@ -319,7 +319,8 @@ TEST_F(SwapTest, SwapFileNames) {
 }
 
 TEST_F(SwapTest, MemoryComesBackToTheSameAddresses) {
-  for (std::uint16_t mode : {0x0247, 0x0257, 0x0244}) {
+  const std::pair<std::uint16_t, int> media[] = {{0x0247, kMethodEms}, {0x0257, kMethodXms}, {0x0244, kMethodFile}};
+  for (const auto& [mode, method] : media) {
     dos::pc::ResetMachine(MachineWith(1024, 16384));
     dos::u16 psp = dos::pc::ProgramPsp();
     dos::u16 extra, largest;
@@ -334,7 +335,7 @@ TEST_F(SwapTest, MemoryComesBackToTheSameAddresses) {
 
     during = DuringRun();
     EXPECT_EQ(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), mode), 0) << mode;
-    EXPECT_TRUE(during.ran);
+    EXPECT_EQ(during.method, method) << mode;
     EXPECT_EQ(during.freeStart, psp + kResidentParagraphs + 1) << mode;  // the child got all of it
     std::vector<dos::u8> after(dos::pc::Ptr(0x0200, 0), dos::pc::Ptr(0xA000, 0));
     EXPECT_TRUE(before == after) << mode;
