@@ -22,10 +22,14 @@ void EntryName(char* buffer, int size) {
   buffer[0] = 0;
   int used = 0;
   char* component = raw;
-  if (component[0] && component[1] == ':') component += 2;  // drive prefix
   while (*component) {
     char* end = std::strchr(component, '\\');
     int n = end ? static_cast<int>(end - component) : static_cast<int>(std::strlen(component));
+    // Drive prefixes ("X:", also repeated) before the first component kept.
+    while (used == 0 && n >= 2 && component[1] == ':') {
+      component += 2;
+      n -= 2;
+    }
     bool skip = n == 0 || (n == 1 && component[0] == '.') ||
                 (n == 2 && component[0] == '.' && component[1] == '.');
     if (!skip) {

@@ -38,6 +38,9 @@ TEST(EntryName, NeverLeavesTheDestination) {
       {"\\\\SERVER\\.\\X\\..\\Y", false, "SERVER\\X\\Y"},
       {"../../etc/passwd", true, "passwd"},
       {"..", false, ""},
+      {"C:C:\\WINDOWS\\X", false, "WINDOWS\\X"},
+      {"::::", false, ""},
+      {"A\\C:\\B", false, "A\\C:\\B"},  // not at the start: no drive, stays below
   };
   for (const Case& c : cases) EXPECT_EQ(EntryNameOf(c.stored, c.strip), c.name) << c.stored;
 }
