@@ -90,6 +90,20 @@ TEST_F(VexwriteCli, StoredVolumesAndPasswordFromTheEnvironment) {
   EXPECT_TRUE(archive.files[0].data == text_);
 }
 
+TEST_F(VexwriteCli, FileOptionsApplyToTheFilesAfterThem) {
+  auto r = Vexwrite({"PART.VEX", "A.TXT", "-0", "-f", "NOTE.TXT", "SUB/B.BIN", "-s"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto archive = reference::Read({Get("PART.VEX")});
+  EXPECT_TRUE(archive.mainFlags & 0x8000);  // archive options count wherever they stand
+  ASSERT_EQ(archive.files.size(), 2u);
+  EXPECT_EQ(archive.files[0].method, 1);
+  EXPECT_FALSE(archive.files[0].comment.has_value());
+  EXPECT_EQ(archive.files[1].name, "SUB\\B.BIN");
+  EXPECT_EQ(archive.files[1].method, 0);
+  EXPECT_EQ(archive.files[1].comment.value_or(""), note_);
+  EXPECT_TRUE(archive.files[1].data == random_);
+}
+
 TEST_F(VexwriteCli, LinkedDirectoriesAreNotFollowed) {
   fs::create_directory_symlink("..", dir_ + "/SUB/UP");  // would recurse for ever
   auto r = Vexwrite({"LOOP.VEX", "SUB"});

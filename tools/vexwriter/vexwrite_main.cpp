@@ -28,14 +28,16 @@ const char kUsage[] =
     "  -z          lazy matching instead of the cheapest-path parse (faster)\n"
     "  -s          solid archive\n"
     "  -c FILE     main comment, read from FILE\n"
-    "  -f FILE     file comment for every following file, read from FILE\n"
+    "  -f FILE     file comment, read from FILE\n"
     "  -a TEXT     authenticity text\n"
     "  -t STAMP    date and time YYYYMMDDhhmmss for the archive and all entries\n"
     "  -A HEX      attribute word for all files\n"
     "  -v SIZE     volumes of at most SIZE bytes (NAME.VEX, NAME.V00, ...)\n"
     "  -x FILE     put FILE in front of the archive (self-extractor code)\n"
     "  -P FILE     encrypt, with the password in the first line of FILE\n"
-    "The password may also come from the environment variable VEXWRITE_PASSWORD.\n"
+    "Options -0 -d -m -b -r -l -z -f -t -A -P apply to the files named after them;\n"
+    "-s -c -a -v -x and the date of -t to the whole archive. The password may also\n"
+    "come from the environment variable VEXWRITE_PASSWORD.\n"
     "Stored names are the names given, with \"\\\" between components.\n";
 
 bool ReadWhole(const std::string& path, Bytes& out) {
@@ -156,7 +158,11 @@ bool AddPath(const std::string& given, const Settings& settings, std::vector<vex
 int main(int argc, char** argv) {
   vexwriter::ArchiveOptions options;
   Settings settings;
-  std::vector<std::string> names;
+  if (const char* env = std::getenv("VEXWRITE_PASSWORD"); env && *env) settings.pattern.password = std::string(env);
+  std::string archiveName;
+  bool created = false;
+  // Each input keeps the file options in force where it was named.
+  std::vector<std::pair<std::string, Settings>> inputs;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
@@ -194,6 +200,7 @@ int main(int argc, char** argv) {
     } else if (arg == "-t" && (v = value()) && ParseStamp(v, settings.stamp)) {
       settings.pattern.date = options.creationDate = settings.stamp.date;
       settings.pattern.time = options.creationTime = settings.stamp.time;
+      created = true;
     } else if (arg == "-A" && (v = value()) && ParseNumber(v, 0, 0xFFFFFFFFLL, n, 16)) {
       settings.pattern.attributes = static_cast<std::uint32_t>(n);
     } else if (arg == "-v" && (v = value()) && ParseNumber(v, 1, 0xFFFFFFFFLL, n)) {
@@ -207,23 +214,22 @@ int main(int argc, char** argv) {
     } else if (!arg.empty() && arg[0] == '-' && arg.size() > 1) {
       std::fprintf(stderr, "vexwrite: bad option %s\n%s", arg.c_str(), kUsage);
       return 2;
+    } else if (archiveName.empty()) {
+      archiveName = arg;
     } else {
-      names.push_back(arg);
+      inputs.emplace_back(arg, settings);
     }
   }
-  if (!settings.pattern.password) {
-    if (const char* env = std::getenv("VEXWRITE_PASSWORD"); env && *env) settings.pattern.password = std::string(env);
-  }
-  if (names.size() < 2) {
+  if (archiveName.empty() || inputs.empty()) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  if (!settings.stamp.set) DosStamp(std::time(nullptr), options.creationDate, options.creationTime);
+  if (!created) DosStamp(std::time(nullptr), options.creationDate, options.creationTime);
   std::vector<vexwriter::Entry> entries;
-  for (std::size_t i = 1; i < names.size(); ++i)
-    if (!AddPath(names[i], settings, entries)) return 1;
+  for (const auto& [name, fileSettings] : inputs)
+    if (!AddPath(name, fileSettings, entries)) return 1;
   std::string error;
-  if (!vexwriter::WriteArchive(names[0], options, entries, error)) {
+  if (!vexwriter::WriteArchive(archiveName, options, entries, error)) {
     std::fprintf(stderr, "vexwrite: %s\n", error.c_str());
     return 1;
   }
