@@ -93,14 +93,14 @@ bool IsExecutableFile(const std::string& dir, const std::string& name) {
   return S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
 }
 
-std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut) {
+std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut,
+                                        const DirListing* previous) {
   DIR* d = opendir(hostDir.c_str());
   if (!d) {
     if (errnoOut) *errnoOut = errno;
     return nullptr;
   }
   auto listing = std::make_shared<DirListing>();
-  std::vector<bool> exeView;
   while (dirent* e = readdir(d)) {
     std::string name = e->d_name;
     if (name == "." || name == "..") continue;
@@ -118,15 +118,26 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
   std::sort(listing->entries.begin(), listing->entries.end(),
             [](const HostEntry& a, const HostEntry& b) { return a.host < b.host; });
 
-  // Pass 1: entries whose own name is a valid 8.3 name keep it (the first in
-  // host order wins a clash). Pass 2: extensionless executables take the
-  // NAME.EXE view. Pass 3: everything else gets NAME~N.EXT in host order.
+  // Pass 0: entries the previous reading knew keep their DOS names, so that
+  // names do not move while a program runs. Pass 1: entries whose own name
+  // is a valid 8.3 name keep it (the first in host order wins a clash).
+  // Pass 2: extensionless executables take the NAME.EXE view. Pass 3:
+  // everything else gets NAME~N.EXT in host order.
   std::set<std::string> taken;
   std::vector<HostEntry>& ents = listing->entries;
   std::vector<int> exeCandidate(ents.size(), 0);
+  for (HostEntry& en : ents) en.hostUpper = HostNameUpper437(en.host);
+  if (previous) {
+    for (HostEntry& en : ents) {
+      auto it = previous->byHost.find(en.host);
+      if (it == previous->byHost.end()) continue;
+      const HostEntry& old = previous->entries[it->second];
+      if (!old.removed && old.isDir == en.isDir && taken.insert(old.dos).second) en.dos = old.dos;
+    }
+  }
   for (size_t i = 0; i < ents.size(); ++i) {
     HostEntry& en = ents[i];
-    en.hostUpper = HostNameUpper437(en.host);
+    if (!en.dos.empty()) continue;
     bool noDot = en.host.find('.') == std::string::npos;
     if (!en.isDir && noDot && IsExecutableFile(hostDir, en.host)) {
       exeCandidate[i] = 1;
@@ -137,7 +148,8 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
   }
   for (size_t i = 0; i < ents.size(); ++i) {
     HostEntry& en = ents[i];
-    if (!exeCandidate[i] || en.hostUpper.empty() || !IsValidShortName(en.hostUpper)) continue;
+    if (!en.dos.empty() || !exeCandidate[i] || en.hostUpper.empty() || !IsValidShortName(en.hostUpper))
+      continue;
     std::string exe = en.hostUpper + ".EXE";
     if (IsValidShortName(exe) && taken.insert(exe).second)
       en.dos = exe;

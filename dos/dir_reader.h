@@ -8,8 +8,10 @@
 namespace dos {
 
 // Reads hostDir and assigns the DOS names; nullptr (errnoOut set) when it
-// cannot be read.
-std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut);
+// cannot be read. Entries that previous (an earlier reading) knew keep their
+// DOS names; the others get theirs in host-name order.
+std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut,
+                                        const DirListing* previous = nullptr);
 // Upper-case CP437 form of a host name, or empty if it has no such form.
 std::string HostNameUpper437(const std::string& host);
 // True for a regular file with an execute permission bit.

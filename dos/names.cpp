@@ -17,6 +17,7 @@ struct CachedDir {
   ino_t inode = 0;
   timespec readAt{};
   bool selfUpdated = false;  // the last change was the layer's own
+  bool stale = false;        // to be read again (keeping the DOS names)
 };
 
 std::map<std::string, CachedDir>& Cache() {
@@ -34,6 +35,7 @@ bool SameTime(const timespec& a, const timespec& b) {
 // seconds (nanoseconds always 0) in up to two seconds. A cached listing is
 // trusted only when it was read clearly after that change.
 bool CacheStillValid(const CachedDir& c, const struct stat& st) {
+  if (c.stale) return false;
   if (!SameTime(c.mtime, st.st_mtim) || c.inode != st.st_ino) return false;
   // After a change of the layer's own the listing is the directory as the
   // change left it (a change by another process in that very instant would
@@ -67,19 +69,27 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
   if (it != cache.end() && CacheStillValid(it->second, st)) return it->second.listing;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  auto listing = ReadHostDir(hostDir, errnoOut);
+  auto listing = ReadHostDir(hostDir, errnoOut, it != cache.end() ? it->second.listing.get() : nullptr);
   if (!listing) return nullptr;
-  if (cache.size() > 256) cache.clear();
+  // A program that walks a huge tree would keep every listing; beyond this
+  // many directories the cache starts afresh (names may then move).
+  if (cache.size() > 4096) cache.clear();
   CachedDir& c = cache[hostDir];
   c.listing = listing;
   c.mtime = st.st_mtim;
   c.inode = st.st_ino;
   c.readAt = now;
   c.selfUpdated = false;
+  c.stale = false;
   return listing;
 }
 
-void ForgetHostDir(const std::string& hostDir) { Cache().erase(hostDir); }
+void ForgetHostDir(const std::string& hostDir) {
+  auto it = Cache().find(hostDir);
+  if (it != Cache().end()) it->second.stale = true;
+}
+
+void ResetHostDirCache() { Cache().clear(); }
 
 namespace {
 
@@ -99,12 +109,6 @@ CachedDir* CacheAfterOwnChange(const std::string& hostDir) {
   return &it->second;
 }
 
-// Names whose arrival or departure can move an alias or the .EXE view of
-// another entry.
-bool CanAffectOthers(const std::string& dosName) {
-  if (dosName.find('~') != std::string::npos) return true;
-  return dosName.size() >= 4 && dosName.compare(dosName.size() - 4, 4, ".EXE") == 0;
-}
 
 }  // namespace
 
@@ -113,11 +117,11 @@ void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName,
   if (!c) return;
   DirListing& l = *c->listing;
   std::string upper = HostNameUpper437(hostName);
-  bool plain = !upper.empty() && IsValidShortName(upper) && !CanAffectOthers(upper) &&
+  bool plain = !upper.empty() && IsValidShortName(upper) &&
                !l.byHost.count(hostName) && !l.byHostUpper.count(upper) && !l.byDos.count(upper) &&
                (isDir || hostName.find('.') != std::string::npos || !IsExecutableFile(hostDir, hostName));
   if (!plain) {
-    Cache().erase(hostDir);
+    c->stale = true;
     return;
   }
   HostEntry e;
@@ -138,21 +142,20 @@ void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostNam
   DirListing& l = *c->listing;
   auto it = l.byHost.find(hostName);
   if (it == l.byHost.end()) {
-    Cache().erase(hostDir);
+    c->stale = true;
     return;
   }
+  // The other entries keep their names (a new reading would keep them too);
+  // with two host names differing only in case the indexes are rebuilt.
   HostEntry& e = l.entries[it->second];
-  // Only an entry under its own name, the only one of its spelling, can go
-  // without touching the names of the others.
-  bool plain = !l.hasCaseTwins && e.dos == e.hostUpper && !CanAffectOthers(e.dos) && l.byDos.count(e.dos) &&
-               l.byDos[e.dos] == it->second && l.byHostUpper.count(e.hostUpper) &&
-               l.byHostUpper[e.hostUpper] == it->second;
-  if (!plain) {
-    Cache().erase(hostDir);
+  if (l.hasCaseTwins) {
+    c->stale = true;
     return;
   }
-  l.byDos.erase(e.dos);
-  l.byHostUpper.erase(e.hostUpper);
+  auto d = l.byDos.find(e.dos);
+  if (d != l.byDos.end() && d->second == it->second) l.byDos.erase(d);
+  auto u = l.byHostUpper.find(e.hostUpper);
+  if (u != l.byHostUpper.end() && u->second == it->second) l.byHostUpper.erase(u);
   l.byHost.erase(it);
   e.removed = true;
 }

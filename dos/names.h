@@ -1,7 +1,8 @@
 // The DOS (8.3) view of a host directory: every host entry gets a DOS name,
 // its own when it is a valid 8.3 name in code page 437, else a generated
 // alias such as LONGFI~1.ZIP. Listings are cached per directory and re-read
-// when the directory changes on the host.
+// when the directory changes on the host; an entry keeps its DOS name for
+// as long as the program runs.
 #pragma once
 #include <memory>
 #include <string>
@@ -36,11 +37,15 @@ struct DirListing {
 // Listing of a host directory; nullptr if it is not a readable directory
 // (errnoOut tells why).
 std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* errnoOut = nullptr);
-// Drops the cached listing of a directory after the layer changed it.
+// Has the directory read again at its next use (its entries keep their DOS
+// names while the program runs).
 void ForgetHostDir(const std::string& hostDir);
+// Forgets every listing: the next readings assign DOS names afresh, as a
+// newly started program does.
+void ResetHostDirCache();
 // The layer made or deleted one entry of a directory: the cached listing
-// follows when that cannot change the DOS name of any other entry, else it
-// is dropped. Saves re-reading a directory after every file made in it.
+// follows (or is marked for reading again). Saves re-reading a directory
+// after every file made in it.
 void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName, bool isDir);
 void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostName);
 

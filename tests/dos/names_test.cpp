@@ -151,6 +151,27 @@ TEST_F(NamesTest, CurrentDirectoriesPerDrive) {
   EXPECT_EQ(dos::GetCurrentDrive(), 4);
 }
 
+TEST_F(NamesTest, NamesStayWhileTheProgramRunsAndAFreshStartSortsThem) {
+  d_.MakeDir("Long Dir B");
+  d_.WriteFile("Long Dir B/mine.txt", "mine");
+  ASSERT_EQ(dos::ChangeDir("D:\\Long Dir B"), 0);
+  std::string start;
+  dos::GetCurrentDir(0, start);
+  EXPECT_EQ(start, "LONGDI~1");
+  d_.MakeDir("Long Dir A");  // sorts first, but B keeps its name in this run
+  EXPECT_EQ(TrueNameOf("D:\\Long Dir A"), "D:\\LONGDI~2");
+  u16 h;
+  ASSERT_EQ(dos::OpenFile("MINE.TXT", 0, h), 0);
+  dos::CloseFile(h);
+  ASSERT_EQ(dos::ChangeDir("D:\\"), 0);
+  ASSERT_EQ(dos::ChangeDir(("D:\\" + start).c_str()), 0);  // back to the start directory
+  ASSERT_EQ(dos::OpenFile("MINE.TXT", 0, h), 0);
+  dos::CloseFile(h);
+  dos::ResetHostDirCache();  // as a program started now sees it
+  EXPECT_EQ(TrueNameOf("D:\\Long Dir A"), "D:\\LONGDI~1");
+  EXPECT_EQ(TrueNameOf("D:\\Long Dir B"), "D:\\LONGDI~2");
+}
+
 TEST_F(NamesTest, HostToDosUsesTheDriveTableAndAliases) {
   d_.MakeDir("My Documents");
   d_.WriteFile("My Documents/tool", "#!/bin/true\n", 0755);
@@ -171,7 +192,7 @@ TEST_F(NamesTest, HostChangesAreSeen) {
 }
 
 // The layer keeps a directory's listing in step with its own changes; what
-// it shows must be what a fresh read of the directory gives.
+// it shows must be what reading the directory again gives.
 TEST_F(NamesTest, OwnChangesMatchAFreshRead) {
   d_.WriteFile("longfile one.zip");
   d_.WriteFile("LONGFI~1.ZIP");
@@ -186,7 +207,7 @@ TEST_F(NamesTest, OwnChangesMatchAFreshRead) {
     return names;
   };
   // What the layer shows now, then what a fresh read shows (in this order).
-  auto matchesFreshRead = [&] {
+  auto matchesReread = [&] {
     std::vector<std::string> shown = listAll();
     dos::ForgetHostDir(d_.root());
     return shown == listAll();
@@ -196,25 +217,25 @@ TEST_F(NamesTest, OwnChangesMatchAFreshRead) {
   for (const char* name : made) {
     listAll();  // cached before the change
     if (dos::CreateNewFile(name, 0, h) == 0) dos::CloseFile(h);
-    EXPECT_TRUE(matchesFreshRead()) << "after making " << name;
+    EXPECT_TRUE(matchesReread()) << "after making " << name;
   }
   listAll();
   ASSERT_EQ(dos::LongOpenCreate("D:\\longfile another.zip", 2, 0, dos::kActionCreate, h, taken), 0);
   dos::CloseFile(h);
-  EXPECT_TRUE(matchesFreshRead());
+  EXPECT_TRUE(matchesReread());
   const char* gone[] = {"D:\\NEW1.TXT", "D:\\LONGFI~1.ZIP", "D:\\Twin.txt", "D:\\longfile one.zip"};
   for (const char* name : gone) {
     listAll();
     EXPECT_EQ(dos::DeleteFile(name), 0) << name;
-    EXPECT_TRUE(matchesFreshRead()) << "after deleting " << name;
+    EXPECT_TRUE(matchesReread()) << "after deleting " << name;
   }
   listAll();
   ASSERT_EQ(dos::MakeDir("D:\\SUB"), 0);
   ASSERT_EQ(dos::RenameFile("D:\\Z~9.ZIP", "D:\\SUB\\Z.ZIP"), 0);
-  EXPECT_TRUE(matchesFreshRead());
+  EXPECT_TRUE(matchesReread());
   ASSERT_EQ(dos::DeleteFile("D:\\SUB\\Z.ZIP"), 0);
   ASSERT_EQ(dos::RemoveDir("D:\\SUB"), 0);
-  EXPECT_TRUE(matchesFreshRead());
+  EXPECT_TRUE(matchesReread());
 }
 
 }  // namespace
