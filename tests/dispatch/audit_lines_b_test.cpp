@@ -41,6 +41,7 @@ const AuditCase kCases[] = {
     {"cpac_view_replace_no_o", 63, "VR", "CPAC.EXE", "", nullptr, nullptr, "CPAC.EXE L +S A.DAT *.*", nullptr, nullptr},
     {"cpac_view_quiet", 63, "VQ", "CPAC.EXE", "", nullptr, nullptr, "CPAC.EXE L +S ML=N A.DAT *.*", nullptr, nullptr},
     {"cpac_print_quiet", 63, "PQ", "CPAC.EXE", "", nullptr, nullptr, "CPAC.EXE P +S ML=N A.DAT *.*", nullptr, nullptr},
+    {"cpac_print_replace_no_o", 63, "PR", "CPAC.EXE", "", nullptr, nullptr, "CPAC.EXE P +S A.DAT *.*", nullptr, nullptr},
     {"cpac_test_extracts", 63, "TUG", "CPAC.EXE", "", " *.TXT", nullptr, "CPAC.EXE x +S A.DAT  *.TXT", nullptr, nullptr},
     {"cpac_target_no_cd", 63, "NQ", "CPAC.EXE", kOut, nullptr, nullptr,
      "CPAC.EXE x -UP ML=N +O OP=D:\\OUT\\ A.DAT *.*", nullptr, nullptr},
@@ -92,6 +93,7 @@ const AuditCase kCases[] = {
     {"jar_update", 71, "U", "JAR16.EXE", "", nullptr, nullptr, "JAR16.EXE x -y -u  A.DAT *.* ", nullptr, nullptr},
     {"jar_password", 71, "G", "JAR16.EXE", "", nullptr, nullptr, "JAR16.EXE x -y -gSecret A.DAT *.* ", nullptr, nullptr},
     {"jar_print_target", 71, "PQ", "JAR16.EXE", kOut, nullptr, nullptr, "JAR16 p -y  D:\\WORK\\A.DAT *.* >PRN", kOutDir, nullptr},
+    {"jar_print_nopaths", 71, "PN", "JAR16.EXE", "", nullptr, nullptr, "JAR16 e -y  A.DAT *.* >PRN", nullptr, nullptr},
     {"jar_quiet_target", 71, "QG", "JAR32.EXE", kOut, nullptr, nullptr,
      "JAR32 x -y -gSecret D:\\WORK\\A.DAT *.* D:\\OUT\\ >NUL", kOutDir, nullptr},
     {"jar_volume_j99", 71, "", "JAR16.EXE", "", nullptr, "X.J99", "JAR16.EXE x -y -v  X.J99 *.* ", nullptr, nullptr},
@@ -124,6 +126,7 @@ const AuditCase kCases[] = {
     {"sky_ignored", 76, "RUG", "SKY.EXE", "", nullptr, nullptr, "SKY.EXE x A.DAT ", nullptr, "A"},
     {"sky_print_stays", 76, "P", "SKY.EXE", kOut, nullptr, nullptr, "SKY x A.DAT  >PRN", nullptr, nullptr},
     {"sky_print_quiet", 76, "PQ", "SKY.EXE", "", nullptr, nullptr, "SKY x A.DAT  >PRN", nullptr, nullptr},
+    {"sky_print_nopaths", 76, "PN", "SKY.EXE", "", nullptr, nullptr, "SKY e A.DAT  >PRN", nullptr, nullptr},
     {"sky_quiet_target", 76, "Q", "SKY.EXE", kOut, nullptr, nullptr, "SKY x D:\\WORK\\A.DAT  >NUL", kOutDir, "A"},
     {"sky_nopaths_target", 76, "N", "SKY.EXE", kOut, nullptr, nullptr, "SKY.EXE e D:\\WORK\\A.DAT ", kOutDir, nullptr},
     // ARI (77)
@@ -134,6 +137,7 @@ const AuditCase kCases[] = {
     {"ari_update", 77, "U", "ARI.EXE", "", nullptr, nullptr, "ARI.EXE x -+ -hy -On  A.DAT *.*", nullptr, nullptr},
     {"ari_password", 77, "G", "ARI.EXE", "", nullptr, nullptr, "ARI.EXE x -+ -hy -gSecret A.DAT *.*", nullptr, nullptr},
     {"ari_print_target", 77, "PQ", "ARI.EXE", kOut, nullptr, nullptr, "ARI p -+ -hy  D:\\WORK\\A.DAT *.* >PRN", kOutDir, nullptr},
+    {"ari_print_nopaths", 77, "PN", "ARI.EXE", "", nullptr, nullptr, "ARI p -+ -hy -i  A.DAT *.* >PRN", nullptr, nullptr},
     {"ari_quiet", 77, "Q", "ARI.EXE", "", nullptr, nullptr, "ARI x -+ -hy  A.DAT *.* >NUL", nullptr, nullptr},
     {"ari_volume_numbered", 77, "RN", "ARI.EXE", "", nullptr, "X.001", "ARI.EXE x -+ -hy -o -i -v  X.001 *.*", nullptr, nullptr},
     {"ari_no_volume_j01", 77, "", "ARI.EXE", "", nullptr, "X.J01", "ARI.EXE x -+ -hy  X.J01 *.*", nullptr, nullptr},
@@ -178,6 +182,7 @@ const AuditCase kCases[] = {
     {"zet_view_nopaths", 86, "VN", "ZET.EXE", "", nullptr, nullptr, "ZET.EXE l  A.DAT *.*", nullptr, nullptr},
     {"zet_nopaths", 86, "N", "ZET.EXE", "", nullptr, nullptr, "ZET.EXE e  A.DAT *.*", nullptr, nullptr},
     {"zet_print_target", 86, "PQ", "ZET.EXE", kOut, nullptr, nullptr, "ZET x D:\\WORK\\A.DAT *.* >PRN", kOutDir, nullptr},
+    {"zet_print_nopaths", 86, "PN", "ZET.EXE", "", nullptr, nullptr, "ZET e A.DAT *.* >PRN", nullptr, nullptr},
     {"zet_quiet_nopaths", 86, "QN", "ZET.EXE", "", nullptr, nullptr, "ZET e  A.DAT *.* >NUL", nullptr, nullptr},
     // XPack (87, 88, 93): always the interpreter. D:\OUT exists for these.
     {"xpack_data_view", 87, "V", "XPACK.COM", "", nullptr, nullptr, "XPACK -l  A.DAT *.*", nullptr, nullptr},
@@ -270,6 +275,7 @@ const AuditCase kCases[] = {
     {"lzo_test", 101, "T", "LZOP.EXE", "", nullptr, nullptr, "LZOP.EXE -t -v A.DAT", nullptr, nullptr},
     {"lzo_replace", 101, "R", "LZOP.EXE", "", nullptr, nullptr, "LZOP.EXE -d -f A.DAT", nullptr, nullptr},
     {"lzo_print_target", 101, "P", "LZOP.EXE", kOut, nullptr, nullptr, "LZOP -d -q D:\\WORK\\A.DAT >PRN", kOutDir, nullptr},
+    {"lzo_print_replace", 101, "PR", "LZOP.EXE", "", nullptr, nullptr, "LZOP -d -q A.DAT >PRN", nullptr, nullptr},
     {"lzo_quiet_view", 101, "QV", "LZOP.EXE", "", nullptr, nullptr, "LZOP -l -q A.DAT >NUL", nullptr, nullptr},
     // szip (102): the output file named after the archive.
     {"szip_plain", 102, "VT", "SUNZIP.EXE", "", " *.TXT", nullptr, "SUNZIP.EXE A.DAT A.SUZ", nullptr, nullptr},
@@ -302,6 +308,7 @@ const AuditCase kCases[] = {
     {"ishz_replace_nopaths", 109, "RN", "ICOMP.EXE", "", nullptr, nullptr, "ICOMP.EXE A.DAT *.* -d -o", nullptr, nullptr},
     {"ishz_quiet", 109, "Q", "ICOMP.EXE", "", nullptr, nullptr, "ICOMP A.DAT *.* -d  -i -h>NUL", nullptr, nullptr},
     {"ishz_quiet_nopaths", 109, "QN", "ICOMP.EXE", "", nullptr, nullptr, "ICOMP A.DAT *.* -d  -h>NUL", nullptr, nullptr},
+    {"ishz_print_nopaths", 109, "PN", "ICOMP.EXE", "", nullptr, nullptr, "ICOMP A.DAT *.* -d  -h>PRN", nullptr, nullptr},
     {"ishz_print_target", 109, "PQ", "ICOMP.EXE", kOut, " SETUP.EXE", nullptr,
      "ICOMP D:\\WORK\\A.DAT  SETUP.EXE -d  -i -h>PRN", kOutDir, nullptr},
     // ARG (110), Gather (111), QFC (115)
