@@ -193,7 +193,7 @@ TEST_F(NamesTest, HostChangesAreSeen) {
 
 // The layer keeps a directory's listing in step with its own changes; what
 // it shows must be what reading the directory again gives.
-TEST_F(NamesTest, OwnChangesMatchAFreshRead) {
+TEST_F(NamesTest, OwnChangesMatchAReread) {
   d_.WriteFile("longfile one.zip");
   d_.WriteFile("LONGFI~1.ZIP");
   d_.WriteFile("Twin.txt");
