@@ -95,10 +95,11 @@ const HandlerRow kRows[] = {
      "*:A='x -c- -y'; V:A='l -c- -y -std'|T:A='t -c- -y -std'|P:A='p -c- -y -std'|R:O='-o+'|U:O='-u'; "
      "N:A='e -c- -y'; G:P='-p{PW}'",
      "A O P X S", "A X S", kPrn, "A O P '-std' X S", kNul, nullptr},
-    // PAK: the password follows the options.
+    // PAK: the password follows the options, glued with its own blank, so
+    // that a line without /G has only the parts Action, Options, Archive, Specs.
     {{16}, 3, "", kStd, 0,
-     "*:A='e /i'; V:A='v'|T:A='t'|P:A='p'|R:O='/wa'|U:O='/wo'; N:A='e'; G:P='/g{PW}'",
-     "A O P X S", "A O P X S", kPrn, "A O P X S", kNul, nullptr},
+     "*:A='e /i'; V:A='v'|T:A='t'|P:A='p'|R:O='/wa'|U:O='/wo'; N:A='e'; G:P=' /g{PW}'",
+     "A O+P X S", "A O+P X S", kPrn, "A O+P X S", kNul, nullptr},
     // ARC+: the slash form for XARC.EXE.
     {{17}, 2, "name=XARC.EXE", kStd, 0,
      "*:S='',A='',O=''; G:P='/g{PW}'; R:A='/o'; Q:O='/q'",

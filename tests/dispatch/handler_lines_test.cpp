@@ -120,7 +120,7 @@ const LineCase kCases[] = {
     {"rar_nopaths_update", 15, "NU", "RAR.EXE", "", nullptr, nullptr, "RAR.EXE e -c- -y -u  A.DAT *.*", nullptr},
     // PAK (16): the password after the options
     {"pak_replace_password", 16, "RG", "PAK.EXE", "", nullptr, nullptr, "PAK.EXE e /i /wa /gSecret A.DAT *.*", nullptr},
-    {"pak_view", 16, "V", "PAK.EXE", "", nullptr, nullptr, "PAK.EXE v   A.DAT *.*", nullptr},
+    {"pak_view", 16, "V", "PAK.EXE", "", nullptr, nullptr, "PAK.EXE v  A.DAT *.*", nullptr},
     // ARC+ (17)
     {"arcplus_view_replace", 17, "VR", "ARC.EXE", "", nullptr, nullptr, "ARC.EXE l -o  A.DAT *.*", nullptr},
     {"arcplus_nopaths_password", 17, "NG", "ARC.COM", "", nullptr, nullptr, "ARC.COM e  -gSecret A.DAT *.*", nullptr},
