@@ -76,6 +76,7 @@ const AuditCase kCases[] = {
     {"arc_slash_arccom", 1, "TG", "ARC.COM", "ARCU1=ARC.COM", "", " *.TXT", nullptr, "ARC.COM   /gSecret A.DAT ", nullptr},
     {"arc_slash_replace", 1, "R", "XARC.EXE", "", "", nullptr, nullptr, "XARC.EXE /o   A.DAT ", nullptr},
     {"arc_slash_print_quiet", 1, "PQ", "XARC.EXE", "", "", nullptr, nullptr, "XARC  /q  A.DAT  >NUL", nullptr},
+    {"arc_slash_by_name_not_path", 1, "R", "work/A1/ARC.COM", "ARCU1=A1\\ARC.COM", "", nullptr, nullptr, "A1\\ARC.COM /o   A.DAT ", nullptr},
     // ZOO (3)
     {"zoo_extract", 3, "", "ZOO.EXE", "", "", nullptr, nullptr, "ZOO.EXE x A.DAT *.*", nullptr},
     {"zoo_view", 3, "V", "ZOO.EXE", "", "", nullptr, nullptr, "ZOO.EXE l A.DAT *.*", nullptr},
@@ -88,6 +89,7 @@ const AuditCase kCases[] = {
     {"zoo_on_path_quiet", 3, "Q", "tools/ZOO.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\ZOO xq A.DAT *.* >NUL", nullptr},
     // LZH (4) and LHark (62)
     {"lzh_lhark_extract", 4, "", "LHARK.EXE", "", "", nullptr, nullptr, "LHARK.EXE x -a  A.DAT  *.*", nullptr},
+    {"lzh_lhark_on_path", 4, "", "tools/LHARK.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\LHARK.EXE x -a  A.DAT  *.*", nullptr},
     {"lzh_lhark_view", 4, "V", "LHARK.EXE", "", "", nullptr, nullptr, "LHARK.EXE l  A.DAT  *.*", nullptr},
     {"lzh_lhark_test_replace", 4, "TR", "LHARK.EXE", "", "", nullptr, nullptr, "LHARK.EXE t -c -m1 A.DAT  *.*", nullptr},
     {"lzh_lhark_nopaths_target", 4, "NR", "LHARK.EXE", "", kOut, nullptr, nullptr, "LHARK.EXE e -c -m1 A.DAT D:\\OUT\\ *.*", nullptr},
@@ -233,6 +235,7 @@ const AuditCase kCases[] = {
     {"arcplus_arccom_quiet", 17, "QRG", "ARC.COM", "", "", nullptr, nullptr, "ARC x -o -gSecret A.DAT *.* >NUL", nullptr},
     {"arcplus_xarc_quiet", 17, "QRG", "XARC.EXE", "", "", " *.TXT", nullptr, "XARC /o /q /gSecret A.DAT  >NUL", nullptr},
     {"arcplus_xarc_replace", 17, "RG", "XARC.EXE", "", "", nullptr, nullptr, "XARC.EXE /o  /gSecret A.DAT ", nullptr},
+    {"arcplus_xarc_on_path", 17, "V", "tools/XARC.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\XARC.EXE    A.DAT ", nullptr},
     {"arcplus_target", 17, "", "ARC.EXE", "", kOut, nullptr, nullptr, "ARC.EXE x   D:\\WORK\\A.DAT *.*", kInOut},
     // LIM (18)
     {"lim_extract", 18, "", "LIMIT.EXE", "", "", nullptr, nullptr, "LIMIT.EXE e -p -y  A.DAT  *.*", nullptr},
@@ -373,6 +376,7 @@ const AuditCase kCases[] = {
     {"lzs_print_quiet", 107, "PQ", "LHARK.EXE LHA.EXE", "", kOut, nullptr, nullptr, "LHA p  A.DAT *.* >PRN", nullptr},
     {"lzs_quiet_target", 107, "QN", "LHARK.EXE LHA.EXE", "", kOut, nullptr, nullptr, "LHA e -a  A.DAT D:\\OUT\\ *.* >NUL", nullptr},
     {"lzs_on_path", 107, "Q", "tools/LHARK.EXE tools/LHA.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\LHA x -a  A.DAT  *.* >NUL", nullptr},
+    {"lzs_relative_dir", 107, "N", "work/LZ/LHARK.EXE work/LZ/LHA.EXE", "LZHU1=LZ\\LHARK.EXE", "", nullptr, nullptr, "LZ\\LHA.EXE e -a  A.DAT  *.*", nullptr},
     {"lzs_x1", 107, "T", "X1DOS.EXE", "", "", nullptr, nullptr, "X1DOS.EXE t  A.DAT  *.*", nullptr},
     // QuArk (50)
     {"quark_extract", 50, "RU", "QUARK.EXE", "", "", nullptr, nullptr, "QUARK.EXE x -y  A.DAT *.*", nullptr},
