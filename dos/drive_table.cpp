@@ -180,4 +180,36 @@ const DriveMapping& Drive(u8 drive) {
 
 void ReloadDriveTable() { Load(); }
 
+void AdoptSessionDirectoryNames() {
+  u8 drive = State().CurrentDrive();
+  if (drive >= 26 || !g_table[drive].mapped) return;
+  char buf[PATH_MAX];
+  if (!getcwd(buf, sizeof buf)) return;
+  std::string cwd = buf;
+  std::string host = g_table[drive].hostRoot;
+  if (!Covers(host, cwd)) return;
+  // Host components of the working directory against the DOS parts the
+  // session names it by; both must have the same depth.
+  std::vector<std::string> comps, parts;
+  std::string rel = cwd.substr(host == "/" ? 1 : host.size());
+  for (size_t pos = 0; pos < rel.size();) {
+    size_t next = rel.find('/', pos);
+    if (next == std::string::npos) next = rel.size();
+    if (next > pos) comps.push_back(rel.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  std::string dir = State().CurrentDir(drive);
+  for (size_t pos = 0; pos < dir.size();) {
+    size_t next = dir.find('\\', pos);
+    if (next == std::string::npos) next = dir.size();
+    if (next > pos) parts.push_back(dir.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  if (comps.size() != parts.size()) return;
+  for (size_t i = 0; i < comps.size(); ++i) {
+    AdoptDosName(host, comps[i], parts[i]);
+    host = JoinHost(host, comps[i]);
+  }
+}
+
 }  // namespace dos

@@ -27,4 +27,10 @@ const DriveMapping& Drive(u8 drive);
 // the current drive and the current directories of the in-process state.
 void ReloadDriveTable();
 
+// A program started by a DOS program of the same session works in the host
+// form of the session's current directory. Should aliases on that path have
+// moved since the parent named it, the names the session uses are taken over
+// for it, so both programs mean the same directories.
+void AdoptSessionDirectoryNames();
+
 }  // namespace dos

@@ -160,6 +160,27 @@ void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostNam
   e.removed = true;
 }
 
+void AdoptDosName(const std::string& hostDir, const std::string& hostName, const std::string& dosName) {
+  if (!IsValidShortName(dosName) || !ListHostDir(hostDir)) return;
+  auto cached = Cache().find(hostDir);
+  if (cached == Cache().end()) return;
+  DirListing& l = *cached->second.listing;
+  auto it = l.byHost.find(hostName);
+  if (it == l.byHost.end()) return;
+  size_t index = it->second;
+  std::string former = l.entries[index].dos;
+  if (former == dosName) return;
+  auto holder = l.byDos.find(dosName);
+  if (holder != l.byDos.end()) {
+    l.entries[holder->second].dos = former;
+    l.byDos[former] = holder->second;
+  } else {
+    l.byDos.erase(former);
+  }
+  l.entries[index].dos = dosName;
+  l.byDos[dosName] = index;
+}
+
 const HostEntry* FindEntry(const DirListing& listing, std::string_view component) {
   const std::vector<HostEntry>& ents = listing.entries;
   auto exact = listing.byHost.find(std::string(component));

@@ -53,6 +53,11 @@ void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostNam
 // case-insensitively, then through the DOS name (alias). nullptr if absent.
 const HostEntry* FindEntry(const DirListing& listing, std::string_view component);
 
+// Makes the entry hostName of hostDir show under dosName (a valid 8.3 name
+// another program knows it by); an entry that held dosName takes the
+// entry's former name. Nothing happens when hostName is absent.
+void AdoptDosName(const std::string& hostDir, const std::string& hostName, const std::string& dosName);
+
 // True for a valid upper-case 8.3 name ("NAME.EXT", no wildcards).
 bool IsValidShortName(std::string_view name);
 // True for a byte allowed in an 8.3 name (upper-case form).

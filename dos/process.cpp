@@ -143,6 +143,7 @@ void Startup(int argc, char** argv) {
   RebuildBlock();
   LocalState().SetMasterEnvironment(g_vars);
   AttachSession();
+  if (SessionIsInherited()) AdoptSessionDirectoryNames();
 
   static bool hooked = false;
   if (!hooked) {

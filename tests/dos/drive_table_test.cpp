@@ -8,6 +8,9 @@
 
 #include "dos/drive_table.h"
 #include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/names.h"
+#include "dos/state.h"
 #include "temp_tree.h"
 
 namespace {
@@ -80,6 +83,37 @@ TEST(StartDirectory, CurrentDriveCoversTheHostWorkingDirectory) {
   EXPECT_EQ(dos::GetCurrentDrive(), 3);
   dos::GetCurrentDir(0, dir);
   EXPECT_EQ(dir, "WORKDI~1");
+  ASSERT_EQ(chdir(old), 0);
+  unsetenv("DOSDRIVES");
+  dos::ReloadDriveTable();
+}
+
+// A child works in the host form of the session's current directory; when
+// the aliases there moved since the parent named it, it takes the parent's.
+TEST(StartDirectory, ChildTakesOverTheSessionsNamesForItsDirectory) {
+  TempTree t("d");
+  t.MakeDir("Long Dir A");
+  t.MakeDir("Long Dir B");
+  t.WriteFile("Long Dir B/mine.txt");
+  char old[4096];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  std::string spec = "C=" + t.root();
+  setenv("DOSDRIVES", spec.c_str(), 1);
+  ASSERT_EQ(chdir(t.Path("Long Dir B").c_str()), 0);
+  dos::ResetHostDirCache();
+  dos::ReloadDriveTable();
+  std::string dir;
+  dos::GetCurrentDir(0, dir);
+  EXPECT_EQ(dir, "LONGDI~2");  // a fresh view
+  dos::LocalState().SetCurrentDir(2, "LONGDI~1");  // what the session says
+  dos::AdoptSessionDirectoryNames();
+  std::string name;
+  ASSERT_EQ(dos::TrueName("C:\\Long Dir B", name), 0);
+  EXPECT_EQ(name, "C:\\LONGDI~1");
+  ASSERT_EQ(dos::TrueName("C:\\Long Dir A", name), 0);
+  EXPECT_EQ(name, "C:\\LONGDI~2");
+  dos::u8 attr;
+  EXPECT_EQ(dos::GetAttributes("MINE.TXT", attr), 0);
   ASSERT_EQ(chdir(old), 0);
   unsetenv("DOSDRIVES");
   dos::ReloadDriveTable();
