@@ -96,6 +96,15 @@ void RunExitActions() {
   }
 }
 
+// A normal return from main: the exit actions, then the printer command
+// gets the end of its input and is waited for (every handle that may hold
+// its pipe is closed first).
+void FinishAtExit() {
+  RunExitActions();
+  CloseAllHandles();
+  ClosePrinter();
+}
+
 [[noreturn]] void OnRunTimeError() {
   RunExitActions();
   std::abort();
@@ -149,7 +158,7 @@ void Startup(int argc, char** argv) {
   if (!hooked) {
     hooked = true;
     std::set_terminate(OnRunTimeError);
-    std::atexit(RunExitActions);
+    std::atexit(FinishAtExit);
   }
 }
 
