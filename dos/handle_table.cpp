@@ -10,22 +10,24 @@ namespace dos {
 namespace {
 
 std::array<HandleEntry, kHandleCount>& Table() {
-  static std::array<HandleEntry, kHandleCount> table = [] {
-    std::array<HandleEntry, kHandleCount> t;
+  // Never destroyed: exit actions and the end of the process still use it
+  // after static objects are gone.
+  static auto* table = [] {
+    auto* t = new std::array<HandleEntry, kHandleCount>;
     for (int h = 0; h < 3; ++h) {
-      t[h].open = true;
-      t[h].fd = h;
-      t[h].ownsFd = false;
-      t[h].access = h == 0 ? 0 : 1;
+      (*t)[h].open = true;
+      (*t)[h].fd = h;
+      (*t)[h].ownsFd = false;
+      (*t)[h].access = h == 0 ? 0 : 1;
     }
-    t[3].open = true;
-    t[3].device = DeviceKind::kAux;
-    t[4].open = true;
-    t[4].device = DeviceKind::kPrn;
-    t[4].access = 1;
+    (*t)[3].open = true;
+    (*t)[3].device = DeviceKind::kAux;
+    (*t)[4].open = true;
+    (*t)[4].device = DeviceKind::kPrn;
+    (*t)[4].access = 1;
     return t;
   }();
-  return table;
+  return *table;
 }
 
 void CloseEntry(HandleEntry& e) {

@@ -20,9 +20,10 @@ struct CachedDir {
   bool stale = false;        // to be read again (keeping the DOS names)
 };
 
+// Never destroyed: exit actions may still look names up.
 std::map<std::string, CachedDir>& Cache() {
-  static std::map<std::string, CachedDir> cache;
-  return cache;
+  static auto* cache = new std::map<std::string, CachedDir>;
+  return *cache;
 }
 
 bool SameTime(const timespec& a, const timespec& b) {

@@ -22,9 +22,10 @@ class LocalSharedState : public SharedState {
   std::vector<std::string> env_;
 };
 
+// Never destroyed: exit actions may still change directories.
 LocalSharedState& Local() {
-  static LocalSharedState state;
-  return state;
+  static auto* state = new LocalSharedState;
+  return *state;
 }
 
 SharedState* g_installed = nullptr;
