@@ -26,6 +26,10 @@ TEST_F(LongNamesTest, ShortAndLongFormsOfExistingNames) {
   EXPECT_EQ(out, "D:\\LONGDI~1");
   ASSERT_EQ(dos::LongGetCurrentDir(0, out), 0);
   EXPECT_EQ(out, "Long Directory");
+  ASSERT_EQ(dos::GetLongPathName(".", out), 0);
+  EXPECT_EQ(out, "D:\\Long Directory");
+  ASSERT_EQ(dos::GetLongPathName("D:\\", out), 0);
+  EXPECT_EQ(out, "D:\\");
   EXPECT_EQ(dos::GetShortPathName("D:\\LONGDI~1\\MISSING.TXT", out), dos::kFileNotFound);
   EXPECT_EQ(dos::GetShortPathName("D:\\NODIR\\MISSING.TXT", out), dos::kPathNotFound);
 }
