@@ -22,7 +22,8 @@ struct SavedDirs {
 
 std::uint16_t MakePath(const ShortString& path) {
   if (path.Empty()) return dos::kPathNotFound;
-  ShortString rest = StripTrailingBackslash(UpperText(path));
+  // Room for the "\" appended below, whatever the capacity of path.
+  ShortString rest(StripTrailingBackslash(UpperText(path)), ShortString::kMax);
 
   SavedDirs saved;
   saved.startDir = GetDir();

@@ -29,7 +29,8 @@ ShortString StripTrailingBackslash(const ShortString& s) {
 ShortString JoinPath(const ShortString& dir, const ShortString& name) {
   if (dir.Empty()) return name;
   if (name.Empty()) return dir;
-  ShortString r = StripTrailingBackslash(dir);
+  // The result holds 255 characters, whatever the capacity of dir.
+  ShortString r(StripTrailingBackslash(dir), ShortString::kMax);
   if (r.Last() == '\\') r.SetLength(r.Length() - 1);
   AppendChar(r, '\\');
   AppendText(r, name);
