@@ -177,7 +177,11 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
       if (c < 0x20 || std::string_view("\"*/:<>?\\|").find(static_cast<char>(c)) != std::string_view::npos)
         ok = false;
     }
-    if (ok) out.host = JoinHost(out.hostDir, Cp437ToUtf8(out.last));
+    // A long name that is a valid 8.3 name follows the short-name rule: in
+    // lower case when it has no lower-case letter.
+    if (ok)
+      out.host = JoinHost(out.hostDir, IsValidShortName(Cp437UpperText(out.last)) ? HostNameForNew(out.last)
+                                                                                  : Cp437ToUtf8(out.last));
   } else {
     std::string shortName = ShortFormOfNewName(out.last);
     if (!shortName.empty()) {

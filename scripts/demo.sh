@@ -36,12 +36,18 @@ echo
 echo "== What was unpacked (the LZO unpacker writes beside its archive) =="
 (cd "$work" && find out in -type f | sort)
 
-if [ -x "$build/tools/vexwriter/vexwrite" ] && [ -f samples/vexdemo/readme.txt ]; then
-  echo
-  echo "== DEVEX: a VEX archive made by the project's writer, listed and extracted =="
-  mkdir -p "$work/vex"
-  (cd samples/vexdemo && "$OLDPWD/$build/tools/vexwriter/vexwrite" "$work/vex/SAMPLE.VEX" *) >/dev/null
-  (cd "$work" && "$bin/devex" v 'W:\VEX\SAMPLE.VEX') || true
-  (cd "$work" && "$bin/devex" x 'W:\VEX\SAMPLE.VEX' 'W:\VEX\OUT\') || true
-  (cd "$work" && find vex/out -type f | sort)
-fi
+# The build writes samples/SAMPLE.VEX (made by the project's VEX writer from
+# the texts in vex/sample); DEVEX lists it verbosely, tests it and extracts it.
+cp "$build/samples/SAMPLE.VEX" "$work/in/"
+echo
+echo "== devex v W:\IN\SAMPLE.VEX =="
+(cd "$work" && "$bin/devex" v 'W:\IN\SAMPLE.VEX') || echo "exit code $?"
+echo
+echo "== devex t W:\IN\SAMPLE =="
+(cd "$work" && "$bin/devex" t 'W:\IN\SAMPLE') || echo "exit code $?"
+echo
+echo "== devex x W:\IN\SAMPLE.VEX W:\OUT\VEX\ =="
+(cd "$work" && "$bin/devex" x 'W:\IN\SAMPLE.VEX' 'W:\OUT\VEX\' </dev/null) || echo "exit code $?"
+echo
+echo "== What DEVEX extracted =="
+(cd "$work" && find out/vex -type f | sort)

@@ -76,6 +76,22 @@ TEST_F(LongNamesTest, CreateOpenReplaceUnderLongNames) {
   EXPECT_TRUE(d_.Exists("Trailing"));
 }
 
+TEST_F(LongNamesTest, ShortCapitalNamesAreCreatedInLowerCase) {
+  // Names that fit 8.3 follow the short-name rule; long spellings stay.
+  u16 h, taken;
+  ASSERT_EQ(dos::LongOpenCreate("D:\\README.TXT", 2, 0, dos::kActionCreate, h, taken), 0);
+  dos::CloseFile(h);
+  ASSERT_EQ(dos::LongOpenCreate("D:\\Other.Txt", 2, 0, dos::kActionCreate, h, taken), 0);
+  dos::CloseFile(h);
+  ASSERT_EQ(dos::LongMakeDir("D:\\DOCS"), 0);
+  ASSERT_EQ(dos::LongMakeDir("D:\\LONGDIRECTORY"), 0);
+  EXPECT_TRUE(d_.Exists("readme.txt"));
+  EXPECT_FALSE(d_.Exists("README.TXT"));
+  EXPECT_TRUE(d_.Exists("Other.Txt"));
+  EXPECT_TRUE(d_.Exists("docs"));
+  EXPECT_TRUE(d_.Exists("LONGDIRECTORY"));
+}
+
 TEST_F(LongNamesTest, DirectoriesUnderLongNames) {
   ASSERT_EQ(dos::LongMakeDir("D:\\Program Files"), 0);
   EXPECT_TRUE(d_.Exists("Program Files"));
