@@ -97,7 +97,7 @@ u16 WriteFileLarge(u16 handle, const void* buf, u32 count, u32& done) {
     if (pos >= 0 && ftruncate(e->fd, pos) != 0) return DosErrorOfErrno(errno);
     return kOk;
   }
-  if (isatty(e->fd) && IsUtf8Locale()) {
+  if (EntryIsTerminal(*e) && IsUtf8Locale()) {
     std::string glyphs = RenderCp437ForTerminal(std::string_view(p, count));
     size_t w;
     WriteAll(e->fd, glyphs.data(), glyphs.size(), w);
@@ -211,7 +211,7 @@ u16 GetDeviceInfo(u16 handle, u16& info) {
   HandleEntry* e = HandleAt(handle);
   if (!e) return kInvalidHandle;
   EnsureDeviceFd(*e);
-  bool console = e->device == DeviceKind::kCon || (e->device == DeviceKind::kNone && e->fd >= 0 && e->fd <= 2 && isatty(e->fd));
+  bool console = e->device == DeviceKind::kCon || (e->device == DeviceKind::kNone && e->fd >= 0 && e->fd <= 2 && EntryIsTerminal(*e));
   if (e->device == DeviceKind::kNone && !console) {
     // A pipe or a character device of the host counts as a device.
     struct stat st;
@@ -232,6 +232,6 @@ bool HandleIsConsole(u16 handle) {
   HandleEntry* e = HandleAt(handle);
   if (!e) return false;
   if (e->device == DeviceKind::kCon) return true;
-  return e->device == DeviceKind::kNone && e->fd >= 0 && isatty(e->fd);
+  return e->device == DeviceKind::kNone && e->fd >= 0 && EntryIsTerminal(*e);
 }
 }  // namespace dos

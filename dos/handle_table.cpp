@@ -37,6 +37,12 @@ void CloseEntry(HandleEntry& e) {
 
 }  // namespace
 
+bool EntryIsTerminal(HandleEntry& entry) {
+  if (entry.fd < 0) return false;
+  if (entry.tty < 0) entry.tty = isatty(entry.fd) == 1 ? 1 : 0;
+  return entry.tty == 1;
+}
+
 HandleEntry* HandleAt(u16 handle) {
   if (handle >= kHandleCount) return nullptr;
   HandleEntry& e = Table()[handle];

@@ -15,7 +15,12 @@ struct HandleEntry {
   DeviceKind device = DeviceKind::kNone;
   u8 drive = 2;           // drive of a file (device information word)
   std::string host;       // host path of a file
+  signed char tty = -1;   // whether fd is a terminal: -1 not asked yet
 };
+
+// Whether the entry's host descriptor is a terminal (asked once per entry:
+// a handle keeps its descriptor, and a duplicate shares the same file).
+bool EntryIsTerminal(HandleEntry& entry);
 
 // The entry of an open handle; nullptr if the handle is not open.
 HandleEntry* HandleAt(u16 handle);

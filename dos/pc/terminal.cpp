@@ -67,7 +67,12 @@ void InstallHooks() {
 }  // namespace
 
 bool StdinIsTerminal() { return isatty(0) == 1; }
-bool StdoutIsTerminal() { return isatty(1) == 1; }
+bool StdoutIsTerminal() {
+  // The program's own descriptor 1 is never replaced (redirection for a
+  // child happens in the child), so the answer holds for the whole run.
+  static const bool terminal = isatty(1) == 1;
+  return terminal;
+}
 
 void EnterRawMode() {
   if (g_raw || !StdinIsTerminal()) return;
