@@ -122,7 +122,12 @@ std::uint16_t RunResidentPart(SwapStream& stream, const BlockDescriptor& own, co
   std::uint16_t err = StartResidentChild(program.c_str(), TailAtPsp(), termWord);
 
   RestoreStandardHandles(savedStd);
-  if (dos::pc::ResizeMemory(psp, own.size, largest) != dos::kOk) CannotRestore();
+  if (dos::pc::ResizeMemory(psp, own.size, largest) != dos::kOk) {
+    // QX ends here; its swap medium goes back first, so no hidden swap file
+    // is left behind in the temporary directory.
+    stream.Release();
+    CannotRestore();
+  }
 
   bool ok = stream.StartReading() &&
             stream.Read(dos::pc::Linear(own.segment, own.offset), std::uint32_t(own.paragraphs) * 16);

@@ -3,6 +3,8 @@
 // that puts QX's memory back where it was.
 #include <gtest/gtest.h>
 #include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -475,6 +477,22 @@ TEST_F(SwapTest, EngineFailuresLeaveQxInPlace) {
 TEST_F(SwapTest, ChildStayingResidentEndsQx) {
   during.stayResident = true;
   EXPECT_EXIT(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), ::testing::ExitedWithCode(255), "");
+  // Through the swap file: QX still ends with 255, and the file is gone.
+  pid_t pid = fork();
+  if (pid == 0) {
+    SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0244);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
+  DIR* d = opendir(testtree::Host("TMP").c_str());
+  ASSERT_NE(d, nullptr);
+  std::string left;
+  while (dirent* e = readdir(d))
+    if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") left += e->d_name;
+  closedir(d);
+  EXPECT_EQ(left, "");
 }
 
 TEST_F(SwapTest, EmsOlderThanThreeIsSkipped) {
