@@ -75,8 +75,7 @@ void ReserveXms() {
   if (avail < 0 || FarPages >= kMaxFarPages) return;
   int want = (kMaxFarPages - FarPages) * 16;
   if (want > avail) want = avail;
-  int pages = want / 16;
-  if (pages == 0) return;
+  int pages = want / 16;  // less than a page is still taken and reported
   if (XmsAllocate(static_cast<std::uint16_t>(want), handle, error) != 1) return;
   XmsHandle = handle;
   Print(kMsgUsingXms, pages * 16);
