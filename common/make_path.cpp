@@ -34,7 +34,11 @@ std::uint16_t MakePath(const ShortString& path) {
   }
 
   if (FindText("\\", rest) == 0) {
-    if (DirExists(rest)) return dos::kOk;
+    // The test of "X:NAME" goes through drive X's current directory; it is
+    // put back, so that no directory is changed in this case.
+    const bool exists = DirExists(rest);
+    saved.Restore();
+    if (exists) return dos::kOk;
     return dos::MakeDir(rest.CStr().c_str());
   }
 

@@ -255,6 +255,14 @@ TEST_F(AuditFiles, MakePathLevelsAndRestoring) {
     EXPECT_EQ(GetDir(5), "E:\\CUR") << c.path;
   }
   EXPECT_EQ(MakePath(""), 3);
+  // A single level on another drive that exists already: nothing changes.
+  MakeDir("e/cur/sub");
+  EXPECT_EQ(MakePath("E:SUB"), 0);
+  EXPECT_EQ(GetDir(), "D:\\TMP");
+  EXPECT_EQ(GetDir(5), "E:\\CUR");
+  EXPECT_EQ(MakePath("E:NEW1"), 0);
+  EXPECT_TRUE(Exists("e/cur/new1"));
+  EXPECT_EQ(GetDir(5), "E:\\CUR");
   Write("tmp/file", "x");
   EXPECT_NE(MakePath("D:\\TMP\\FILE\\SUB"), 0);
   EXPECT_EQ(GetDir(), "D:\\TMP");

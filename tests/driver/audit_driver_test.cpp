@@ -375,7 +375,7 @@ TEST_F(AuditQx, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
 // the last parameter, there are three or more, and it holds a "\" or has
 // ":" second. The stand-in writes one file where it runs.
 TEST_F(AuditQx, MailModeExplicitDirectoryRule) {
-  Tool("unzip", "echo \"$PWD\" > unpacked.txt\nexit 0\n");
+  Tool("unzip", "echo \"$PWD\" > unpacked.txt\necho b > b.txt\necho c > c.txt\n/bin/mkdir sub\necho d > sub/d.txt\nexit 0\n");
   struct Case {
     std::vector<std::string> args;
     const char* landsIn;  // host directory that holds unpacked.txt at the end
@@ -392,7 +392,10 @@ TEST_F(AuditQx, MailModeExplicitDirectoryRule) {
     Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
     const ProgramResult r = Qx(c.args, root_ + "/tools");
     EXPECT_EQ(r.exitCode, 0) << what << r.out;
-    EXPECT_TRUE(Exists(std::string(c.landsIn) + "/unpacked.txt")) << what;
+    for (const char* file : {"/unpacked.txt", "/b.txt", "/c.txt"})
+      EXPECT_TRUE(Exists(std::string(c.landsIn) + file)) << what << file;
+    // Only files go back from the temporary directory; it goes with the rest.
+    EXPECT_EQ(Exists(std::string(c.landsIn) + "/sub/d.txt"), std::string(c.landsIn) == "out") << what;
     const std::string other = std::string(c.landsIn) == "out" ? "in" : "out";
     EXPECT_FALSE(Exists(other + "/unpacked.txt")) << what;
     EXPECT_FALSE(Exists("in/x.mo0")) << what;  // deleted after success
@@ -400,7 +403,7 @@ TEST_F(AuditQx, MailModeExplicitDirectoryRule) {
     EXPECT_FALSE(Exists("out/mtmp$$$")) << what;
     std::error_code ec;
     fs::remove_all(root_ + "/out", ec);
-    fs::remove(root_ + "/in/unpacked.txt", ec);
+    for (const char* file : {"unpacked.txt", "b.txt", "c.txt"}) fs::remove(root_ + "/in/" + file, ec);
   }
 }
 
