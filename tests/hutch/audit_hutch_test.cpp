@@ -182,6 +182,30 @@ TEST_F(AuditHutch, RepeatedRunsReplaceTheirVariables) {
   EXPECT_TRUE(Has(r, "\r\nADIRX=KEEP\r\n")) << r.out;
 }
 
+// The room test at its edge: with the archive D:\SRC\ARC\TEST.ZIP started
+// in D:\SRC, Hutch needs 6 + 20 + 15 + 4 + 20 = 65 free bytes. The padding
+// is measured against the interpreter's own variables.
+TEST_F(AuditHutch, EnvironmentRoomAtItsEdge) {
+  const ProgramResult listing = Batch({"SET"}, "/E:512");
+  int used = 0;
+  for (std::size_t p = 0, e; (e = listing.out.find("\r\n", p)) != std::string::npos; p = e + 2)
+    used += static_cast<int>(e - p) + 1;
+  ASSERT_GT(used, 0);
+  used += static_cast<int>(std::string("ANAME=ARC\\TEST.ZIP").size()) + 1 + static_cast<int>(std::string("PAD=").size()) + 1;
+  const int padForExactlyEnough = 512 - 1 - used - 65;
+  ASSERT_GT(padForExactlyEnough, 0);
+  for (int extra : {0, 1}) {
+    const ProgramResult r = Batch({"SET ANAME=ARC\\TEST.ZIP", "SET PAD=" + std::string(padForExactlyEnough + extra, 'P'),
+                                   "HUTCH D:\\WORK", kLevel, kShow},
+                                  "/E:512");
+    EXPECT_EQ(Has(r, "LEVEL2"), extra == 1) << extra << r.out;
+    EXPECT_EQ(Has(r, "H=D:\\WORK\\TOVEX$$$.$$$;A=D:\\SRC;N=D:\\SRC\\ARC\\TEST;E=.ZIP;"), extra == 0) << extra << r.out;
+    EXPECT_EQ(Exists("work/tovex$$$.$$$"), extra == 0) << extra;
+    std::error_code ec;
+    fs::remove_all(root_ + "/d/work/tovex$$$.$$$", ec);
+  }
+}
+
 // Failures: not enough room (nothing changed, nothing made) and a staging
 // directory that cannot be made (variables set, back in the caller's
 // directory).
