@@ -8,6 +8,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -213,6 +214,18 @@ TEST_F(AuditNames, DestinationForms) {
   }
 }
 
+// The archive search allows hidden and system files.
+TEST_F(AuditNames, HiddenAndSystemArchivesAreFound) {
+  Build("H.VEX", {FileEntry("H.TXT", "h")});
+  if (setxattr(Path("H.VEX").c_str(), "user.DOSATTRIB", "0x26", 4, 0) != 0)
+    GTEST_SKIP() << "no extended attributes here";
+  for (const char* name : {"D:\\H.VEX", "D:\\*.VEX"}) {
+    RunResult r = RunOn({"l", name});
+    EXPECT_EQ(r.exitCode, 0) << name;
+    EXPECT_NE(r.output.find("\xB3 H.TXT\n"), std::string::npos) << name << r.output;
+  }
+}
+
 using AuditListing = AuditTree;
 
 Bytes ListArchiveBytes(const std::vector<FileHeaderSpec>& files) {
@@ -353,6 +366,29 @@ TEST_F(AuditOutput, ObstaclesAndTheirMessages) {
     TearDown();
   }
   SetUp();
+}
+
+// Without long names every component after the root is cut to 8.3, the
+// destination's too; directory components take ~1, only the last
+// component looks for a free number.
+TEST_F(AuditOutput, ShortNamesOnAPlainDriveIncludeTheDestination) {
+  Mkdir("E2/LONGDESTINATION");
+  Build("A.VEX", {FileEntry("VERYLONGDIRECTORY\\FILE.TXT", "f"), FileEntry("SHORT.TXT", "s"),
+                  FileEntry("LONGERNAME.TXT", "l")});
+  RunOptions fat = On("nn");
+  fat.driveSpec = "C=;D=" + tree_ + ";E=" + tree_ + "/E2,nolfn";
+  RunResult first = Run({"x", "D:\\A.VEX", "E:\\LONGDESTINATION"}, fat);
+  EXPECT_EQ(first.exitCode, 0);
+  EXPECT_EQ(AfterBanner(first.output), kProcessingA + "\nExtracting E:\\LONGDE~1\\VERYLO~1\\FILE.TXT" + kOk +
+                                           "\nExtracting E:\\LONGDE~1\\SHORT.TXT" + kOk +
+                                           "\nExtracting E:\\LONGDE~1\\LONGER~1.TXT" + kOk + "\n");
+  RunResult second = Run({"x", "D:\\A.VEX", "E:\\LONGDESTINATION"}, fat);
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_EQ(AfterBanner(second.output),
+            kProcessingA + "\n File exists: E:\\LONGDE~1\\VERYLO~1\\FILE.TXT" + kAsk + "No" +
+                "\n File exists: E:\\LONGDE~1\\SHORT.TXT" + kAsk + "No" +
+                "\nExtracting E:\\LONGDE~1\\LONGER~2.TXT" + kOk + "\n");
+  EXPECT_EQ(Read("E2/LONGDESTINATION/LONGER~2.TXT"), "l");
 }
 
 using AuditPassword = AuditTree;
