@@ -422,4 +422,31 @@ TEST_F(AuditQx, MailModeFailureMovesTheArchiveAside) {
   EXPECT_FALSE(Exists("in/mtmp$$$"));
 }
 
+// QX run from the interpreter shares its current directory: whichever way
+// QX ends (scan, failing unpacker, nothing found, directory not made, /I,
+// mail mode), the caller is back where it started.
+TEST_F(AuditQx, StartDirectoryIsBackAfterEveryWayOut) {
+  Tool("unzip", "case \"$DOSTAIL\" in *BAD*) exit 5;; esac\nexit 0\n");
+  Write("bin/scanvir.bat", "@ECHO SCANNED %1\r\n");
+  Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("work/bad.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("blocked/x.we1", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("blocked/mtmp$$$", "a file in the way");
+  const std::vector<std::string> runs = {"A.ZIP D:\\OUT\\ /S",  "BAD.ZIP D:\\OUT2\\", "NONE.ZIP D:\\OUT3\\",
+                                         "D:\\BLOCKED /M",        "A.ZIP D:\\OUT4\\ /I", "D:\\IN /M",
+                                         "A.ZIP D:\\OUT5\\ /A"};
+  std::string batch = "@ECHO OFF\r\nD:\r\nCD \\WORK\r\n";
+  std::string expected;
+  for (const std::string& run : runs) {
+    batch += "D:\\BIN\\QX " + run + " >NUL\r\nCD\r\n";
+    expected += "D:\\WORK\r\n";
+  }
+  Write("t.bat", batch);
+  const ProgramResult r = RunProgram(root_ + "/bin/dosshell", {"/C", "D:\\T.BAT"},
+                                     {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_);
+  EXPECT_EQ(r.out, expected);
+  EXPECT_TRUE(fs::is_directory(root_ + "/out5/a"));
+}
+
 }  // namespace
