@@ -304,6 +304,40 @@ TEST_F(AuditQx, IdentifyInADeepDirectory) {
   EXPECT_EQ(r.exitCode, 2);
 }
 
+// The search finds files only: a directory that matches is skipped, and a
+// pattern that matches nothing but directories is "File not found".
+TEST_F(AuditQx, SearchFindsFilesNotDirectories) {
+  fs::create_directories(root_ + "/in/sub.zip");
+  Write("in/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  ProgramResult r = Qx({"D:\\IN\\*.ZIP", "/I"});
+  EXPECT_EQ(r.out, Report("D:\\IN\\A.ZIP", "ZIP", 2));
+  r = Qx({"D:\\IN\\SUB.*", "/I"});
+  EXPECT_EQ(r.out, Report("D:\\IN\\SUB.*", "File not found", 255));
+  EXPECT_EQ(r.exitCode, 255);
+}
+
+// The scanner for /S: SCANVIR.BAT, then F-PROT.EXE, then SCAN.EXE; the
+// first one found scans, and QX ends with 252 after it.
+TEST_F(AuditQx, ScannerOrder) {
+  Tool("unzip", "exit 0\n");
+  for (const char* scanner : {"f-prot", "scan"})
+    Tool(scanner, std::string("echo ") + scanner + " >> \"${0%/*}/scan.log\"\nexit 0\n");
+  Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  struct Case {
+    const char* remove;  // host file removed before the run
+    const char* used;    // the scanner in the log, empty for none
+    int exitCode;
+  } cases[] = {{"", "f-prot\n", 252}, {"tools/f-prot", "scan\n", 252}, {"tools/scan", "", 0}};
+  for (const Case& c : cases) {
+    if (*c.remove) fs::remove(root_ + "/" + c.remove);
+    fs::remove(root_ + "/tools/scan.log");
+    const ProgramResult r = Qx({"A.ZIP", "/S"}, root_ + "/tools");
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.used << r.out;
+    EXPECT_EQ(Read("tools/scan.log"), c.used);
+    EXPECT_EQ(r.out.find("Viren-Scanner nicht gefunden!") != std::string::npos, c.exitCode == 0) << r.out;
+  }
+}
+
 // Mail mode under /I: the filter still decides, but no temporary directory
 // is made and none is cleaned up.
 TEST_F(AuditQx, MailModeWithIdentifyOnly) {
