@@ -122,6 +122,20 @@ TEST_F(AuditTranscript, CrcErrorAndAuthenticityAtTheEnd) {
                                        "\n\nAuthenticity Verification:\ncreated on 9.3.1996 by \nAUDIT TEAM\n");
 }
 
+// Without room for the 32 KB buffer devex stops at once, before looking at
+// its command line: no usage text and no closing line feed.
+TEST_F(AuditTranscript, NoRoomForTheBufferEndsAtOnce) {
+  Build("A.VEX", {FileEntry("A.TXT", "a")});
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"x", "D:\\A.VEX", "D:\\OUT"}}) {
+    RunOptions small = On();
+    small.machine = "conv=64";
+    RunResult r = Run(args, small);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.output, "\nFree DEVEX utility v1.1b\n\nNot enough memory");
+  }
+  EXPECT_FALSE(Exists("OUT"));
+}
+
 // L, V and T show no comments; E and X show both with their titles.
 TEST_F(AuditTranscript, CommentsOnlyWhenExtracting) {
   auto noted = FileEntry("N.TXT", "n");
