@@ -441,6 +441,57 @@ TEST(AuditHeaders, MainHeaderFoundAtWindowEdgesAndOtherDataSkipped) {
   }
 }
 
+Bytes StoredFileArchive(std::size_t prefix, const Bytes& content) {
+  Bytes archive(prefix, 0);
+  Bytes main = MainHeader({});
+  archive.insert(archive.end(), main.begin(), main.end());
+  FileHeaderSpec f;
+  f.name = "A.TXT";
+  f.method = 0;
+  f.data = content;
+  f.size = static_cast<std::uint32_t>(content.size());
+  f.crc = Crc(content);
+  Bytes file = FileHeader(f);
+  archive.insert(archive.end(), file.begin(), file.end());
+  return archive;
+}
+
+// The search reads whole windows while fewer than 28 MB have been read: the
+// last window reaches 512 bytes past the limit.
+TEST(AuditHeaders, SearchLimitCountsTheBytesRead) {
+  struct Case {
+    const char* name;
+    std::size_t signatureAt;
+    bool found;
+  } cases[] = {
+      {"just below 28 MB", 0x1C00000 - 2000, true},
+      {"in the last window, past 28 MB", 0x1C00000 + 100, true},
+      {"after the last window", 0x1C00000 + 600, false},
+  };
+  for (const Case& c : cases) {
+    TempDrive drive;
+    WriteHostFile(drive.Host("FAR.EXE"), StoredFileArchive(c.signatureAt - 7, {'o', 'k'}));
+    Decoded d = DecodeFirstFile("FAR.EXE");
+    EXPECT_EQ(d.opened, c.found) << c.name;
+    if (c.found) {
+      EXPECT_EQ(std::string(d.data.begin(), d.data.end()), "ok") << c.name;
+    }
+  }
+}
+
+// A stored file comes in chunks of 32760 bytes (the buffer less 8, read in
+// pieces of at most 4096).
+TEST(AuditDecoder, StoredFileChunks) {
+  Bytes content(70000);
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
+  TempDrive drive;
+  WriteHostFile(drive.Host("ST.VEX"), StoredFileArchive(0, content));
+  Decoded d = DecodeFirstFile("ST.VEX");
+  EXPECT_EQ(d.chunks, (std::vector<std::uint32_t>{32760, 32760, 4480}));
+  EXPECT_TRUE(d.data == content);
+  EXPECT_EQ(d.crc, Crc(content));
+}
+
 TEST(AuditHeaders, VolumeNamesFromTheExtensionDigits) {
   struct Case {
     const char* from;
