@@ -350,16 +350,20 @@ TEST_F(AuditQx, MailModeWithIdentifyOnly) {
   EXPECT_TRUE(Exists("in/x.mo0"));
 }
 
-// QX.CFG beside a QX that lives in a deep directory is found there.
-TEST_F(AuditQx, ConfigBesideQxInADeepDirectory) {
-  const std::string rel = "bbbbbbb1/bbbbbbb2/bbbbbbb3/bbbbbbb4/bbbbbbb5/bbbbbbb6/bbbbbbb7";
-  InstallQx(rel);
+// QX.CFG beside QX is found there, with QX at the root of a drive and in a
+// directory deep enough that the file's path is longer than a directory.
+TEST_F(AuditQx, ConfigBesideQxAtTheRootAndInADeepDirectory) {
   Tool("rec", "echo ran >> \"${0%/*}/rec.log\"\nexit 0\n");
-  Write(rel + "/QX.CFG", "zipu1=d:\\tools\\rec.exe\r\n");
   Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
-  const ProgramResult r = Qx({"A.ZIP"}, "/nonexistent", rel);
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_TRUE(Exists("tools/rec.log")) << r.out;
+  for (const std::string rel : {"", "bbbbbbb1/bbbbbbb2/bbbbbbb3/bbbbbbb4/bbbbbbb5/bbbbbbb6/bbbbbbb7"}) {
+    InstallQx(rel);
+    Write(rel + "/QX.CFG", "zipu1=d:\\tools\\rec.exe\r\n");
+    fs::remove(root_ + "/tools/rec.log");
+    const ProgramResult r = Qx({"A.ZIP"}, "/nonexistent", rel);
+    EXPECT_EQ(r.exitCode, 0) << rel << r.out;
+    EXPECT_TRUE(Exists("tools/rec.log")) << rel << r.out;
+    fs::remove(root_ + "/" + rel + "/QX.CFG");
+  }
 }
 
 // What the driver hands on: the directory the unpacker runs in and its
