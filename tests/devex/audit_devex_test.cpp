@@ -32,10 +32,15 @@ int Count(const std::string& text, const std::string& what) {
 class AuditTree : public DevexTree {
  protected:
   void SetUp() override {
+    if (!tree_.empty()) RemoveTree(tree_);  // a case table starts afresh
     char pattern[] = "/tmp/qvXXXXXX";
     const char* dir = mkdtemp(pattern);
     tree_ = dir ? dir : "";
     mkdir(Path("E2").c_str(), 0755);
+  }
+  void TearDown() override {
+    if (!tree_.empty()) RemoveTree(tree_);
+    tree_.clear();
   }
   RunOptions On(const std::string& keys = "", const std::string& workDir = "") const {
     RunOptions o;
