@@ -569,5 +569,59 @@ TEST_F(AuditMemory, FarStoreServesMatchesBeyondASmallRing) {
   }
 }
 
+// A solid archive decoded with a 64 KB ring: the write position and the
+// far page run on from file to file, the ring wraps inside files, and later
+// files copy from earlier ones (from the far store when the ring is too
+// small for the distance).
+TEST_F(AuditMemory, SolidFilesRunOnThroughASmallRing) {
+  auto randomText = [](std::size_t n, unsigned seed) {
+    std::string t;
+    while (t.size() < n) {
+      seed = seed * 1103515245u + 12345u;
+      t += static_cast<char>('A' + (seed >> 16) % 40);
+    }
+    return t;
+  };
+  std::string a = randomText(60000, 3), b = randomText(60000, 4);
+  std::string near1 = randomText(30000, 5);
+  std::string near2 = near1.substr(0, 15000) + "edit" + near1.substr(15000);
+  std::string near3 = near2.substr(9000) + near2.substr(0, 9000);
+  struct Case {
+    const char* machine;
+    int parameter;
+    bool far;  // the later file reaches 120 KB back
+    int exitCode;
+  } cases[] = {
+      {"xms=0,conv=170", 6, false, 0},
+      {"xms=0,conv=170", 8, true, 1},          // the ring alone is 64 KB
+      {"xms=0,conv=170,ems=256", 8, true, 0},  // 16 EMS pages: 256 KB
+      {"conv=170,xms=400", 8, true, 0},        // 21 XMS pages: 256 KB
+  };
+  for (const Case& c : cases) {
+    std::vector<vexwriter::Entry> files;
+    if (c.far) {
+      files = {FileEntry("A.TXT", a), FileEntry("B.TXT", b), FileEntry("C.TXT", a + b), FileEntry("D.TXT", b)};
+    } else {
+      files = {FileEntry("A.TXT", near1), FileEntry("B.TXT", near2), FileEntry("C.TXT", near3),
+               FileEntry("D.TXT", near1 + near3)};
+    }
+    for (auto& f : files) f.compress.dictionaryParameter = c.parameter;
+    vexwriter::ArchiveOptions solid;
+    solid.solid = true;
+    Build("SOLID.VEX", files, solid);
+    RunOptions m;
+    m.machine = c.machine;
+    RunResult r = Run({"x", "SOLID", "OUT"}, m);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.machine << " " << c.parameter << r.output;
+    if (c.exitCode != 0) continue;
+    EXPECT_EQ(r.output.find("CRC-check error"), std::string::npos) << c.machine << r.output;
+    for (auto& f : files) {
+      std::string name = "out/" + f.name;
+      EXPECT_TRUE(Read(name) == std::string(f.data.begin(), f.data.end())) << c.machine << " " << f.name;
+      unlink(HostPath(name).c_str());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vextest
