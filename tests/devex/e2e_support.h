@@ -14,8 +14,15 @@ namespace vextest {
 
 class DevexTree : public ::testing::Test {
  protected:
-  void SetUp() override { tree_ = MakeTempDir(); }
-  void TearDown() override { RemoveTree(tree_); }
+  // A case table calls SetUp and TearDown again: each tree is removed once.
+  void SetUp() override {
+    if (!tree_.empty()) RemoveTree(tree_);
+    tree_ = MakeTempDir();
+  }
+  void TearDown() override {
+    if (!tree_.empty()) RemoveTree(tree_);
+    tree_.clear();
+  }
   std::string Path(const std::string& name) const { return tree_ + "/" + name; }
   // Writes an archive into the tree (volumes beside it).
   void Build(const std::string& name, std::vector<vexwriter::Entry> entries,

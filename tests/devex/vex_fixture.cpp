@@ -167,7 +167,7 @@ Bytes ReadHostFile(const std::string& path) {
 }
 
 std::string MakeTempDir() {
-  char pattern[] = "/tmp/devextest.XXXXXX";
+  char pattern[] = "/tmp/qvXXXXXX";  // a valid 8.3 name
   const char* dir = mkdtemp(pattern);
   return dir ? dir : "";
 }
