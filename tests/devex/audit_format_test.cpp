@@ -623,5 +623,37 @@ TEST_F(AuditMemory, SolidFilesRunOnThroughASmallRing) {
   }
 }
 
+// Next-volume question: Always spares the question for volumes that exist,
+// not for a missing one, which is asked for (with the beep) until refused.
+class AuditVolumes : public DevexTree {};
+
+int Occurrences(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(AuditVolumes, AlwaysStillAsksForAMissingVolume) {
+  std::string content;
+  unsigned x = 17;
+  while (content.size() < 60000) {
+    x = x * 1103515245u + 12345u;
+    content += static_cast<char>('a' + (x >> 16) % 26);
+  }
+  vexwriter::ArchiveOptions split;
+  split.volumeSize = 9000;
+  Build("X.VEX", {FileEntry("SPAN.TXT", content)}, split);
+  ASSERT_TRUE(Exists("X.V02"));
+  ASSERT_EQ(unlink(HostPath("X.V01").c_str()), 0);
+  RunOptions keys;
+  keys.keys = "ayc";  // Always at X.V00; X.V01 is missing: Yes, then Cancel
+  RunResult r = Run({"t", "D:\\X"}, keys);
+  EXPECT_EQ(r.exitCode, 3) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "\n Ready to process D:\\X.V00? (Yes,Always,No,Cancel) Always"), 1) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "\n Ready to process D:\\X.V01? (Yes,Always,No,Cancel) "), 2) << r.output;
+  EXPECT_EQ(Occurrences(r.output, "Processing archive D:\\X.V00"), 1) << r.output;
+  EXPECT_EQ(r.output.find("Processing archive D:\\X.V01"), std::string::npos) << r.output;
+}
+
 }  // namespace
 }  // namespace vextest
