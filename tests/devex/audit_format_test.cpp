@@ -406,6 +406,7 @@ TEST(AuditHeaders, MainHeaderFoundAtWindowEdgesAndOtherDataSkipped) {
     const char* name;
     std::size_t prefix;     // bytes before the main header
     bool otherWithData;     // a header of type 5 with data before the file
+    bool longDecoy = false;  // a long main-header candidate with a wrong CRC at offset 100
   } cases[] = {
       {"at the start", 0, false},
       {"signature across the first window edge", 4096 - 7 - 3, false},
@@ -413,10 +414,17 @@ TEST(AuditHeaders, MainHeaderFoundAtWindowEdgesAndOtherDataSkipped) {
       {"signature ending at the first window edge", 4096 - 14, false},
       {"across the second window edge", 4096 + 3584 - 9, false},
       {"other header with data", 0, true},
+      {"signature across the window edge after a failed long candidate", 4096 - 7 - 3, false, true},
   };
   for (const Case& c : cases) {
     TempDrive drive;
     Bytes archive(c.prefix, 0x2A);  // '*' bytes: partial signatures everywhere
+    if (c.longDecoy) {
+      // Its body (8199 bytes, over the real archive) fills the whole window
+      // with later bytes of the file: the scan goes on over the window it had.
+      const std::uint8_t decoy[] = {0x12, 0x34, 0x07, 0x20, 0, 0, 0, '*', '*', 'V', 'E', 'X', '*', '*'};
+      std::copy(std::begin(decoy), std::end(decoy), archive.begin() + 100);
+    }
     Bytes main = MainHeader({});
     archive.insert(archive.end(), main.begin(), main.end());
     if (c.otherWithData) {
@@ -433,6 +441,7 @@ TEST(AuditHeaders, MainHeaderFoundAtWindowEdgesAndOtherDataSkipped) {
     f.crc = Crc(f.data);
     Bytes file = FileHeader(f);
     archive.insert(archive.end(), file.begin(), file.end());
+    if (c.longDecoy) archive.resize(9000, 0x2A);
     WriteHostFile(drive.Host("S.EXE"), archive);
     Decoded d = DecodeFirstFile("S.EXE");
     ASSERT_TRUE(d.opened) << c.name;
