@@ -341,6 +341,35 @@ TEST(AuditDecoder, RandomStreamsMatchTheModel) {
   }
 }
 
+// A table sent with top 0 has only zero runs: no symbol has a length, and
+// the first symbol of the sorted order decodes with one bit.
+TEST(AuditDecoder, TableOfRunsOnlyGivesTheFirstSortedSymbol) {
+  for (int count : {5, 40, 65, 200}) {
+    std::vector<std::uint8_t> zeros(count + 1, 0);
+    std::vector<std::uint16_t> table(2048, 0);
+    ASSERT_TRUE(ModelMakeTable(11, count, zeros, table));
+    int symbol = table[0];
+    if (symbol > 255) continue;  // only literals make a file of their own
+    BitStream bits;
+    auto runsOnly = [&](int n) {
+      bits.Put(static_cast<std::uint32_t>(n), 9);
+      bits.Put(5, 4);  // base: not added to zero lengths
+      bits.Put(0, 4);  // top 0
+      bits.Put(2, 3);  // the run symbol's pre-length (decoded with one bit)
+      for (int i = 0; i <= n; i += 19) bits.Put(0b01111, 5);  // code 0, then 15 + 4 zeros
+    };
+    runsOnly(count);
+    runsOnly(0);
+    bits.Put(100, 15);
+    for (int i = 0; i < 100; ++i) bits.Put(i % 2, 1);  // either bit: the whole table is that symbol
+    Bytes expected(100, static_cast<std::uint8_t>(symbol));
+    TempDrive drive;
+    WriteHostFile(drive.Host("Z.VEX"), OneFileArchive(bits.Finish(), expected));
+    Decoded d = DecodeFirstFile("Z.VEX");
+    EXPECT_TRUE(d.data == expected) << count << " symbol " << symbol;
+  }
+}
+
 // ---- comments --------------------------------------------------------------
 
 struct CommentCase {
