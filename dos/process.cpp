@@ -13,7 +13,6 @@
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/handles.h"
-#include "dos/state.h"
 
 extern char** environ;
 
@@ -150,7 +149,6 @@ void Startup(int argc, char** argv) {
     if (!comspec.empty()) g_vars.push_back("COMSPEC=" + comspec);
   }
   RebuildBlock();
-  LocalState().SetMasterEnvironment(g_vars);
   AttachSession();
   if (SessionIsInherited()) AdoptSessionDirectoryNames();
 

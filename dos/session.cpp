@@ -217,10 +217,6 @@ class SessionState : public SharedState {
     Current().snap.dirs[drive] = dir;
     Save();
   }
-  std::vector<std::string> MasterEnvironment() override { return EntriesOf(MasterEnvironmentBlock()); }
-  void SetMasterEnvironment(const std::vector<std::string>& vars) override {
-    SetMasterEnvironmentEntries(vars);
-  }
 };
 
 SessionState& TheSessionState() {

@@ -13,13 +13,10 @@ class LocalSharedState : public SharedState {
   void SetCurrentDir(u8 drive, const std::string& dir) override {
     if (drive < 26) dirs_[drive] = dir;
   }
-  std::vector<std::string> MasterEnvironment() override { return env_; }
-  void SetMasterEnvironment(const std::vector<std::string>& vars) override { env_ = vars; }
 
  private:
   u8 drive_ = 2;
   std::array<std::string, 26> dirs_;
-  std::vector<std::string> env_;
 };
 
 // Never destroyed: exit actions may still change directories.

@@ -1,9 +1,9 @@
-// The machine-wide DOS state that processes of one tree share: current drive,
-// current directory per drive and the master environment. The layer keeps it
-// in-process by default; a session module can install a shared backing.
+// The machine-wide DOS state that processes of one tree share: current drive
+// and current directory per drive. The layer keeps it in-process by default;
+// the session (dos/session.h, which also holds the master environment)
+// installs a shared backing.
 #pragma once
 #include <string>
-#include <vector>
 #include "dos/types.h"
 
 namespace dos {
@@ -18,9 +18,6 @@ class SharedState {
   // backslash, upper case ("TMP\NEW"; empty at the root).
   virtual std::string CurrentDir(u8 drive) = 0;
   virtual void SetCurrentDir(u8 drive, const std::string& dir) = 0;
-  // Master environment, "NAME=value" entries in order.
-  virtual std::vector<std::string> MasterEnvironment() = 0;
-  virtual void SetMasterEnvironment(const std::vector<std::string>& vars) = 0;
 };
 
 // The state in use; the in-process default until another is installed.
