@@ -31,13 +31,21 @@ std::string HostPathList(const std::string& dosList) {
 
 }  // namespace
 
-std::vector<std::string> HostEnvFromBlock(const std::vector<u8>& block) {
-  std::vector<std::string> env;
+std::vector<std::string> EntriesFromBlock(const std::vector<u8>& block) {
+  std::vector<std::string> entries;
   std::size_t i = 0;
   while (i < block.size() && block[i] != 0) {
-    std::string entry;
-    while (i < block.size() && block[i] != 0) entry += static_cast<char>(block[i++]);
+    std::size_t start = i;
+    while (i < block.size() && block[i] != 0) ++i;
+    entries.emplace_back(reinterpret_cast<const char*>(block.data()) + start, i - start);
     ++i;  // the entry's NUL
+  }
+  return entries;
+}
+
+std::vector<std::string> HostEnvFromBlock(const std::vector<u8>& block) {
+  std::vector<std::string> env;
+  for (std::string entry : EntriesFromBlock(block)) {
     // Values go back to the host's UTF-8, the form start-up took them from.
     std::size_t eq = entry.find('=');
     if (entry.rfind("PATH=", 0) == 0)

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/exec.h"
 #include "dos/process.h"
 #include "dos/state.h"
 
@@ -131,17 +132,6 @@ std::size_t EntriesEnd(const std::vector<u8>& block) {
   return p < block.size() ? p : block.size();
 }
 
-std::vector<std::string> EntriesOf(const std::vector<u8>& block) {
-  std::vector<std::string> out;
-  std::size_t p = 0;
-  while (p < block.size() && block[p] != 0) {
-    std::size_t start = p;
-    while (p < block.size() && block[p] != 0) ++p;
-    out.emplace_back(reinterpret_cast<const char*>(block.data()) + start, p - start);
-    ++p;
-  }
-  return out;
-}
 
 // Builds a block of the given size from entries; entries that no longer fit
 // are left out, like a DOS block that is full.
@@ -230,13 +220,12 @@ void PrepareRootEnvironment() {
   Session& s = Current();
   if (s.envReady) return;
   const std::vector<u8>& own = EnvironmentBlock();
-  std::vector<u8> vars(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(EntriesEnd(own)));
-  std::size_t used = vars.size() + 1;
+  std::size_t used = EntriesEnd(own) + 1;
   std::size_t size = s.requestedSize ? s.requestedSize : used + kDefaultFree;
   if (size < used) size = used;
   size = (size + 15) & ~static_cast<std::size_t>(15);
   if (size > kMaxBlock) size = kMaxBlock;
-  s.snap.env = BlockOf(EntriesOf(own), size);
+  s.snap.env = BlockOf(EntriesFromBlock(own), size);
   s.envReady = true;
 }
 
@@ -303,7 +292,7 @@ void ReloadSession() {
   s.snap = std::move(snap);
 }
 
-std::vector<std::string> MasterEnvironmentEntries() { return EntriesOf(MasterEnvironmentBlock()); }
+std::vector<std::string> MasterEnvironmentEntries() { return EntriesFromBlock(MasterEnvironmentBlock()); }
 
 void SetMasterEnvironmentEntries(const std::vector<std::string>& entries) {
   std::vector<u8>& block = MasterEnvironmentBlock();

@@ -26,17 +26,7 @@ int FindVar(const std::string& upperName) {
 
 }  // namespace
 
-void LoadEnvironment() {
-  shell.env.clear();
-  const std::vector<dos::u8>& block = dos::EnvironmentBlock();
-  std::size_t i = 0;
-  while (i < block.size() && block[i] != 0) {
-    std::string entry;
-    while (i < block.size() && block[i] != 0) entry += static_cast<char>(block[i++]);
-    ++i;
-    shell.env.push_back(entry);
-  }
-}
+void LoadEnvironment() { shell.env = dos::EntriesFromBlock(dos::EnvironmentBlock()); }
 
 bool GetVar(const std::string& name, std::string& value) {
   int i = FindVar(UpperName(name));
