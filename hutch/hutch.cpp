@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/console.h"
 #include "dos/drives.h"
-#include "dos/files.h"
 #include "dos/process.h"
 #include "hutch/master_env.h"
 
@@ -34,30 +34,12 @@ std::vector<ShortString> Parameters(const ShortString& tail) {
   return params;
 }
 
-// "D:\DIR" for the current directory of the current drive.
-ShortString CurrentDirectory() {
-  std::string dir;
-  dos::GetCurrentDir(0, dir);
-  std::string full;
-  full += static_cast<char>('A' + dos::GetCurrentDrive());
-  full += ":\\";
-  full += dir;
-  return ShortString(full, 67);
-}
-
-// Changes to a directory and makes its drive current.
-void ChangeToDirectory(const ShortString& dir) {
-  if (dir.Empty()) return;
-  if (dir.Length() >= 2 && dir[2] == ':') dos::SetCurrentDrive(static_cast<std::uint8_t>(UpCase437(dir[1]) - 'A'));
-  dos::ChangeDir(dir.CStr().c_str());
-}
-
 // ANAME of Hutch's own environment as a full upper-case path; an empty
 // name expands to the current directory, as DOS does.
 ShortString ExpandArchiveName() {
   std::string aname;
   dos::GetEnv("ANAME", aname);
-  if (aname.empty()) return ShortString(CurrentDirectory(), 79);
+  if (aname.empty()) return ShortString(GetDir(), 79);
   std::string full;
   if (dos::TrueName(aname.c_str(), full) != 0) return ShortString(UpperText(ShortString(aname)), 79);
   return ShortString(UpperText(ShortString(full)), 79);
@@ -75,7 +57,7 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
   ShortString baseDir = UpperText(params[0]);
   ShortString modeSwitch = params.size() > 1 ? UpperText(params[1]) : ShortString();
   ShortString callerDir(67);
-  if (params.size() == 1) callerDir = CurrentDirectory();
+  if (params.size() == 1) callerDir = GetDir();
   ShortString tempDir(JoinPath(baseDir, kStagingName), 67);
 
   ShortString archiveFull = ExpandArchiveName();
@@ -103,10 +85,10 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
     if (MakePath(tempDir) != 0) {
       Write(ShortString("\r\nError: Cannot create directory ") + tempDir + " !\r\n");
       Write("\r\n");
-      ChangeToDirectory(callerDir);
+      ChDir(callerDir);
       return 1;
     }
-    ChangeToDirectory(tempDir);
+    ChDir(tempDir);
     return 0;
   }
 
@@ -116,12 +98,12 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
     Write(ShortString("\r\nErasing temporary directory ") + tempDir + ".\r\n");
     Write("\r\n");
     if (!tempDir.Empty()) {
-      ChangeToDirectory(tempDir);
+      ChDir(tempDir);
       dos::ChangeDir("\\");
       RemoveTree(tempDir);
       if (params.size() == 3) RemoveTree(baseDir);
     }
-    ChangeToDirectory(callerDir);
+    ChDir(callerDir);
   }
   return 0;
 }
