@@ -1,6 +1,7 @@
 // Runs a built program in a temporary tree: given arguments, extra
 // environment variables and working directory; captures standard output
-// and the exit code.
+// and the exit code. With cleanEnv the program gets only the given
+// variables (so the size of its environment is known).
 #pragma once
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -18,7 +19,7 @@ struct ProgramResult {
 
 inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                                 const std::vector<std::pair<std::string, std::string>>& env,
-                                const std::string& cwd) {
+                                const std::string& cwd, bool cleanEnv = false) {
   int fds[2];
   ProgramResult r;
   if (pipe(fds) != 0) return r;
@@ -30,10 +31,14 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
     const int devnull = open("/dev/null", O_RDONLY);
     dup2(devnull, 0);
     if (chdir(cwd.c_str()) != 0) _exit(126);
-    unsetenv("DOSTAIL");
-    unsetenv("DOSDRIVES");
-    unsetenv("DOSMACHINE");
-    unsetenv("COMSPEC");
+    if (cleanEnv) {
+      clearenv();
+    } else {
+      unsetenv("DOSTAIL");
+      unsetenv("DOSDRIVES");
+      unsetenv("DOSMACHINE");
+      unsetenv("COMSPEC");
+    }
     for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));

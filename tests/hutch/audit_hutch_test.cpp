@@ -8,53 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tests/driver/run_program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct ProgramResult {
-  int exitCode = -1;
-  std::string out;
-};
-
-// Runs a program with only the given environment (so that the size of the
-// interpreter's environment is known), capturing standard output.
-ProgramResult RunClean(const std::string& program, const std::vector<std::string>& args,
-                       const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd) {
-  int fds[2];
-  ProgramResult r;
-  if (pipe(fds) != 0) return r;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    dup2(fds[1], 1);
-    close(fds[1]);
-    const int devnull = open("/dev/null", O_RDONLY);
-    dup2(devnull, 0);
-    if (chdir(cwd.c_str()) != 0) _exit(126);
-    clearenv();
-    for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
-  close(fds[1]);
-  char buf[4096];
-  ssize_t n;
-  while ((n = read(fds[0], buf, sizeof buf)) > 0) r.out.append(buf, static_cast<std::size_t>(n));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
 
 class AuditHutch : public ::testing::Test {
  protected:
@@ -78,8 +36,10 @@ class AuditHutch : public ::testing::Test {
     std::string text = "@ECHO OFF\r\nD:\r\nCD \\SRC\r\n";
     for (const std::string& l : lines) text += l + "\r\n";
     std::ofstream(root_ + "/d/t.bat", std::ios::binary) << text;
-    return RunClean(root_ + "/bin/dosshell", {envSize, "/C D:\\T.BAT"},
-                      {{"DOSDRIVES", "D=" + root_ + "/d"}, {"PATH", root_ + "/bin:/usr/bin:/bin"}}, root_ + "/d/src");
+    // Only these variables, so that the size of the interpreter's environment is known.
+    return RunProgram(root_ + "/bin/dosshell", {envSize, "/C D:\\T.BAT"},
+                      {{"DOSDRIVES", "D=" + root_ + "/d"}, {"PATH", root_ + "/bin:/usr/bin:/bin"}}, root_ + "/d/src",
+                      true);
   }
   bool Exists(const std::string& rel) { return fs::exists(root_ + "/d/" + rel); }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
