@@ -274,12 +274,9 @@ std::string SessionForChild() {
   s.attached = true;
   s.inherited = false;
   InstallSharedState(&TheSessionState());
-  static bool cleanupInstalled = false;
-  if (!cleanupInstalled) {
-    cleanupInstalled = true;
-    AddExitAction(&RemoveOwnFile);
-    std::atexit(&RemoveOwnFile);
-  }
+  // Runs on every way out, a return from main included (start-up hooks the
+  // exit actions into the C run time).
+  AddExitAction(&RemoveOwnFile);
   return s.path;
 }
 
