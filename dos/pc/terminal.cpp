@@ -24,6 +24,17 @@ void RestoreAndReraise(int sig) {
   raise(sig);
 }
 
+// Raw mode from the saved settings: no line editing, no echo, no flow
+// control or CR/LF translation, one byte at a time.
+void TakeRawMode() {
+  struct termios raw = g_saved;
+  raw.c_lflag &= ~(ICANON | ECHO);
+  raw.c_iflag &= ~(ICRNL | INLCR | IXON);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(0, TCSANOW, &raw) == 0) g_raw = 1;
+}
+
 void OnStop(int) {
   g_resumeRaw = g_raw;
   RestoreTerminalMode();
@@ -35,12 +46,7 @@ void OnContinue(int) {
   signal(SIGTSTP, OnStop);
   if (g_resumeRaw && isatty(0)) {
     g_resumeRaw = 0;
-    struct termios raw = g_saved;
-    raw.c_lflag &= ~(ICANON | ECHO);
-    raw.c_iflag &= ~(ICRNL | INLCR | IXON);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    if (tcsetattr(0, TCSANOW, &raw) == 0) g_raw = 1;
+    TakeRawMode();
   }
 }
 
@@ -78,12 +84,7 @@ void EnterRawMode() {
   if (g_raw || !StdinIsTerminal()) return;
   if (tcgetattr(0, &g_saved) != 0) return;
   InstallHooks();
-  struct termios raw = g_saved;
-  raw.c_lflag &= ~(ICANON | ECHO);
-  raw.c_iflag &= ~(ICRNL | INLCR | IXON);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(0, TCSANOW, &raw) == 0) g_raw = 1;
+  TakeRawMode();
 }
 
 void RestoreTerminalMode() {
