@@ -54,53 +54,37 @@ bool SwapStream::FileCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedi
   return true;
 }
 
-bool SwapStream::Write(std::uint32_t linear, std::uint32_t bytes) {
+bool SwapStream::XmsCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedium) {
+  dos::pc::ExtendedMove move;
+  move.length = bytes;
+  dos::pc::FarPtr memory = FarOf(linear);
+  const std::uint32_t conventional = dos::pc::XmsConventional(memory.segment, memory.offset);
+  move.sourceHandle = toMedium ? 0 : params_.handle;
+  move.sourceOffset = toMedium ? conventional : position_;
+  move.destHandle = toMedium ? params_.handle : 0;
+  move.destOffset = toMedium ? position_ : conventional;
+  dos::u8 error;
+  if (dos::pc::XmsMove(move, error) != 1) return false;
+  position_ += bytes;
+  return true;
+}
+
+bool SwapStream::Copy(std::uint32_t linear, std::uint32_t bytes, bool toMedium) {
   switch (params_.method) {
     case kMethodEms:
-      return EmsCopy(linear, bytes, true);
-    case kMethodXms: {
-      dos::pc::ExtendedMove move;
-      move.length = bytes;
-      dos::pc::FarPtr src = FarOf(linear);
-      move.sourceHandle = 0;
-      move.sourceOffset = dos::pc::XmsConventional(src.segment, src.offset);
-      move.destHandle = params_.handle;
-      move.destOffset = position_;
-      dos::u8 error;
-      if (dos::pc::XmsMove(move, error) != 1) return false;
-      position_ += bytes;
-      return true;
-    }
+      return EmsCopy(linear, bytes, toMedium);
+    case kMethodXms:
+      return XmsCopy(linear, bytes, toMedium);
     case kMethodFile:
-      return FileCopy(linear, bytes, true);
+      return FileCopy(linear, bytes, toMedium);
     default:
       return false;
   }
 }
 
-bool SwapStream::Read(std::uint32_t linear, std::uint32_t bytes) {
-  switch (params_.method) {
-    case kMethodEms:
-      return EmsCopy(linear, bytes, false);
-    case kMethodXms: {
-      dos::pc::ExtendedMove move;
-      move.length = bytes;
-      dos::pc::FarPtr dst = FarOf(linear);
-      move.sourceHandle = params_.handle;
-      move.sourceOffset = position_;
-      move.destHandle = 0;
-      move.destOffset = dos::pc::XmsConventional(dst.segment, dst.offset);
-      dos::u8 error;
-      if (dos::pc::XmsMove(move, error) != 1) return false;
-      position_ += bytes;
-      return true;
-    }
-    case kMethodFile:
-      return FileCopy(linear, bytes, false);
-    default:
-      return false;
-  }
-}
+bool SwapStream::Write(std::uint32_t linear, std::uint32_t bytes) { return Copy(linear, bytes, true); }
+
+bool SwapStream::Read(std::uint32_t linear, std::uint32_t bytes) { return Copy(linear, bytes, false); }
 
 bool SwapStream::CloseFile() {
   if (params_.method != kMethodFile) return true;

@@ -23,7 +23,10 @@ class SwapStream {
   void Release();
 
  private:
+  // Both directions; toMedium: from conventional memory to the medium.
+  bool Copy(std::uint32_t linear, std::uint32_t bytes, bool toMedium);
   bool EmsCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedium);
+  bool XmsCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedium);
   bool FileCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedium);
 
   const SwapParameterBlock& params_;
