@@ -21,17 +21,19 @@ struct StartFailure {
   int err;
 };
 
-void WriteAll(int fd, const void* data, size_t n) {
+// False when a write fails (the reader has gone).
+bool WriteAll(int fd, const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
     ssize_t w = write(fd, p, n);
     if (w < 0) {
       if (errno == EINTR) continue;
-      return;
+      return false;
     }
     p += w;
     n -= static_cast<size_t>(w);
   }
+  return true;
 }
 
 void FillPid(char* digits, pid_t pid) {
@@ -104,20 +106,7 @@ pid_t StartFeeder(const std::string& prefix, int source, int pipeRead, int pipeW
       ssize_t r = read(source, buf, sizeof buf);
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) break;
-      const char* p = buf;
-      size_t n = static_cast<size_t>(r);
-      bool broken = false;
-      while (n > 0) {
-        ssize_t w = write(pipeWrite, p, n);
-        if (w < 0) {
-          if (errno == EINTR) continue;
-          broken = true;
-          break;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-      }
-      if (broken) break;
+      if (!WriteAll(pipeWrite, buf, static_cast<size_t>(r))) break;
     }
   }
   _exit(0);
