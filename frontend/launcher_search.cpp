@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/path_list.h"
 #include "dos/files.h"
 #include "dos/process.h"
 
@@ -20,14 +21,7 @@ ShortString SearchAlongPath(const ShortString& name) {
   if (IsFile(name)) return name;
   std::string path;
   if (!dos::GetEnv("PATH", path)) return ShortString();
-  std::size_t i = 0;
-  while (i <= path.size()) {
-    std::size_t semi = path.find(';', i);
-    if (semi == std::string::npos) semi = path.size();
-    std::string dir = path.substr(i, semi - i);
-    i = semi + 1;
-    if (dir.empty()) continue;
-    if (dir.back() != '\\' && dir.back() != ':') dir += '\\';
+  for (const std::string& dir : PathDirectories(path)) {
     ShortString candidate(dir);
     candidate = candidate + name;
     if (IsFile(candidate)) return candidate;

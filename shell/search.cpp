@@ -1,5 +1,6 @@
 #include "shell/search.h"
 
+#include "common/path_list.h"
 #include "common/strings.h"
 #include "dos/drives.h"
 #include "dos/files.h"
@@ -73,14 +74,7 @@ static CommandKind Search(const std::string& name, std::string& fullPath) {
 
   std::string path;
   if (!GetVar("PATH", path)) return CommandKind::kNotFound;
-  std::size_t i = 0;
-  while (i <= path.size()) {
-    std::size_t semi = path.find(';', i);
-    if (semi == std::string::npos) semi = path.size();
-    std::string dir = path.substr(i, semi - i);
-    i = semi + 1;
-    if (dir.empty()) continue;
-    if (dir.back() != '\\' && dir.back() != ':') dir += '\\';
+  for (const std::string& dir : PathDirectories(path)) {
     kind = TryIn(dir + name, ext, fullPath);
     if (kind != CommandKind::kNotFound) return kind;
   }
