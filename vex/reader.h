@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "vex/header_format.h"
 #include "vex/state.h"
 
 namespace vex {
@@ -16,18 +17,6 @@ constexpr int kHeaderBufferSize = 4107;
 constexpr int kHeaderBodyKept = 4103;
 constexpr int kScratchSize = 4096;
 constexpr std::uint32_t kSearchLimit = 0x1C00000;  // 28 MB
-
-// Header types and flags.
-constexpr std::uint8_t kMainHeader = 0;
-constexpr std::uint8_t kFileHeader = 1;
-constexpr std::uint16_t kFlagDataSize = 0x0001;
-constexpr std::uint16_t kFlagComment = 0x0002;
-constexpr std::uint16_t kFlagMultiVolume = 0x0800;
-constexpr std::uint16_t kFlagAuthenticity = 0x1000;
-constexpr std::uint16_t kFlagSolid = 0x8000;
-constexpr std::uint16_t kFlagFromPrevious = 0x1000;
-constexpr std::uint16_t kFlagToNext = 0x2000;
-constexpr std::uint16_t kFlagEncrypted = 0x4000;
 
 // File-header field offsets.
 constexpr int kOffPackedSize = 7;

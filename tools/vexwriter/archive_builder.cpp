@@ -13,19 +13,12 @@
 #include "tools/vexwriter/lz_encoder.h"
 #include "tools/vexwriter/vexwriter.h"
 #include "vex/cipher.h"
+#include "vex/header_format.h"
 
 namespace vexwriter {
 
 namespace {
 
-constexpr std::uint16_t kFlagDataSize = 0x0001;
-constexpr std::uint16_t kFlagComment = 0x0002;
-constexpr std::uint16_t kFlagMultiVolume = 0x0800;
-constexpr std::uint16_t kFlagAuthenticity = 0x1000;
-constexpr std::uint16_t kFlagSolid = 0x8000;
-constexpr std::uint16_t kFlagFromPrevious = 0x1000;
-constexpr std::uint16_t kFlagToNext = 0x2000;
-constexpr std::uint16_t kFlagEncrypted = 0x4000;
 constexpr std::uint32_t kDirectoryAttribute = 0x10;
 constexpr std::size_t kMaxHeaderBody = 0xFFFF;
 // Earlier data a solid archive keeps for its matches (the largest dictionary).
@@ -61,7 +54,7 @@ struct MainHeaderFields {
 
 Bytes MainHeaderBody(const MainHeaderFields& f) {
   Bytes body;
-  Put8(body, 0);
+  Put8(body, vex::kMainHeader);
   Put16(body, f.flags);
   PutText(body, "**VEX**");
   body.insert(body.end(), 3, 0);
@@ -90,7 +83,7 @@ struct PreparedFile {
 Bytes FileHeaderBody(const PreparedFile& f, std::uint16_t flags, std::uint32_t partSize, bool withComment) {
   const Entry& e = *f.entry;
   Bytes body;
-  Put8(body, 1);
+  Put8(body, vex::kFileHeader);
   Put16(body, flags);
   Put32(body, partSize);
   Put32(body, static_cast<std::uint32_t>(e.data.size()));
@@ -179,13 +172,14 @@ bool BuildArchive(const ArchiveOptions& options, std::vector<Entry>& entries, st
   Bytes mainComment;
   if (options.comment) mainComment = CompressComment(*options.comment);
   const std::uint32_t created = static_cast<std::uint32_t>(options.creationDate) << 16 | options.creationTime;
-  std::uint16_t baseFlags = (options.solid ? kFlagSolid : 0) | (options.authenticity ? kFlagAuthenticity : 0);
+  std::uint16_t baseFlags =
+      (options.solid ? vex::kFlagSolid : 0) | (options.authenticity ? vex::kFlagAuthenticity : 0);
 
   auto mainHeader = [&](int volume, bool multiVolume) {
-    MainHeaderFields f{static_cast<std::uint16_t>(baseFlags | (multiVolume ? kFlagMultiVolume : 0)),
+    MainHeaderFields f{static_cast<std::uint16_t>(baseFlags | (multiVolume ? vex::kFlagMultiVolume : 0)),
                        static_cast<std::uint8_t>(volume), created, authenticity, nullptr};
     if (volume == 0 && options.comment) {
-      f.flags |= kFlagComment;
+      f.flags |= vex::kFlagComment;
       f.comment = &mainComment;
     }
     return Framed(MainHeaderBody(f));
@@ -230,11 +224,11 @@ bool BuildArchive(const ArchiveOptions& options, std::vector<Entry>& entries, st
         // A volume takes at least one data byte, however small it is.
         take = room > headerSize ? std::min(remaining, room - headerSize) : std::min<std::size_t>(remaining, 1);
       }
-      std::uint16_t flags = kFlagDataSize;
-      if (firstPart && f.hasComment) flags |= kFlagComment;
-      if (!firstPart) flags |= kFlagFromPrevious;
-      if (take < remaining) flags |= kFlagToNext;
-      if (f.encrypted) flags |= kFlagEncrypted;
+      std::uint16_t flags = vex::kFlagDataSize;
+      if (firstPart && f.hasComment) flags |= vex::kFlagComment;
+      if (!firstPart) flags |= vex::kFlagFromPrevious;
+      if (take < remaining) flags |= vex::kFlagToNext;
+      if (f.encrypted) flags |= vex::kFlagEncrypted;
       Bytes header = Framed(FileHeaderBody(f, flags, static_cast<std::uint32_t>(take), firstPart && f.hasComment));
       Bytes& v = volumes.back();
       v.insert(v.end(), header.begin(), header.end());
