@@ -50,6 +50,18 @@ bool WriteAll(int fd, const char* p, size_t n, size_t& written) {
   }
   return true;
 }
+
+// A second entry for the file of e, with a descriptor of its own.
+u16 DuplicateEntry(HandleEntry& e, HandleEntry& copy) {
+  EnsureDeviceFd(e);
+  copy = e;
+  if (e.fd >= 0) {
+    copy.fd = fcntl(e.fd, F_DUPFD_CLOEXEC, 0);
+    if (copy.fd < 0) return DosErrorOfErrno(errno);
+  }
+  copy.ownsFd = true;
+  return kOk;
+}
 }  // namespace
 
 void EnsureDeviceFd(HandleEntry& e) {
@@ -159,13 +171,8 @@ u16 SeekFile(u16 handle, i32 offset, u8 origin, u32& newPos) {
 u16 DupHandle(u16 handle, u16& newHandle) {
   HandleEntry* e = HandleAt(handle);
   if (!e) return kInvalidHandle;
-  EnsureDeviceFd(*e);
-  HandleEntry copy = *e;
-  if (e->fd >= 0) {
-    copy.fd = fcntl(e->fd, F_DUPFD_CLOEXEC, 0);
-    if (copy.fd < 0) return DosErrorOfErrno(errno);
-  }
-  copy.ownsFd = true;
+  HandleEntry copy;
+  if (u16 err = DuplicateEntry(*e, copy)) return err;
   return InstallHandle(copy, newHandle);
 }
 
@@ -173,13 +180,8 @@ u16 ForceDupHandle(u16 handle, u16 target) {
   HandleEntry* e = HandleAt(handle);
   if (!e || target >= kHandleCount) return kInvalidHandle;
   if (handle == target) return kOk;
-  EnsureDeviceFd(*e);
-  HandleEntry copy = *e;
-  if (e->fd >= 0) {
-    copy.fd = fcntl(e->fd, F_DUPFD_CLOEXEC, 0);
-    if (copy.fd < 0) return DosErrorOfErrno(errno);
-  }
-  copy.ownsFd = true;
+  HandleEntry copy;
+  if (u16 err = DuplicateEntry(*e, copy)) return err;
   ReleaseHandle(target);
   InstallHandleAt(copy, target);
   return kOk;
