@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "dos/host_call.h"
+
 namespace dos {
 namespace {
 
@@ -18,16 +20,11 @@ u32 Le32(const unsigned char* p) {
          (static_cast<u32>(p[3]) << 24);
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // What an entry shows without a stored value: files carry the archive bit,
 // names starting with "." are hidden.
 u8 DefaultBits(const std::string& hostPath, bool isDir) {
   u8 attr = isDir ? 0 : kAttrArchive;
-  if (BaseName(hostPath)[0] == '.') attr |= kAttrHidden;
+  if (HostBaseName(hostPath)[0] == '.') attr |= kAttrHidden;
   return attr;
 }
 

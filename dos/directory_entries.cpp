@@ -79,8 +79,7 @@ u16 RenameFile(const char* oldName, const char* newName) {
   if (from.isDir && from.hostDir != to.hostDir) return kAccessDenied;
   // A host name in capitals keeps capitals under its new name, so a rename
   // there and back restores the name exactly.
-  std::string fromHostName = from.host.substr(from.host.rfind('/') + 1);
-  if (HasUpperAndNoLower(fromHostName))
+  if (HasUpperAndNoLower(HostBaseName(from.host)))
     to.host = JoinHost(to.hostDir, Cp437ToUtf8(ShortFormOfNewName(to.last, true)));
   u16 err;
   HostCall(from.drive, true, kFileNotFound, err,

@@ -16,8 +16,4 @@ void NoteChange(const std::string& dir, const std::string& host, bool added, boo
   else NoteHostEntryRemoved(dir, HostBaseName(host));
 }
 
-
-// Runs a host call; a failure that DOS reports as a critical error goes to
-// the critical-error handler (retry repeats the call, ignore pretends
-
 }  // namespace dos

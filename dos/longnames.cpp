@@ -118,7 +118,7 @@ u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle
   }));
   if (err) return err == kDiskFull ? static_cast<u16>(kAccessDenied) : err;
   if (fd >= 0) close(fd);
-  NoteHostEntryAdded(r.hostDir, r.host.substr(r.host.rfind('/') + 1), false);
+  NoteHostEntryAdded(r.hostDir, HostBaseName(r.host), false);
   if (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem)) SetAttributes(name, static_cast<u8>(attr | kAttrArchive));
   actionTaken = 2;
   err = OpenFile(name, openMode, handle);
