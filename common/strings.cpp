@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "dos/cp437.h"
+
 int FindText(const ShortString& sub, const ShortString& s) {
   const int n = sub.Length();
   const int len = s.Length();
@@ -70,32 +72,9 @@ void AppendText(ShortString& s, const ShortString& t) {
   for (int i = 1; i <= t.Length() && s.Length() < s.Capacity(); ++i) AppendChar(s, t[i]);
 }
 
-namespace {
+std::uint8_t UpCase437(std::uint8_t c) { return dos::Cp437Upper(c); }
 
-struct CasePair {
-  std::uint8_t lower, upper;
-};
-// The accented letters of code page 437 that have capitals.
-constexpr CasePair kAccentedPairs[] = {
-    {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
-    {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
-};
-
-}  // namespace
-
-std::uint8_t UpCase437(std::uint8_t c) {
-  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 32);
-  for (const CasePair& p : kAccentedPairs)
-    if (p.lower == c) return p.upper;
-  return c;
-}
-
-std::uint8_t LoCase437(std::uint8_t c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c + 32);
-  for (const CasePair& p : kAccentedPairs)
-    if (p.upper == c) return p.lower;
-  return c;
-}
+std::uint8_t LoCase437(std::uint8_t c) { return dos::Cp437Lower(c); }
 
 ShortString UpperText(const ShortString& s) {
   ShortString r(s);
