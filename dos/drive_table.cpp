@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "dos/names.h"
+#include "dos/resolve.h"
 #include "dos/state.h"
 
 namespace dos {
@@ -80,12 +81,6 @@ bool ParseEntry(const std::string& entry, DriveTable& table) {
   return true;
 }
 
-bool Covers(const std::string& root, const std::string& path) {
-  if (root == "/") return true;
-  return path.compare(0, root.size(), root) == 0 &&
-         (path.size() == root.size() || path[root.size()] == '/');
-}
-
 // The drive and DOS directory that stand for the host working directory:
 // C: when it covers it, else the drive with the longest covering root.
 void SetStartDirectory() {
@@ -94,15 +89,7 @@ void SetStartDirectory() {
   char buf[PATH_MAX];
   if (!getcwd(buf, sizeof buf)) return;
   std::string cwd = buf;
-  int best = -1;
-  if (g_table[2].mapped && Covers(g_table[2].hostRoot, cwd)) {
-    best = 2;
-  } else {
-    for (int d = 0; d < 26; ++d) {
-      if (!g_table[d].mapped || !Covers(g_table[d].hostRoot, cwd)) continue;
-      if (best < 0 || g_table[d].hostRoot.size() > g_table[best].hostRoot.size()) best = d;
-    }
-  }
+  int best = g_table[2].mapped && HostRootCovers(g_table[2].hostRoot, cwd) ? 2 : ClosestCoveringDrive(cwd);
   if (best < 0) {
     if (!g_table[2].mapped) {
       for (int d = 0; d < 26; ++d)
@@ -117,16 +104,8 @@ void SetStartDirectory() {
   st.SetCurrentDrive(static_cast<u8>(best));
   // Map each host component below the root to its DOS name.
   std::string host = g_table[best].hostRoot;
-  std::string rel = cwd.substr(host == "/" ? 1 : host.size());
   std::string dos;
-  size_t pos = 0;
-  while (pos < rel.size()) {
-    if (rel[pos] == '/') {
-      ++pos;
-      continue;
-    }
-    size_t next = rel.find('/', pos);
-    std::string comp = rel.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+  for (const std::string& comp : SplitParts(cwd.substr(host == "/" ? 1 : host.size()), '/')) {
     auto listing = ListHostDir(host);
     const HostEntry* found = nullptr;
     if (listing) {
@@ -136,7 +115,6 @@ void SetStartDirectory() {
     if (!found) return;  // unreadable: stay at the root
     dos += dos.empty() ? found->dos : "\\" + found->dos;
     host = JoinHost(host, comp);
-    pos = next == std::string::npos ? rel.size() : next;
   }
   st.SetCurrentDir(static_cast<u8>(best), dos);
 }
@@ -155,6 +133,22 @@ void Load() {
 }
 
 }  // namespace
+
+bool HostRootCovers(const std::string& root, const std::string& path) {
+  if (root == "/") return true;
+  return path.compare(0, root.size(), root) == 0 &&
+         (path.size() == root.size() || path[root.size()] == '/');
+}
+
+int ClosestCoveringDrive(const std::string& hostPath) {
+  int best = -1;
+  for (u8 d = 0; d < 26; ++d) {
+    const DriveMapping& m = Drive(d);
+    if (!m.mapped || !HostRootCovers(m.hostRoot, hostPath)) continue;
+    if (best < 0 || m.hostRoot.size() > Drive(static_cast<u8>(best)).hostRoot.size()) best = d;
+  }
+  return best;
+}
 
 bool ParseDriveSpec(const std::string& spec, DriveTable& table, std::string& badEntry) {
   bool ok = true;
@@ -187,24 +181,11 @@ void AdoptSessionDirectoryNames() {
   if (!getcwd(buf, sizeof buf)) return;
   std::string cwd = buf;
   std::string host = g_table[drive].hostRoot;
-  if (!Covers(host, cwd)) return;
+  if (!HostRootCovers(host, cwd)) return;
   // Host components of the working directory against the DOS parts the
   // session names it by; both must have the same depth.
-  std::vector<std::string> comps, parts;
-  std::string rel = cwd.substr(host == "/" ? 1 : host.size());
-  for (size_t pos = 0; pos < rel.size();) {
-    size_t next = rel.find('/', pos);
-    if (next == std::string::npos) next = rel.size();
-    if (next > pos) comps.push_back(rel.substr(pos, next - pos));
-    pos = next + 1;
-  }
-  std::string dir = State().CurrentDir(drive);
-  for (size_t pos = 0; pos < dir.size();) {
-    size_t next = dir.find('\\', pos);
-    if (next == std::string::npos) next = dir.size();
-    if (next > pos) parts.push_back(dir.substr(pos, next - pos));
-    pos = next + 1;
-  }
+  std::vector<std::string> comps = SplitParts(cwd.substr(host == "/" ? 1 : host.size()), '/');
+  std::vector<std::string> parts = SplitParts(State().CurrentDir(drive), '\\');
   if (comps.size() != parts.size()) return;
   for (size_t i = 0; i < comps.size(); ++i) {
     AdoptDosName(host, comps[i], parts[i]);

@@ -23,6 +23,12 @@ bool ParseDriveSpec(const std::string& spec, DriveTable& table, std::string& bad
 
 // The mapping of a drive (0 = A); unmapped letters have mapped = false.
 const DriveMapping& Drive(u8 drive);
+// True when the host directory root is path or lies above it.
+bool HostRootCovers(const std::string& root, const std::string& path);
+// The mapped drive whose host directory covers path most closely (the first
+// of equals); -1 when none does.
+int ClosestCoveringDrive(const std::string& hostPath);
+
 // Re-reads DOSDRIVES and the host working directory: resets the drive table,
 // the current drive and the current directories of the in-process state.
 void ReloadDriveTable();

@@ -18,18 +18,6 @@ namespace {
 
 void EnsureLoaded() { Drive(0); }
 
-std::vector<std::string> SplitDir(const std::string& dir) {
-  std::vector<std::string> parts;
-  size_t pos = 0;
-  while (pos < dir.size()) {
-    size_t next = dir.find('\\', pos);
-    if (next == std::string::npos) next = dir.size();
-    if (next > pos) parts.push_back(dir.substr(pos, next - pos));
-    pos = next + 1;
-  }
-  return parts;
-}
-
 std::string JoinDos(const std::vector<std::string>& parts) {
   std::string out;
   for (const std::string& p : parts) out += out.empty() ? p : "\\" + p;
@@ -58,6 +46,18 @@ bool StepInto(const std::string& host, const std::string& part, bool wantDosName
 }
 
 }  // namespace
+
+std::vector<std::string> SplitParts(const std::string& path, char sep) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos < path.size()) {
+    size_t next = path.find(sep, pos);
+    if (next == std::string::npos) next = path.size();
+    if (next > pos) parts.push_back(path.substr(pos, next - pos));
+    pos = next + 1;
+  }
+  return parts;
+}
 
 bool HasWildcards(const std::string& component) {
   return component.find_first_of("*?") != std::string::npos;
@@ -107,8 +107,8 @@ u16 SplitDosPath(const char* name, DosPath& out) {
   }
   if (!Drive(drive).mapped) return kInvalidDrive;
   out.drive = drive;
-  if (s.empty() || s[0] != '\\') out.parts = SplitDir(State().CurrentDir(drive));
-  for (const std::string& p : SplitDir(s)) {
+  if (s.empty() || s[0] != '\\') out.parts = SplitParts(State().CurrentDir(drive), '\\');
+  for (const std::string& p : SplitParts(s, '\\')) {
     if (p == ".") continue;
     if (p == "..") {
       if (!out.parts.empty()) out.parts.pop_back();
@@ -280,26 +280,12 @@ bool HostToDos(const std::string& hostPath, std::string& dosName) {
   std::string path = hostPath;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   if (path.empty() || path[0] != '/') return false;
-  int best = -1;
-  for (int d = 0; d < 26; ++d) {
-    const DriveMapping& m = Drive(static_cast<u8>(d));
-    if (!m.mapped) continue;
-    const std::string& root = m.hostRoot;
-    bool covers = root == "/" || (path.compare(0, root.size(), root) == 0 &&
-                                  (path.size() == root.size() || path[root.size()] == '/'));
-    if (covers && (best < 0 || root.size() > Drive(static_cast<u8>(best)).hostRoot.size())) best = d;
-  }
+  int best = ClosestCoveringDrive(path);
   if (best < 0) return false;
   std::string host = Drive(static_cast<u8>(best)).hostRoot;
-  std::string rel = path.substr(host == "/" ? 1 : host.size());
   std::vector<std::string> parts;
-  size_t pos = 0;
-  while (pos < rel.size()) {
-    size_t next = rel.find('/', pos);
-    if (next == std::string::npos) next = rel.size();
-    std::string comp = rel.substr(pos, next - pos);
-    pos = next + 1;
-    if (comp.empty() || comp == ".") continue;
+  for (const std::string& comp : SplitParts(path.substr(host == "/" ? 1 : host.size()), '/')) {
+    if (comp == ".") continue;
     std::string dos;
     if (auto listing = ListHostDir(host)) {
       auto it = listing->byHost.find(comp);

@@ -49,6 +49,9 @@ u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string
 // Device named by a last component ("NUL", "nul.txt", "CON" ...).
 DeviceKind DeviceOfName(const std::string& component);
 
+// The components of a path separated by sep, empty ones left out.
+std::vector<std::string> SplitParts(const std::string& path, char sep);
+
 // True if the component holds "*" or "?".
 bool HasWildcards(const std::string& component);
 
