@@ -1,20 +1,14 @@
 #include "shell/search.h"
 
 #include "common/path_list.h"
-#include "common/strings.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "shell/commands.h"
 #include "shell/environment.h"
 
 namespace {
 
 const char* const kExtensions[] = {".COM", ".EXE", ".BAT", ".BTM"};
-
-std::string Upper(const std::string& s) {
-  std::string up = s;
-  for (char& c : up) c = static_cast<char>(UpCase437(static_cast<std::uint8_t>(c)));
-  return up;
-}
 
 bool IsFile(const std::string& name) {
   dos::u8 attr;
@@ -64,7 +58,7 @@ static CommandKind Search(const std::string& name, std::string& fullPath) {
   std::string ext;
   std::size_t dot = file.rfind('.');
   if (dot != std::string::npos) {
-    ext = Upper(file.substr(dot));
+    ext = UpperCase(file.substr(dot));
     bool known = false;
     for (const char* e : kExtensions) known = known || ext == e;
     if (!known) return CommandKind::kNotFound;
