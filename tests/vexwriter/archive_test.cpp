@@ -6,27 +6,15 @@
 #include "reference_decoder.h"
 #include "test_data.h"
 #include "tools/vexwriter/vexwriter.h"
+#include "writer_entries.h"
 
 namespace {
 
 using testdata::Bytes;
+using testdata::Build;
+using testdata::FileEntry;
 using vexwriter::ArchiveOptions;
 using vexwriter::Entry;
-
-Entry FileEntry(const std::string& name, Bytes data, int method = 1) {
-  Entry e;
-  e.name = name;
-  e.data = std::move(data);
-  e.method = method;
-  return e;
-}
-
-std::vector<Bytes> Build(std::vector<Entry>& entries, const ArchiveOptions& options = {}) {
-  std::vector<Bytes> volumes;
-  std::string error;
-  EXPECT_TRUE(vexwriter::BuildArchive(options, entries, volumes, error)) << error;
-  return volumes;
-}
 
 std::uint32_t Get16(const Bytes& b, std::size_t at) { return b[at] | b[at + 1] << 8; }
 std::uint32_t Get32(const Bytes& b, std::size_t at) { return Get16(b, at) | Get16(b, at + 2) << 16; }

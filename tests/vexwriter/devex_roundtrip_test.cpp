@@ -13,22 +13,16 @@
 #include "program_runner.h"
 #include "test_data.h"
 #include "tools/vexwriter/vexwriter.h"
+#include "writer_entries.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using testrun::Count;
 using testdata::Bytes;
+using testdata::FileEntry;
 using vexwriter::ArchiveOptions;
 using vexwriter::Entry;
-
-Entry FileEntry(const std::string& name, Bytes data, int method = 1) {
-  Entry e;
-  e.name = name;
-  e.data = std::move(data);
-  e.method = method;
-  return e;
-}
 
 Bytes ClassesUpTo1MB() {
   Bytes out = testdata::RandomBytes(1100000, 21);

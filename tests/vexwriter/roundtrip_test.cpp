@@ -4,27 +4,15 @@
 #include "reference_decoder.h"
 #include "test_data.h"
 #include "tools/vexwriter/vexwriter.h"
+#include "writer_entries.h"
 
 namespace {
 
 using testdata::Bytes;
+using testdata::Build;
+using testdata::FileEntry;
 using vexwriter::ArchiveOptions;
 using vexwriter::Entry;
-
-Entry FileEntry(const std::string& name, Bytes data, int method = 1) {
-  Entry e;
-  e.name = name;
-  e.data = std::move(data);
-  e.method = method;
-  return e;
-}
-
-std::vector<Bytes> Build(std::vector<Entry>& entries, const ArchiveOptions& options = {}) {
-  std::vector<Bytes> volumes;
-  std::string error;
-  EXPECT_TRUE(vexwriter::BuildArchive(options, entries, volumes, error)) << error;
-  return volumes;
-}
 
 // Builds a one-file archive and checks that the reference decoder gets the
 // data back with a matching CRC; returns the entry (with its stats).
