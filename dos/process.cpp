@@ -209,9 +209,7 @@ void AddExitAction(ExitAction action) {
 void Terminate(u8 code) {
   if (g_terminating) _exit(code);
   g_terminating = true;
-  RunExitActions();
-  CloseAllHandles();
-  ClosePrinter();
+  FinishAtExit();
   std::exit(code);
 }
 
