@@ -89,9 +89,9 @@ u16 RenameFile(const char* oldName, const char* newName) {
   return err;
 }
 
-u16 MakeDir(const char* name) {
+u16 MakeDirNamed(const char* name, bool longNames) {
   Resolved r;
-  if (u16 err = ResolveDos(name, r)) return err;
+  if (u16 err = ResolveDos(name, r, longNames)) return err;
   if (r.exists || r.device != DeviceKind::kNone) return kAccessDenied;
   if (r.host.empty()) return kPathNotFound;
   u16 err;
@@ -99,6 +99,8 @@ u16 MakeDir(const char* name) {
   NoteChange(r.hostDir, r.host, true, true, err);
   return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
 }
+
+u16 MakeDir(const char* name) { return MakeDirNamed(name, false); }
 
 u16 RemoveDir(const char* name) {
   Resolved r;

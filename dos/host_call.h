@@ -47,4 +47,8 @@ std::string HostBaseName(const std::string& host);
 // re-read.
 void NoteChange(const std::string& dir, const std::string& host, bool added, bool isDir, u16 err);
 
+// Makes the directory name names (39h; 7139h with longNames, where a new
+// name keeps its long spelling).
+u16 MakeDirNamed(const char* name, bool longNames);
+
 }  // namespace dos

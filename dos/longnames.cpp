@@ -1,7 +1,6 @@
 #include "dos/longnames.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "dos/cp437.h"
@@ -133,14 +132,7 @@ u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle
 
 u16 LongMakeDir(const char* name) {
   if (!LongNamesOn(name)) return kLfnUnsupported;
-  Resolved r;
-  if (u16 err = ResolveDos(name, r, true)) return err;
-  if (r.exists) return kAccessDenied;
-  if (r.host.empty()) return kPathNotFound;
-  u16 err;
-  HostCall(r.drive, true, kPathNotFound, err, [&] { return static_cast<long>(mkdir(r.host.c_str(), 0777)); });
-  NoteChange(r.hostDir, r.host, true, true, err);
-  return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
+  return MakeDirNamed(name, true);
 }
 
 u16 LongRemoveDir(const char* name) {
