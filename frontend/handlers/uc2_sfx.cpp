@@ -5,22 +5,15 @@
 #include "frontend/handlers/frame.h"
 #include "frontend/handlers/messages.h"
 #include "frontend/handlers/special_steps.h"
-#include "frontend/identify_core.h"
-#include "frontend/identify_view.h"
+#include "frontend/identify.h"
 #include "frontend/job.h"
 #include "frontend/launcher.h"
 
 namespace {
 
-bool ArchiveIsDosExe() {
-  OpenedFile file;
-  if (!file.Open(job.ArchiveName)) return false;
-  return IsDosExe(file.View());
-}
-
 // 0 = not a self-extractor, 1 = ran it, 2 = nothing run.
 int RunUc2SelfExtractor() {
-  if (!ArchiveIsDosExe()) return 0;
+  if (!IsDosExe(job.ArchiveName)) return 0;
   if (options.ViewContents || options.TestArchive) {
     WriteMessage(kMsgUc2SfxCannotList);
     return 2;
