@@ -20,11 +20,9 @@
 
 namespace {
 
-template <typename Step, typename Result>
+template <typename Result, typename Step>
 Result OnFile(const ShortString& name, Result failed, Step step) {
-  OpenedFile file;
-  if (!file.Open(ShortString(name, 79))) return failed;
-  return step(file.View());
+  return OnOpenedFile(ShortString(name, 79), failed, step);
 }
 
 }  // namespace

@@ -58,3 +58,12 @@ class OpenedFile {
   std::int64_t windowLen_ = 0;
   FileView view_;
 };
+
+// Opens name, answers step from its view and closes the file again; failed
+// when the name cannot be opened.
+template <typename Result, typename Step>
+Result OnOpenedFile(const ShortString& name, Result failed, Step step) {
+  OpenedFile file;
+  if (!file.Open(name)) return failed;
+  return step(file.View());
+}

@@ -104,8 +104,7 @@ bool Holds(const FileView& file, const PairProbe& probe) {
 
 template <typename Probe>
 bool OnName(const ShortString& name, Probe probe) {
-  OpenedFile file;
-  return file.Open(name) && probe(file.View());
+  return OnOpenedFile(name, false, probe);
 }
 
 // The executable-compressor probes also ask for an existing file first.
