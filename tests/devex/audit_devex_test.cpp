@@ -463,35 +463,10 @@ TEST_F(AuditPassword, CancelPaths) {
 // Runs devex with keys already in the keyboard buffer at its first poll.
 RunResult RunWithWaitingKeys(const std::string& tree, const std::vector<std::string>& args,
                              const std::string& waitingHex) {
-  std::string outFile = tree + "/.aout";
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open("/dev/null", O_RDONLY);
-    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    if (chdir(tree.c_str()) != 0) _exit(126);
-    setenv("DOSDRIVES", ("C=;D=" + tree).c_str(), 1);
-    unsetenv("DOSMACHINE");
-    unsetenv("DOSTAIL");
-    setenv("DOSKEYS", waitingHex.c_str(), 1);
-    setenv("DOSKEYSPID", std::to_string(getpid()).c_str(), 1);  // execv keeps the pid
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(DEVEX_PATH));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(DEVEX_PATH, argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  RunResult r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  std::ifstream f(outFile, std::ios::binary);
-  r.output.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  unlink(outFile.c_str());
-  return r;
+  RunOptions options;
+  options.driveSpec = "C=;D=" + tree;
+  options.waitingKeys = waitingHex;
+  return RunDevex(tree, args, options);
 }
 
 using AuditKeys = AuditTree;

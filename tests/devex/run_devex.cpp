@@ -38,6 +38,10 @@ RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args
     if (!options.machine.empty()) setenv("DOSMACHINE", options.machine.c_str(), 1);
     else unsetenv("DOSMACHINE");
     unsetenv("DOSTAIL");
+    if (!options.waitingKeys.empty()) {
+      setenv("DOSKEYS", options.waitingKeys.c_str(), 1);
+      setenv("DOSKEYSPID", std::to_string(getpid()).c_str(), 1);  // execv keeps the pid
+    }
     if (options.fileSizeLimit > 0) {
       signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
       struct rlimit limit = {static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};

@@ -18,6 +18,8 @@ struct RunOptions {
   std::string driveSpec;       // DOSDRIVES value (default "D=<tree>")
   std::string machine;         // DOSMACHINE value (default: none)
   long fileSizeLimit = 0;      // bytes a file may grow to (0: no limit), like a full disk
+  std::string waitingKeys;     // hexadecimal key bytes already in the keyboard buffer
+                               // at the first poll (default: none)
 };
 
 RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args,
