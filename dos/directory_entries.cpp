@@ -108,10 +108,9 @@ u16 RemoveDir(const char* name) {
   if (r.isRoot) return kAccessDenied;
   if (!r.exists) return kPathNotFound;
   if (!r.isDir) return kPathNotFound;
-  std::string dos;
-  for (const std::string& p : r.dosParts) dos += dos.empty() ? p : "\\" + p;
-  dos += dos.empty() ? r.dosLast : "\\" + r.dosLast;
-  if (State().CurrentDir(r.drive) == dos) return kRemoveCurrentDir;
+  std::vector<std::string> dosParts = r.dosParts;
+  dosParts.push_back(r.dosLast);
+  if (State().CurrentDir(r.drive) == JoinDos(dosParts)) return kRemoveCurrentDir;
   u16 err;
   HostCall(r.drive, true, kPathNotFound, err, [&] { return static_cast<long>(rmdir(r.host.c_str())); });
   NoteChange(r.hostDir, r.host, false, true, err);

@@ -104,7 +104,7 @@ void SetStartDirectory() {
   st.SetCurrentDrive(static_cast<u8>(best));
   // Map each host component below the root to its DOS name.
   std::string host = g_table[best].hostRoot;
-  std::string dos;
+  std::vector<std::string> dosParts;
   for (const std::string& comp : SplitParts(cwd.substr(host == "/" ? 1 : host.size()), '/')) {
     auto listing = ListHostDir(host);
     const HostEntry* found = nullptr;
@@ -113,10 +113,10 @@ void SetStartDirectory() {
       if (it != listing->byHost.end()) found = &listing->entries[it->second];
     }
     if (!found) return;  // unreadable: stay at the root
-    dos += dos.empty() ? found->dos : "\\" + found->dos;
+    dosParts.push_back(found->dos);
     host = JoinHost(host, comp);
   }
-  st.SetCurrentDir(static_cast<u8>(best), dos);
+  st.SetCurrentDir(static_cast<u8>(best), JoinDos(dosParts));
 }
 
 void Load() {

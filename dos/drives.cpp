@@ -18,12 +18,6 @@ namespace {
 
 void EnsureLoaded() { Drive(0); }
 
-std::string JoinDos(const std::vector<std::string>& parts) {
-  std::string out;
-  for (const std::string& p : parts) out += out.empty() ? p : "\\" + p;
-  return out;
-}
-
 // Looks a directory component up, trying the host spelling directly before
 // reading the directory (keeps deep paths under busy directories cheap).
 bool StepInto(const std::string& host, const std::string& part, bool wantDosName,
@@ -57,6 +51,12 @@ std::vector<std::string> SplitParts(const std::string& path, char sep) {
     pos = next + 1;
   }
   return parts;
+}
+
+std::string JoinDos(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += out.empty() ? p : "\\" + p;
+  return out;
 }
 
 bool HasWildcards(const std::string& component) {

@@ -51,6 +51,8 @@ DeviceKind DeviceOfName(const std::string& component);
 
 // The components of a path separated by sep, empty ones left out.
 std::vector<std::string> SplitParts(const std::string& path, char sep);
+// DOS directory components joined by "\" ("TMP\NEW").
+std::string JoinDos(const std::vector<std::string>& parts);
 
 // True if the component holds "*" or "?".
 bool HasWildcards(const std::string& component);
