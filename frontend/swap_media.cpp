@@ -11,10 +11,6 @@ namespace {
 
 constexpr std::uint32_t kFilePiece = 0x800 * 16;  // 800h paragraphs
 
-dos::pc::FarPtr FarOf(std::uint32_t linear) {
-  return dos::pc::FarPtr{static_cast<dos::u16>(linear & 0xF), static_cast<dos::u16>(linear >> 4)};
-}
-
 }  // namespace
 
 bool SwapStream::EmsCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedium) {
@@ -57,7 +53,7 @@ bool SwapStream::FileCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedi
 bool SwapStream::XmsCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedium) {
   dos::pc::ExtendedMove move;
   move.length = bytes;
-  dos::pc::FarPtr memory = FarOf(linear);
+  dos::pc::FarPtr memory = dos::pc::FarOf(linear);
   const std::uint32_t conventional = dos::pc::XmsConventional(memory.segment, memory.offset);
   move.sourceHandle = toMedium ? 0 : params_.handle;
   move.sourceOffset = toMedium ? conventional : position_;

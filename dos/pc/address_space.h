@@ -44,6 +44,9 @@ struct FarPtr {
   u16 offset = 0;
   u16 segment = 0;
 };
+// The normalised far pointer of a linear address (offset 0-15), the inverse
+// of Linear.
+constexpr FarPtr FarOf(u32 linear) { return FarPtr{u16(linear & 15), u16(linear >> 4)}; }
 FarPtr GetVector(u8 number);
 void SetVector(u8 number, FarPtr target);
 

@@ -11,8 +11,6 @@ namespace {
 
 u32 Round8(u32 n) { return (n + 7) & ~u32(7); }
 
-FarPtr Normalised(u32 linear) { return FarPtr{u16(linear & 15), u16(linear >> 4)}; }
-
 // Lowers HeapPtr over free pieces that end at it.
 void DropTopPieces(MachineState& m) {
   while (!m.heapFree.empty()) {
@@ -31,14 +29,14 @@ bool HeapAllocate(u32 bytes, FarPtr& where) {
   for (size_t i = 0; i < m.heapFree.size(); ++i) {
     HeapPiece& p = m.heapFree[i];
     if (p.size < size) continue;
-    where = Normalised(p.linear);
+    where = FarOf(p.linear);
     p.linear += size;
     p.size -= size;
     if (p.size == 0) m.heapFree.erase(m.heapFree.begin() + long(i));
     return true;
   }
   if (m.heapEnd - m.heapPtr < size) return false;
-  where = Normalised(m.heapPtr);
+  where = FarOf(m.heapPtr);
   m.heapPtr += size;
   return true;
 }
