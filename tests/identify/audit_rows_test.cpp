@@ -16,6 +16,7 @@
 using namespace std::string_view_literals;
 using identify_test::Build;
 using identify_test::DriveD;
+using identify_test::Mz;
 using identify_test::Piece;
 using identify_test::WholeView;
 
@@ -43,16 +44,6 @@ void ExpectCodes(const std::vector<CodeCase>& cases) {
     job.IsMultiVolume = job.IsAvLocked = false;
     EXPECT_EQ(IdentifyArchive(ShortString(DosName(c.name))), c.code) << c.what << " on disk";
   }
-}
-
-// An MZ header with the given last-page bytes and page count.
-std::string Mz(std::uint16_t lastPage, std::uint16_t pages) {
-  std::string s = "MZ";
-  s += static_cast<char>(lastPage & 0xFF);
-  s += static_cast<char>(lastPage >> 8);
-  s += static_cast<char>(pages & 0xFF);
-  s += static_cast<char>(pages >> 8);
-  return s;
 }
 
 }  // namespace

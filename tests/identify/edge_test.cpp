@@ -14,6 +14,7 @@
 using namespace std::string_view_literals;
 using identify_test::Build;
 using identify_test::DriveD;
+using identify_test::Mz;
 using identify_test::WholeView;
 
 namespace {
@@ -27,16 +28,6 @@ std::uint8_t OnDisk(const DriveD& d, const std::string& host, const std::string&
   d.Write(host, content);
   job.IsMultiVolume = job.IsAvLocked = false;
   return IdentifyArchive(ShortString(dosName.empty() ? "D:\\" + host : dosName));
-}
-
-// An MZ header with the given last-page bytes and page count.
-std::string Mz(std::uint16_t lastPage, std::uint16_t pages) {
-  std::string s = "MZ";
-  s += static_cast<char>(lastPage & 0xFF);
-  s += static_cast<char>(lastPage >> 8);
-  s += static_cast<char>(pages & 0xFF);
-  s += static_cast<char>(pages >> 8);
-  return s;
 }
 
 }  // namespace

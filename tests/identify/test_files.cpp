@@ -21,6 +21,15 @@ std::string Build(int size, const std::vector<Piece>& pieces) {
   return s;
 }
 
+std::string Mz(std::uint16_t lastPage, std::uint16_t pages) {
+  std::string s = "MZ";
+  s += static_cast<char>(lastPage & 0xFF);
+  s += static_cast<char>(lastPage >> 8);
+  s += static_cast<char>(pages & 0xFF);
+  s += static_cast<char>(pages >> 8);
+  return s;
+}
+
 FileView WholeView(const std::string& content) {
   FileView v;
   v.size = static_cast<std::int64_t>(content.size());

@@ -18,6 +18,9 @@ struct Piece {
 // size bytes of filler 'U' with the pieces written over it.
 std::string Build(int size, const std::vector<Piece>& pieces);
 
+// An MZ header with the given last-page bytes and page count.
+std::string Mz(std::uint16_t lastPage, std::uint16_t pages);
+
 // A view that holds the whole content in memory.
 FileView WholeView(const std::string& content);
 
