@@ -451,27 +451,6 @@ const AuditCase kCases[] = {
     {"zar_quiet_view_target", 61, "QV", "ZIPAR.EXE", "", kOut, nullptr, nullptr, "ZIPAR D:\\WORK\\A.DAT *.* -i >NUL", kInOut},
 };
 
-void SetSwitches(const char* letters) {
-  for (const char* p = letters; *p; ++p) {
-    switch (*p) {
-      case 'V': options.ViewContents = true; break;
-      case 'P': options.PrintFiles = true; break;
-      case 'T': options.TestArchive = true; break;
-      case 'N': options.NoPaths = true; break;
-      case 'R': options.Replace = true; break;
-      case 'U': options.UpdateOnly = true; break;
-      case 'G': options.PasswordGiven = true; break;
-      case 'Q': options.Quiet = true; break;
-      case 'm': job.IsMultiVolume = true; break;
-    }
-  }
-}
-
-bool GoesThroughInterpreter(const std::string& line) {
-  std::string first = line.substr(0, line.find(' '));
-  return first.find('.') == std::string::npos;
-}
-
 class ClassicHandlerLines : public DispatchTest, public ::testing::WithParamInterface<AuditCase> {
  protected:
   void SetUp() override {
@@ -498,7 +477,7 @@ TEST_P(ClassicHandlerLines, ComposesTheLine) {
   PlaceTools(c.tools);
   if (*c.config) ApplyConfigLine(ShortString(c.config));
   std::filesystem::create_directories(Host("work/sub"));
-  SetSwitches(c.switches);
+  SetSwitchLetters(c.switches);
   job.TypeCode = static_cast<std::uint8_t>(c.code);
   job.UnpackDir = c.target;
   if (c.specs) job.FileSpecs = c.specs;
@@ -559,7 +538,7 @@ class Uc2SelfExtractorLines : public DispatchTest, public ::testing::WithParamIn
 TEST_P(Uc2SelfExtractorLines, RunsItself) {
   const SfxCase& c = GetParam();
   Write(HostPath(c.archive), std::string(kDosExe, sizeof kDosExe - 1));
-  SetSwitches(c.switches);
+  SetSwitchLetters(c.switches);
   job.TypeCode = 10;
   job.ArchiveName = c.archive;
   job.UnpackDir = c.target;

@@ -324,22 +324,6 @@ const AuditCase kCases[] = {
     {"qfc_quiet_view", 115, "QV", "QFC.EXE", "", nullptr, nullptr, "QFC -l A.DAT *.*>NUL", nullptr, nullptr},
 };
 
-void SetSwitches(const char* letters) {
-  for (const char* p = letters; *p; ++p) {
-    switch (*p) {
-      case 'V': options.ViewContents = true; break;
-      case 'P': options.PrintFiles = true; break;
-      case 'T': options.TestArchive = true; break;
-      case 'N': options.NoPaths = true; break;
-      case 'R': options.Replace = true; break;
-      case 'U': options.UpdateOnly = true; break;
-      case 'G': options.PasswordGiven = true; break;
-      case 'Q': options.Quiet = true; break;
-      case 'm': job.IsMultiVolume = true; break;
-    }
-  }
-}
-
 bool AlwaysThroughInterpreter(int code) { return code == 87 || code == 88 || code == 93; }
 
 class AuditLines : public DispatchTest, public ::testing::WithParamInterface<AuditCase> {
@@ -361,7 +345,7 @@ TEST_P(AuditLines, ComposesTheLine) {
   std::filesystem::create_directories(Host("work/sub"));
   // XPack Data enters only a target that exists.
   if (c.code == 87) std::filesystem::create_directories(Host("out"));
-  SetSwitches(c.switches);
+  SetSwitchLetters(c.switches);
   // The /X fields reach the launcher unchanged.
   options.SwapAllowed = true;
   options.SwapMethods = 0x0207;
@@ -480,7 +464,7 @@ class AuditLongLines : public DispatchTest, public ::testing::WithParamInterface
 TEST_P(AuditLongLines, CutAt255) {
   const LongCase& c = GetParam();
   Write(std::string("work/") + c.tool);
-  SetSwitches(c.switches);
+  SetSwitchLetters(c.switches);
   job.TypeCode = static_cast<std::uint8_t>(c.code);
   std::string text(240, 'W');
   if (c.longPassword) job.Password = text;

@@ -2,7 +2,6 @@
 // fresh QX records and the fake launcher reset.
 #pragma once
 #include <gtest/gtest.h>
-#include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include "frontend/job.h"
 #include "frontend/launcher.h"
 #include "tests/dispatch/fake_launcher.h"
+#include "tests/dispatch/host_names.h"
 
 class DispatchTest : public ::testing::Test {
  protected:
@@ -49,27 +49,31 @@ class DispatchTest : public ::testing::Test {
     std::ofstream(Host(rel), std::ios::binary) << text;
   }
   // Host names are matched without regard to case, as DOS does.
-  bool Exists(const std::string& rel) const {
-    std::filesystem::path at(root_);
-    std::size_t start = 0;
-    while (start < rel.size()) {
-      std::size_t end = rel.find('/', start);
-      if (end == std::string::npos) end = rel.size();
-      std::string part = rel.substr(start, end - start);
-      bool found = false;
-      std::error_code ec;
-      for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
-        if (strcasecmp(entry.path().filename().c_str(), part.c_str()) == 0) {
-          at = entry.path();
-          found = true;
-          break;
-        }
-      }
-      if (!found) return false;
-      start = end + 1;
-    }
-    return true;
-  }
+  bool Exists(const std::string& rel) const { return !FoundNoCase(root_, rel).empty(); }
 
   std::string root_;
 };
+
+// Switch letters of the case tables (V P T N R U G Q) set the options of
+// the same letter; 'm' marks the archive as multi-volume.
+inline void SetSwitchLetters(const char* letters) {
+  for (const char* p = letters; *p; ++p) {
+    switch (*p) {
+      case 'V': options.ViewContents = true; break;
+      case 'P': options.PrintFiles = true; break;
+      case 'T': options.TestArchive = true; break;
+      case 'N': options.NoPaths = true; break;
+      case 'R': options.Replace = true; break;
+      case 'U': options.UpdateOnly = true; break;
+      case 'G': options.PasswordGiven = true; break;
+      case 'Q': options.Quiet = true; break;
+      case 'm': job.IsMultiVolume = true; break;
+    }
+  }
+}
+
+// The first word names a program with "." only when it is started directly.
+inline bool GoesThroughInterpreter(const std::string& line) {
+  std::string first = line.substr(0, line.find(' '));
+  return first.find('.') == std::string::npos;
+}

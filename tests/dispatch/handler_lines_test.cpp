@@ -293,28 +293,6 @@ const LineCase kCases[] = {
     {"qfc_quiet", 115, "Q", "QFC.EXE", "", nullptr, nullptr, "QFC -x A.DAT *.*>NUL", nullptr},
 };
 
-void SetSwitches(const char* letters) {
-  for (const char* p = letters; *p; ++p) {
-    switch (*p) {
-      case 'V': options.ViewContents = true; break;
-      case 'P': options.PrintFiles = true; break;
-      case 'T': options.TestArchive = true; break;
-      case 'N': options.NoPaths = true; break;
-      case 'R': options.Replace = true; break;
-      case 'U': options.UpdateOnly = true; break;
-      case 'G': options.PasswordGiven = true; break;
-      case 'Q': options.Quiet = true; break;
-      case 'm': job.IsMultiVolume = true; break;
-    }
-  }
-}
-
-// The first word names a program with "." only when it is started directly.
-bool GoesThroughInterpreter(const std::string& line) {
-  std::string first = line.substr(0, line.find(' '));
-  return first.find('.') == std::string::npos;
-}
-
 class HandlerLines : public DispatchTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(HandlerLines, ComposesTheLine) {
@@ -327,7 +305,7 @@ TEST_P(HandlerLines, ComposesTheLine) {
     start = end + 1;
   }
   std::filesystem::create_directories(Host("work/sub"));
-  SetSwitches(c.switches);
+  SetSwitchLetters(c.switches);
   job.TypeCode = static_cast<std::uint8_t>(c.code);
   job.UnpackDir = c.target;
   if (c.specs) job.FileSpecs = c.specs;

@@ -1,6 +1,5 @@
 #include "tests/dispatch/qx_run.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <fcntl.h>
@@ -10,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "tests/dispatch/host_names.h"
 
 namespace fs = std::filesystem;
 
@@ -39,27 +40,7 @@ std::string QxRun::Read(const std::string& rel) const {
 
 bool QxRun::Exists(const std::string& rel) const { return !Found(rel).empty(); }
 
-std::string QxRun::Found(const std::string& rel) const {
-  fs::path at(root_);
-  std::size_t start = 0;
-  while (start < rel.size()) {
-    std::size_t end = rel.find('/', start);
-    if (end == std::string::npos) end = rel.size();
-    std::string part = rel.substr(start, end - start);
-    bool found = false;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(at, ec)) {
-      if (strcasecmp(entry.path().filename().c_str(), part.c_str()) == 0) {
-        at = entry.path();
-        found = true;
-        break;
-      }
-    }
-    if (!found) return "";
-    start = end + 1;
-  }
-  return at.string();
-}
+std::string QxRun::Found(const std::string& rel) const { return FoundNoCase(root_, rel); }
 
 void QxRun::Tool(const std::string& name) const {
   fs::copy_file(RECORDER_BIN, Host("tools/" + name), fs::copy_options::overwrite_existing);
