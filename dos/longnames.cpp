@@ -52,25 +52,21 @@ u16 BothForms(const char* path, u8& drive, std::string& shortForm, std::string& 
 
 std::string DrivePrefix(u8 drive) { return std::string(1, static_cast<char>('A' + drive)) + ":\\"; }
 
+// The full short or long form of an existing name, with its drive.
+u16 FullPathName(const char* path, bool longForm, std::string& out) {
+  if (!LongNamesOn(path)) return kLfnUnsupported;
+  u8 drive;
+  std::string s, l;
+  if (u16 err = BothForms(path, drive, s, l)) return err;
+  out = DrivePrefix(drive) + (longForm ? l : s);
+  return kOk;
+}
+
 }  // namespace
 
-u16 GetShortPathName(const char* path, std::string& out) {
-  if (!LongNamesOn(path)) return kLfnUnsupported;
-  u8 drive;
-  std::string s, l;
-  if (u16 err = BothForms(path, drive, s, l)) return err;
-  out = DrivePrefix(drive) + s;
-  return kOk;
-}
+u16 GetShortPathName(const char* path, std::string& out) { return FullPathName(path, false, out); }
 
-u16 GetLongPathName(const char* path, std::string& out) {
-  if (!LongNamesOn(path)) return kLfnUnsupported;
-  u8 drive;
-  std::string s, l;
-  if (u16 err = BothForms(path, drive, s, l)) return err;
-  out = DrivePrefix(drive) + l;
-  return kOk;
-}
+u16 GetLongPathName(const char* path, std::string& out) { return FullPathName(path, true, out); }
 
 u16 GetVolumeInformation(const char* root, VolumeInfo& info) {
   u8 d = DriveOfName(root);
