@@ -18,9 +18,6 @@ SwapParameterBlock swapParams;
 
 namespace {
 
-// Paragraphs to save in all (set by the chain walk).
-std::uint32_t totalParagraphs = 0;
-
 bool TryEms(std::uint32_t total) {
   using namespace dos::pc;
   if (!EmsDevicePresent() || EmsStatus() != 0) return false;
@@ -110,7 +107,8 @@ int PrepareSwap(ShortString& name, std::uint16_t mode) {
 
   dos::u16 mcb = FirstMcb();
   if (ReadMcb(mcb).type != 'M') mcb = own;
-  totalParagraphs = ReadMcb(own).size - kResidentParagraphs;
+  // Paragraphs to save in all.
+  std::uint32_t totalParagraphs = ReadMcb(own).size - kResidentParagraphs;
   bool firstSeen = false;
   for (;;) {
     McbInfo info = ReadMcb(mcb);
