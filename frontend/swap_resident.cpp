@@ -40,14 +40,6 @@ void FreeOtherBlocks() {
   }
 }
 
-void RestoreStandardHandles(const int savedStd[3]) {
-  for (dos::u16 h = 0; h < 3; ++h) {
-    if (savedStd[h] < 0) continue;
-    dos::ForceDupHandle(static_cast<dos::u16>(savedStd[h]), h);
-    dos::CloseFile(static_cast<dos::u16>(savedStd[h]));
-  }
-}
-
 std::string ProgramAtPsp() {
   std::string path;
   dos::u16 psp = dos::pc::ProgramPsp();
@@ -76,6 +68,14 @@ std::uint16_t ExecFromResident(const char* program, std::string_view tail, std::
 }
 
 ResidentStarter StartResidentChild = ExecFromResident;
+
+void RestoreStandardHandles(const int savedStd[3]) {
+  for (dos::u16 h = 0; h < 3; ++h) {
+    if (savedStd[h] < 0) continue;
+    dos::ForceDupHandle(static_cast<dos::u16>(savedStd[h]), h);
+    dos::CloseFile(static_cast<dos::u16>(savedStd[h]));
+  }
+}
 
 bool RestoreBlock(std::uint16_t from, std::uint16_t mcb, std::uint16_t size) {
   std::uint16_t m = from;

@@ -14,6 +14,10 @@
 std::uint16_t RunResidentPart(SwapStream& stream, const BlockDescriptor& own, const int savedStd[3],
                               std::uint16_t& termWord);
 
+// Puts each standard handle back from its saved duplicate (-1 = left as it
+// is) and closes the duplicate.
+void RestoreStandardHandles(const int savedStd[3]);
+
 // Recreates a memory block at exactly its old MCB segment with its old size,
 // walking on from `from`. False when the memory there is not free.
 bool RestoreBlock(std::uint16_t from, std::uint16_t mcb, std::uint16_t size);

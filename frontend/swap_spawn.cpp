@@ -92,15 +92,6 @@ dos::u16 OpenRedirection(int slot, const ShortString& name, dos::u16& handle) {
   return dos::CreateFile(name.CStr().c_str(), 0, handle);
 }
 
-void UndoRedirections(int savedStd[3]) {
-  for (dos::u16 h = 0; h < 3; ++h) {
-    if (savedStd[h] < 0) continue;
-    dos::ForceDupHandle(static_cast<dos::u16>(savedStd[h]), h);
-    dos::CloseFile(static_cast<dos::u16>(savedStd[h]));
-    savedStd[h] = -1;
-  }
-}
-
 // Standard input, output and error in this order; 0 or the DOS error.
 dos::u16 Redirect(const ShortString* names[3], int savedStd[3]) {
   for (int s = 0; s < 3; ++s) {
@@ -117,7 +108,7 @@ dos::u16 Redirect(const ShortString* names[3], int savedStd[3]) {
       dos::CloseFile(file);
     }
     if (err != dos::kOk) {
-      UndoRedirections(savedStd);
+      RestoreStandardHandles(savedStd);
       return err;
     }
   }
