@@ -2,6 +2,7 @@
 #include "vex/cipher.h"
 
 #include <cstring>
+#include <utility>
 
 #include "vex/cipher_tables.h"
 
@@ -26,6 +27,21 @@ void StoreLittle(std::uint8_t* p, std::uint32_t v) {
 std::uint32_t Feistel(const BlowfishKey& key, std::uint32_t x) {
   return ((key.S[0][x >> 24] + key.S[1][(x >> 16) & 0xFF]) ^ key.S[2][(x >> 8) & 0xFF]) +
          key.S[3][x & 0xFF];
+}
+
+// The sixteen rounds with the subkeys P[first], P[first + step], ... and
+// then the two words after them: encryption takes the P-array forwards,
+// decryption backwards.
+inline void Rounds(const BlowfishKey& key, std::uint32_t& left, std::uint32_t& right, int first, int step) {
+  std::uint32_t l = left, r = right;
+  for (int round = 0, i = first; round < 16; ++round, i += step) {
+    l ^= key.P[i];
+    r ^= Feistel(key, l);
+    std::swap(l, r);
+  }
+  std::swap(l, r);  // undo the last exchange
+  right = r ^ key.P[first + 16 * step];
+  left = l ^ key.P[first + 17 * step];
 }
 
 void CopyInitialTables(BlowfishKey& key) {
@@ -132,39 +148,11 @@ void SetKeyFromPassword(BlowfishKey& key, const char* password) {
 }
 
 void EncryptBlock(const BlowfishKey& key, std::uint32_t& left, std::uint32_t& right) {
-  std::uint32_t l = left, r = right;
-  for (int i = 0; i < 16; ++i) {
-    l ^= key.P[i];
-    r ^= Feistel(key, l);
-    std::uint32_t t = l;
-    l = r;
-    r = t;
-  }
-  std::uint32_t t = l;  // undo the last exchange
-  l = r;
-  r = t;
-  r ^= key.P[16];
-  l ^= key.P[17];
-  left = l;
-  right = r;
+  Rounds(key, left, right, 0, 1);
 }
 
 void DecryptBlock(const BlowfishKey& key, std::uint32_t& left, std::uint32_t& right) {
-  std::uint32_t l = left, r = right;
-  for (int i = 17; i > 1; --i) {
-    l ^= key.P[i];
-    r ^= Feistel(key, l);
-    std::uint32_t t = l;
-    l = r;
-    r = t;
-  }
-  std::uint32_t t = l;
-  l = r;
-  r = t;
-  r ^= key.P[1];
-  l ^= key.P[0];
-  left = l;
-  right = r;
+  Rounds(key, left, right, 17, -1);
 }
 
 void EncryptCbc(const BlowfishKey& key, std::uint8_t chain[8], std::uint8_t* data, std::size_t count) {
