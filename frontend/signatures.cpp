@@ -184,18 +184,6 @@ const SignatureRow kXPackKinds[] = {
 };
 const int kXPackKindsCount = static_cast<int>(std::size(kXPackKinds));
 
-const SignatureRow* FindRow(std::string_view id) {
-  for (const SignatureRow& row : kTableA)
-    if (row.id == id) return &row;
-  for (const SignatureRow& row : kTableB)
-    if (row.id == id) return &row;
-  for (const SignatureRow& row : kLzhFamily)
-    if (row.id == id) return &row;
-  for (const SignatureRow& row : kXPackKinds)
-    if (row.id == id) return &row;
-  return nullptr;
-}
-
 MatchContext::MatchContext(const FileView& file, const ShortString& header, const ShortString& name)
     : file_(file), header_(header.View()), name_(name), upperName_(UpperName(name), 79) {}
 

@@ -58,9 +58,6 @@ extern const int kTableACount;
 extern const SignatureRow kTableB[];
 extern const int kTableBCount;
 
-// The row with that id in either table, or nullptr.
-const SignatureRow* FindRow(std::string_view id);
-
 // The LZH family (row B80) and the XPack kinds (row B96): sub-tables whose
 // last row always holds.
 extern const SignatureRow kLzhFamily[];
