@@ -51,9 +51,9 @@ void Child::CloseInput() {
   in = -1;
 }
 
-bool Child::WaitFor(const std::string& text) {
+bool ReadUntil(int fd, std::string& output, const std::string& text) {
   for (int waited = 0; output.find(text) == std::string::npos; ) {
-    struct pollfd p{out, POLLIN, 0};
+    struct pollfd p{fd, POLLIN, 0};
     int r = poll(&p, 1, 100);
     if (r < 0 && errno == EINTR) continue;
     if (r == 0) {
@@ -61,12 +61,14 @@ bool Child::WaitFor(const std::string& text) {
       continue;
     }
     char buf[256];
-    ssize_t n = read(out, buf, sizeof buf);
+    ssize_t n = read(fd, buf, sizeof buf);
     if (n <= 0) return output.find(text) != std::string::npos;
     output.append(buf, size_t(n));
   }
   return true;
 }
+
+bool Child::WaitFor(const std::string& text) { return ReadUntil(out, output, text); }
 
 int Child::Finish() {
   CloseInput();

@@ -5,6 +5,10 @@
 #include <vector>
 #include <sys/types.h>
 
+// Reads fd into output until output contains text; false when it has not
+// come after 10 s or the stream ends without it.
+bool ReadUntil(int fd, std::string& output, const std::string& text);
+
 struct Child {
   pid_t pid = -1;
   int in = -1, out = -1, err = -1;

@@ -3,12 +3,13 @@
 // mode given back however the program ends.
 #include <csignal>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include "run_child.h"
 
 namespace {
 
@@ -34,21 +35,7 @@ struct PtyChild {
     }
     return true;
   }
-  bool WaitFor(const std::string& text) {
-    for (int waited = 0; output.find(text) == std::string::npos;) {
-      struct pollfd p{master, POLLIN, 0};
-      int r = poll(&p, 1, 100);
-      if (r == 0) {
-        if ((waited += 100) > 10000) return false;
-        continue;
-      }
-      char buf[512];
-      ssize_t n = read(master, buf, sizeof buf);
-      if (n <= 0) return output.find(text) != std::string::npos;
-      output.append(buf, size_t(n));
-    }
-    return true;
-  }
+  bool WaitFor(const std::string& text) { return ReadUntil(master, output, text); }
   void Type(const std::string& s) {
     ssize_t n = write(master, s.data(), s.size());
     (void)n;
