@@ -20,7 +20,6 @@ struct FindState {
   };
   std::vector<Item> items;
   size_t next = 0;
-  char fcb[11];
   u8 mask = 0;
 };
 
@@ -57,6 +56,12 @@ bool FcbMatch(const char pattern[11], const char name[11]) {
   return true;
 }
 
+bool NameMatches(const char pattern[11], const std::string& dos) {
+  char fcb[11];
+  ToFcb(dos.c_str(), fcb);
+  return FcbMatch(pattern, fcb);
+}
+
 void FillData(const std::string& dos, const struct stat& st, u8 attr, FindData& data) {
   data.attr = attr;
   HostTimeToDos(st.st_mtime, data.time, data.date);
@@ -90,16 +95,19 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data) {
   if (attrMask == kAttrVolume || last.empty()) return kNoMoreFiles;
   auto listing = ListHostDir(hostDir);
   if (!listing) return kPathNotFound;
+  char fcb[11];
+  ToFcb(last.c_str(), fcb);
   auto state = std::make_shared<FindState>();
-  ToFcb(last.c_str(), state->fcb);
   state->mask = attrMask;
+  // Only the entries that match are kept (the names cannot change during
+  // the search), so a search for one name does not copy a large directory.
   if (!path.parts.empty()) {
-    state->items.push_back({".", hostDir});
+    if (NameMatches(fcb, ".")) state->items.push_back({".", hostDir});
     size_t slash = hostDir.rfind('/');
-    state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash)});
+    if (NameMatches(fcb, "..")) state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash)});
   }
   for (const HostEntry& e : listing->entries)
-    if (!e.removed) state->items.push_back({e.dos, JoinHost(hostDir, e.host)});
+    if (!e.removed && NameMatches(fcb, e.dos)) state->items.push_back({e.dos, JoinHost(hostDir, e.host)});
   data.state = state;
   return FindNext(data);
 }
@@ -110,9 +118,6 @@ u16 FindNext(FindData& data) {
   const u8 hiddenKinds = kAttrHidden | kAttrSystem | kAttrDirectory;
   while (s->next < s->items.size()) {
     const FindState::Item& item = s->items[s->next++];
-    char fcb[11];
-    ToFcb(item.dos.c_str(), fcb);
-    if (!FcbMatch(s->fcb, fcb)) continue;
     struct stat st;
     if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
     u8 attr;
