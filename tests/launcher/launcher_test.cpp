@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/path_list.h"
 #include "common/short_string.h"
 #include "dos/drives.h"
 #include "dos/files.h"
@@ -295,6 +296,14 @@ TEST_F(LauncherTest, OutputToNulThroughTheRealInterpreter) {
   dos::SetEnv("ECHOARGS_PRINT", nullptr);
   RunCommand(ShortString("D:\\UTIL\\NOSUCH -x"), false, 0);
   EXPECT_EQ(LastRunResult, 1);  // the interpreter's "Bad command or file name"
+}
+
+// The PATH walk the launcher shares with the interpreter.
+TEST(PathDirectories, SkipsEmptyEntriesAndReadiesEachForAName) {
+  EXPECT_EQ(PathDirectories(";D:\\BIN;;C:;D:\\UTIL\\;"),
+            (std::vector<std::string>{"D:\\BIN\\", "C:", "D:\\UTIL\\"}));
+  EXPECT_TRUE(PathDirectories("").empty());
+  EXPECT_TRUE(PathDirectories(";;").empty());
 }
 
 }  // namespace
