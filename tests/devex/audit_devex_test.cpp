@@ -21,12 +21,6 @@
 namespace vextest {
 namespace {
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // A tree with an 8.3 name; D: is the tree and the only drive besides E:
 // (tree/E2), so D: is the current drive when devex runs in the tree.
 class AuditTree : public DevexTree {
@@ -411,12 +405,6 @@ TEST_F(AuditOutput, ShortNamesOnAPlainDriveIncludeTheDestination) {
 }
 
 using AuditPassword = AuditTree;
-
-vexwriter::Entry Secret(const std::string& name, const std::string& content, const std::string& password) {
-  auto e = FileEntry(name, content);
-  e.password = password;
-  return e;
-}
 
 TEST_F(AuditPassword, PromptTranscriptAndIgnoredKeys) {
   Build("A.VEX", {Secret("F.TXT", SampleText(2000), "abc")});

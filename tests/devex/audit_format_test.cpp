@@ -579,12 +579,7 @@ TEST_F(AuditMemory, ReportLinesFollowTheReservation) {
 // the far store, whose pages may be EMS, XMS or both, and often spans two
 // pages; the earlier data of a solid archive may be a stored file.
 TEST_F(AuditMemory, FarStoreServesMatchesBeyondASmallRing) {
-  std::string half;
-  unsigned x = 5;
-  while (half.size() < 700000) {
-    x = x * 1103515245u + 12345u;
-    half += static_cast<char>('a' + (x >> 16) % 26);
-  }
+  std::string half = RandomLetters(700000, 5);
   auto big = FileEntry("BIG.TXT", half + half);
   big.compress.dictionaryParameter = 10;
   Build("D.VEX", {big});
@@ -665,19 +660,8 @@ TEST_F(AuditMemory, SolidFilesRunOnThroughASmallRing) {
 // not for a missing one, which is asked for (with the beep) until refused.
 class AuditVolumes : public DevexTree {};
 
-int Occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST_F(AuditVolumes, AlwaysStillAsksForAMissingVolume) {
-  std::string content;
-  unsigned x = 17;
-  while (content.size() < 60000) {
-    x = x * 1103515245u + 12345u;
-    content += static_cast<char>('a' + (x >> 16) % 26);
-  }
+  std::string content = RandomLetters(60000, 17);
   vexwriter::ArchiveOptions split;
   split.volumeSize = 9000;
   Build("X.VEX", {FileEntry("SPAN.TXT", content)}, split);
@@ -687,9 +671,9 @@ TEST_F(AuditVolumes, AlwaysStillAsksForAMissingVolume) {
   keys.keys = "ayc";  // Always at X.V00; X.V01 is missing: Yes, then Cancel
   RunResult r = Run({"t", "D:\\X"}, keys);
   EXPECT_EQ(r.exitCode, 3) << r.output;
-  EXPECT_EQ(Occurrences(r.output, "\n Ready to process D:\\X.V00? (Yes,Always,No,Cancel) Always"), 1) << r.output;
-  EXPECT_EQ(Occurrences(r.output, "\n Ready to process D:\\X.V01? (Yes,Always,No,Cancel) "), 2) << r.output;
-  EXPECT_EQ(Occurrences(r.output, "Processing archive D:\\X.V00"), 1) << r.output;
+  EXPECT_EQ(Count(r.output, "\n Ready to process D:\\X.V00? (Yes,Always,No,Cancel) Always"), 1) << r.output;
+  EXPECT_EQ(Count(r.output, "\n Ready to process D:\\X.V01? (Yes,Always,No,Cancel) "), 2) << r.output;
+  EXPECT_EQ(Count(r.output, "Processing archive D:\\X.V00"), 1) << r.output;
   EXPECT_EQ(r.output.find("Processing archive D:\\X.V01"), std::string::npos) << r.output;
 }
 

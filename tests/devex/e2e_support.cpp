@@ -63,6 +63,13 @@ vexwriter::Entry FileEntry(const std::string& name, const std::string& content, 
   return e;
 }
 
+vexwriter::Entry Secret(const std::string& name, const std::string& content, const std::string& password,
+                        int method) {
+  auto e = FileEntry(name, content, method);
+  e.password = password;
+  return e;
+}
+
 std::string DevexTree::HostPath(const std::string& name) const { return ResolveIgnoringCase(tree_, name); }
 
 std::string SampleText(std::size_t size, unsigned seed) {
@@ -76,6 +83,36 @@ std::string SampleText(std::size_t size, unsigned seed) {
   }
   s.resize(size);
   return s;
+}
+
+namespace {
+
+// The same generator as SampleText, one value per character.
+template <typename Character>
+std::string Generated(std::size_t size, unsigned seed, Character character) {
+  std::string s;
+  unsigned x = seed;
+  while (s.size() < size) {
+    x = x * 1103515245u + 12345u;
+    s += character(x >> 16);
+  }
+  return s;
+}
+
+}  // namespace
+
+std::string RandomLetters(std::size_t size, unsigned seed) {
+  return Generated(size, seed, [](unsigned v) { return static_cast<char>('a' + v % 26); });
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+  return Generated(size, seed, [](unsigned v) { return static_cast<char>(v); });
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
 }
 
 }  // namespace vextest

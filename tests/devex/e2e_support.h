@@ -39,6 +39,14 @@ class DevexTree : public ::testing::Test {
 };
 
 vexwriter::Entry FileEntry(const std::string& name, const std::string& content, int method = 1);
+// FileEntry encrypted with password.
+vexwriter::Entry Secret(const std::string& name, const std::string& content, const std::string& password,
+                        int method = 1);
 std::string SampleText(std::size_t size, unsigned seed = 1);
+// size pseudo-random lower-case letters, or bytes, from seed (little repetition).
+std::string RandomLetters(std::size_t size, unsigned seed);
+std::string RandomBytes(std::size_t size, unsigned seed);
+// Occurrences of what in text (overlapping ones too).
+int Count(const std::string& text, const std::string& what);
 
 }  // namespace vextest

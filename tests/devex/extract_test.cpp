@@ -11,12 +11,6 @@ namespace {
 
 using ExtractTest = DevexTree;
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 TEST_F(ExtractTest, RoundTripKeepsDataNamesDatesAndAttributes) {
   auto text = FileEntry("DOCS\\MANUAL\\CHAPTER1.TXT", SampleText(100000));
   text.date = vexwriter::DosDate(1994, 7, 15);
@@ -153,12 +147,7 @@ TEST_F(ExtractTest, SolidArchiveAnalysesARefusedFile) {
 }
 
 TEST_F(ExtractTest, WriteErrorDeletesThePartialFile) {
-  std::string big;
-  unsigned x = 3;
-  while (big.size() < 200000) {
-    x = x * 1103515245u + 12345u;
-    big += static_cast<char>(x >> 16);
-  }
+  std::string big = RandomBytes(200000, 3);
   Build("A.VEX", {FileEntry("BIG.BIN", big, 0), FileEntry("NEXT.TXT", "n")});
   RunOptions full;
   full.fileSizeLimit = 100000;
@@ -196,12 +185,7 @@ TEST_F(ExtractTest, ShortNamesOnADriveWithoutLongNames) {
 // A file whose matches reach 700 KB back: beyond the 512 KB ring, from the
 // far store in EMS or XMS; refused when only the ring is there.
 TEST_F(ExtractTest, LargeDictionaryUsesTheFarStore) {
-  std::string half;
-  unsigned x = 99;
-  while (half.size() < 700000) {
-    x = x * 1103515245u + 12345u;
-    half += static_cast<char>('a' + (x >> 16) % 26);
-  }
+  std::string half = RandomLetters(700000, 99);
   auto big = FileEntry("BIG.TXT", half + half);
   big.compress.dictionaryParameter = 10;
   Build("D.VEX", {big});

@@ -44,12 +44,7 @@ TEST_F(ListingTest, LongNamesAreShownByTheirEnd) {
 }
 
 TEST_F(ListingTest, FileAcrossVolumesIsListedOnce) {
-  std::string data;
-  unsigned x = 5;
-  while (data.size() < 30000) {
-    x = x * 1103515245u + 12345u;
-    data += static_cast<char>(x >> 16);
-  }
+  std::string data = RandomBytes(30000, 5);
   auto big = FileEntry("SPAN.BIN", data, 0);
   big.date = vexwriter::DosDate(2001, 2, 3);
   vexwriter::ArchiveOptions split;

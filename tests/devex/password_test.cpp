@@ -6,19 +6,6 @@ namespace {
 
 using PasswordTest = DevexTree;
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
-vexwriter::Entry Secret(const std::string& name, const std::string& content, const std::string& password,
-                        int method = 1) {
-  auto e = FileEntry(name, content, method);
-  e.password = password;
-  return e;
-}
-
 const char kPrompt[] = "\n  Enter password: ";
 const char kUseCurrent[] = "\n Found encrypted file. Use current password? (Yes,Always,No,Cancel) ";
 

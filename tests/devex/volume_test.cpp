@@ -11,12 +11,7 @@ class VolumeTest : public DevexTree {
  protected:
   // X.VEX, X.V00, X.V01 ... holding one compressed file that spans them.
   void BuildSplit(int method = 1, std::optional<std::string> password = std::nullopt) {
-    unsigned x = 11;
-    content_.clear();
-    while (content_.size() < 60000) {
-      x = x * 1103515245u + 12345u;
-      content_ += static_cast<char>('a' + (x >> 16) % 26);
-    }
+    content_ = RandomLetters(60000, 11);
     auto e = FileEntry("SPAN.TXT", content_, method);
     e.password = password;
     vexwriter::ArchiveOptions split;
@@ -26,12 +21,6 @@ class VolumeTest : public DevexTree {
   }
   std::string content_;
 };
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 TEST_F(VolumeTest, AlwaysOpensTheFollowingVolumesWithoutAsking) {
   BuildSplit();
