@@ -65,14 +65,6 @@ bool RingEmpty() { return Head() == Tail(); }
 
 u16 PlainKey(u8 ch) { return u16((ScanCodeFor(ch) << 8) | ch); }
 
-// Every service starts here: machine, Ctrl-C hook, pending break.
-void Enter() {
-  Machine();
-  EnsureBreakSignal();
-  RepairRing();
-  CheckBreak();
-}
-
 // One byte of a keyboard script: Enter for CR, LF or CR LF; 03h is Ctrl-C.
 void TakeScriptByte(u8 b) {
   bool afterCr = g_lastScriptByteWasCr;
@@ -215,6 +207,16 @@ u16 PopKey() {
   return key;
 }
 
+// Every reading or polling service starts here: machine, Ctrl-C hook,
+// pending break, then the keys typed so far when the ring is empty.
+void Enter() {
+  Machine();
+  EnsureBreakSignal();
+  RepairRing();
+  CheckBreak();
+  if (RingEmpty()) PumpTerminal();
+}
+
 }  // namespace
 
 u8 ScanCodeFor(u8 ch) { return ch < 128 ? kScanCodes[ch] : 0; }
@@ -223,7 +225,6 @@ bool KeyboardIsTerminal() { return StdinIsTerminal(); }
 
 bool KeyWaiting(u16& key) {
   Enter();
-  if (RingEmpty()) PumpTerminal();
   if (RingEmpty()) return false;
   key = ReadWord(kBiosDataSegment, Head());
   return true;
@@ -236,20 +237,17 @@ bool KeyWaiting() {
 
 u16 ReadKey() {
   Enter();
-  if (RingEmpty()) PumpTerminal();
   FetchKey();
   return PopKey();
 }
 
 void WaitForKey() {
   Enter();
-  if (RingEmpty()) PumpTerminal();
   FetchKey();
 }
 
 bool WaitForKeyFor(u32 milliseconds) {
   Enter();
-  if (RingEmpty()) PumpTerminal();
   if (!RingEmpty() || !StdinIsTerminal()) return !RingEmpty();
   EnterRawMode();
   int r = ReadInput(int(milliseconds), g_terminalPending, 64);
