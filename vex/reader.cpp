@@ -28,7 +28,8 @@ namespace {
 
 std::uint16_t ArchiveHandle = 0;
 bool ArchiveOpened = false;
-std::uint8_t ScratchBuffer[kScratchSize];
+std::uint8_t ScratchBuffer[kScratchSize];  // the main-header search window
+std::uint8_t HeaderRest[kScratchSize];     // a long header past what HeaderBuffer keeps
 const char kSignature[] = "**VEX**";
 
 // Moves the file position by a 32-bit unsigned distance.
@@ -93,8 +94,8 @@ bool ReadNextHeader(bool reportBroken) {
   std::uint32_t crc = CrcUpdate(0xFFFFFFFFu, HeaderBuffer + 4, kept);
   for (std::uint32_t rest = size - kept; rest > 0;) {
     std::uint32_t piece = rest < kScratchSize ? rest : kScratchSize;
-    if (ReadRaw(ScratchBuffer, piece) < piece) return false;
-    crc = CrcUpdate(crc, ScratchBuffer, piece);
+    if (ReadRaw(HeaderRest, piece) < piece) return false;
+    crc = CrcUpdate(crc, HeaderRest, piece);
     rest -= piece;
   }
   DataLeft = (HeaderFlags() & kFlagDataSize) ? HeaderLong(kOffPackedSize) : 0;
@@ -120,13 +121,7 @@ bool FindMainHeader() {
       if (start + i < keep + 7) continue;  // the header would begin before the file
       DataLeft = 0;
       if (!SeekAbsolute(start - keep + i - 7)) continue;
-      // ReadNextHeader reuses the scratch buffer only for long headers; keep
-      // the window intact by copying it aside in that rare case.
-      std::uint8_t window[kScratchSize];
-      std::memcpy(window, ScratchBuffer, kScratchSize);
-      bool found = ReadNextHeader(false);
-      std::memcpy(ScratchBuffer, window, kScratchSize);
-      if (found) {
+      if (ReadNextHeader(false)) {
         std::uint16_t flags = HeaderFlags();
         Solid = (flags & kFlagSolid) != 0;
         MultiVolume = (flags & kFlagMultiVolume) != 0;
