@@ -51,7 +51,6 @@ void ListArchive(bool verbose) {
       shown = shortened;
     }
     totalSize += HeaderLong(kOffSize);
-    totalPacked += HeaderLong(kOffPackedSize);
     ++files;
     std::uint32_t packed = HeaderLong(kOffPackedSize);
     bool volumeFailed = false;
@@ -61,9 +60,9 @@ void ListArchive(bool verbose) {
         volumeFailed = true;
         break;
       }
-      totalPacked += HeaderLong(kOffPackedSize);
       packed += HeaderLong(kOffPackedSize);
     }
+    totalPacked += packed;
     if (volumeFailed) break;
     PagePause(1);
     if (ErrorCode != 0) continue;
