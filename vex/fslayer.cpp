@@ -2,20 +2,18 @@
 // drive offers them, the DOS long-name services.
 #include "vex/fslayer.h"
 
-#include <cstring>
 #include <string>
 
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/longnames.h"
 #include "dos/same_file.h"
+#include "vex/paths.h"
 #include "vex/state.h"
 
 namespace vex {
 
 namespace {
-
-bool HasWildcards(const char* path) { return std::strpbrk(path, "*?") != nullptr; }
 
 // With long names: the short form of an existing name; a name whose path
 // does not exist becomes empty; a missing last component stays as it is.
