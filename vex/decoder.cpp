@@ -74,10 +74,6 @@ std::uint32_t StoredCopy(std::uint8_t* buffer, std::uint32_t size) {
   return done;
 }
 
-// The decoder's working state, copied into locals for the length of one
-// chunk: the compiler can keep it in registers (byte stores into the ring
-// could otherwise alias every global). Save() writes it back before any
-// routine that uses the globals (tables, page flush, far copy, refill).
 // Copies 2 to 259 bytes between ranges that do not overlap, with a few
 // overlapping fixed-size moves instead of a loop.
 inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
@@ -115,6 +111,10 @@ inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
 constexpr std::uint32_t kOvercopy = 16;
 constexpr std::uint32_t kCopyMargin = kChunkReserve + kOvercopy;
 
+// The decoder's working state, copied into locals for the length of one
+// chunk: the compiler can keep it in registers (byte stores into the ring
+// could otherwise alias every global). Save() writes it back before any
+// routine that uses the globals (tables, page flush, far copy, refill).
 struct LzCursor {
   std::uint8_t* ring;
   std::uint32_t mask;
@@ -164,8 +164,8 @@ struct LzCursor {
     FileInput.Recompute();
   }
 
-  // The next n bits (n at most 32), first bit most significant.
   std::uint32_t PageFillNow() const { return produced + pageBase; }
+  // The next n bits (n at most 32), first bit most significant.
   std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(buf >> (64 - n)); }
   // Uses n bits (at most 31); at word 4094 the buffer is refilled.
   void Skip(std::uint32_t n) {
