@@ -52,10 +52,6 @@ std::vector<std::uint16_t> ParseComment(const std::uint8_t* text, std::size_t le
   return symbols;
 }
 
-}  // namespace
-
-namespace {
-
 Bytes EncodeComment(const std::uint8_t* text, std::size_t length) {
   std::vector<std::uint16_t> symbols = ParseComment(text, length);
 
