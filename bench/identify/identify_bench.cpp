@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dos/drive_table.h"
-#include "frontend/identify.h"
+#include "qx/identify/identify.h"
 
 namespace {
 

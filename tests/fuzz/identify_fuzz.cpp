@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <string>
 
-#include "frontend/identify_core.h"
-#include "frontend/probes.h"
+#include "qx/identify/core.h"
+#include "qx/identify/probes.h"
 
 namespace {
 

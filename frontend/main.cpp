@@ -1,9 +1,0 @@
-// QX: identifies archives from their contents and unpacks them with the
-// matching outside unpacker.
-#include "dos/process.h"
-#include "frontend/driver.h"
-
-int main(int argc, char** argv) {
-  dos::Startup(argc, argv);
-  RunQx();
-}

@@ -1,0 +1,56 @@
+// The dispatcher: turns the identified archive's type code into one run of
+// its handler, or a report, and checks the unpacker's result afterwards.
+#include "qx/dispatch/dispatch.h"
+
+#include <string>
+
+#include "common/strings.h"
+#include "qx/dispatch/handlers/frame.h"
+#include "qx/dispatch/handlers/messages.h"
+#include "qx/dispatch/handlers/table.h"
+#include "qx/job.h"
+#include "qx/launch/launcher.h"
+#include "qx/identify/report.h"
+#include "qx/dispatch/virus_scan.h"
+
+namespace {
+
+// Packed executables and formats that are reported but not unpacked.
+bool IsReportOnly(std::uint8_t code) {
+  static constexpr std::uint8_t kCodes[] = {27, 28, 29, 30, 49, 66, 74, 75, 79, 84, 96, 100, 105, 112, 113, 114};
+  for (std::uint8_t c : kCodes)
+    if (c == code) return true;
+  return false;
+}
+
+// JRC, the XPack types and InstallShield Z: their unpackers' exit codes say
+// nothing about success.
+bool IsExempt(std::uint8_t code) { return code == 42 || code == 87 || code == 88 || code == 93 || code == 109; }
+
+}  // namespace
+
+void Dispatch() {
+  if (options.IdentifyOnly) {
+    ReportType(job.ArchiveName, job.TypeCode);
+    return;
+  }
+  LastRunResult = 0;
+  std::uint8_t code = job.TypeCode;
+  if (HasHandler(code))
+    RunHandler(code);
+  else if (IsReportOnly(code))
+    ReportType(job.ArchiveName, code);
+  else
+    ReportType(job.ArchiveName, 0);
+
+  if (LastRunResult != 0 && !IsExempt(code)) {
+    job.ExitCode = static_cast<std::uint8_t>(LastRunResult & 0xFF);
+    WriteMessage(MsgRunFailed(LastRunResult));
+    MoveToBadArchiveDir();
+  } else if (options.ScanViruses) {
+    if (job.ScannerPath.Empty())
+      WriteMessage(kMsgNoScanner);
+    else
+      RunVirusScan();
+  }
+}

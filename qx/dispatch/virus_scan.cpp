@@ -1,0 +1,20 @@
+// RunVirusScan: one scanner run after the first successful archive of /S.
+#include "qx/dispatch/virus_scan.h"
+
+#include "common/paths.h"
+#include "common/strings.h"
+#include "dos/process.h"
+#include "qx/dispatch/handlers/frame.h"
+#include "qx/job.h"
+#include "qx/launch/launcher.h"
+
+void RunVirusScan() {
+  ShortString target(79);
+  target = job.UnpackDir.Empty() ? job.FileSpecs : JoinPath(job.UnpackDir, job.FileSpecs);
+  // A scanner batch file (.BAT, .BTM) is started through the swapper, which
+  // puts the command interpreter in front of it.
+  bool batch = FindText(ShortString(".B"), job.ScannerPath) > 0;
+  RunCommand(job.ScannerPath + " " + target, batch, batch ? 0x0207 : 0);
+  if (LastRunResult != 0) MoveToBadArchiveDir();
+  dos::Terminate(252);
+}

@@ -1,0 +1,10 @@
+// The built-in defaults of the tool-name table.
+#pragma once
+#include "qx/driver/config.h"
+
+struct ToolFamilyDefaults {
+  const char* keyPrefix;  // the keys are the prefix followed by U1, U2, U3
+  const char* names[kToolSlots];
+};
+
+extern const ToolFamilyDefaults kToolDefaults[kToolFamilies];

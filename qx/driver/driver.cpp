@@ -1,0 +1,120 @@
+// QX's main program: usage, switches, mail set-up, configuration, and the
+// loop over every file that matches the archive name.
+#include "qx/driver/driver.h"
+
+#include "common/current_dir.h"
+#include "common/paths.h"
+#include "common/strings.h"
+#include "dos/find.h"
+#include "dos/process.h"
+#include "qx/driver/config.h"
+#include "qx/dispatch/dispatch.h"
+#include "qx/identify/identify.h"
+#include "qx/job.h"
+#include "qx/identify/report.h"
+
+namespace {
+
+constexpr std::uint8_t kFileNotFound = 255;
+constexpr dos::u8 kArchiveSearchMask = 0x2F;  // files of every kind, no directories
+
+// The start directory in full (InitialDir keeps DOS's 67 characters).
+ShortString fullInitialDir;
+
+void RestoreInitialDir() { ChDir(fullInitialDir); }
+
+// The virus scanner for /S: a script of the user's first, then a scanner.
+ShortString FindScanner() {
+  static const char* const kScanners[] = {"SCANVIR.BAT", "F-PROT.EXE", "SCAN.EXE"};
+  if (startup.ShellIs4Dos) {
+    const ShortString found = LocateFile("SCANVIR.BTM");
+    if (!found.Empty()) return found;
+  }
+  for (const char* name : kScanners) {
+    const ShortString found = LocateFile(name);
+    if (!found.Empty()) return found;
+  }
+  return ShortString(79);
+}
+
+// The per-archive values that come from the command line.
+void SetArchiveValues() {
+  job.ToolAction.Clear();
+  job.ToolOptions.Clear();
+  job.ToolPassword.Clear();
+  const ShortString& upper = startup.UpperTail;
+  SetSwitches(upper);
+  if (options.MoveBadArchive) job.BadArchiveDir = BadArchiveDirFrom(upper);
+  if (options.ScanViruses) job.ScannerPath = FindScanner();
+  if (options.PasswordGiven) job.Password = PasswordFrom(startup.CommandTail, upper);
+
+  const TargetAndSpecs words = SplitTargetAndSpecs(upper);
+  job.ArgText = words.ArgText;
+  if (options.MailMode && HasExplicitMailDir()) {
+    job.UnpackDir = MailExplicitDir();
+  } else {
+    job.UnpackDir = words.Target;
+  }
+  job.FileSpecs = words.FileSpecs;
+
+  if (options.TargetFromName) {
+    const ShortString base = BaseOf(job.ArchiveName);
+    job.UnpackDir = job.UnpackDir.Empty() ? base : JoinPath(job.UnpackDir, base);
+    AppendChar(job.UnpackDir, '\\');
+  }
+  if (options.MailMode) PrepareMailTempDir();
+}
+
+void ProcessArchive(const char* foundName) {
+  job.IsMultiVolume = false;
+  job.IsAvLocked = false;
+  job.ArchiveName = ArchiveNameFor(job.ArchiveSpec, foundName);
+  if (!options.IdentifyOnly) SetArchiveValues();
+  if (options.MailMode) job.ProcessThis = PassesMailFilter(job.ArchiveName);
+  if (!job.ProcessThis) return;
+  job.TypeCode = IdentifyArchive(job.ArchiveName);
+  Dispatch();
+}
+
+}  // namespace
+
+void RunQx() {
+  CaptureStartup();
+  const ShortString& tail = startup.CommandTail;
+  if (WantsUsage(tail)) {
+    WriteUsage();
+    dos::Terminate(0);
+  }
+
+  fullInitialDir = GetDir();
+  startup.InitialDir = fullInitialDir;
+  dos::AddExitAction(RestoreInitialDir);
+  job.ProcessThis = true;
+  job.ExitCode = 0;
+  startup.UpperTail = UpperText(tail);
+  job.ArgText = startup.UpperTail;
+  job.ArchiveSpec = UpperText(ParamStr(1, tail));
+
+  options.MailMode = HasSwitch(startup.UpperTail, 'M');
+  if (options.MailMode) SetUpMailMode();
+
+  dos::FindData found;
+  dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found);
+  if (err == dos::kNoMoreFiles) {
+    job.ArchiveName = job.ArchiveSpec;
+    ReportType(job.ArchiveName, kFileNotFound);
+    dos::Terminate(kFileNotFound);
+  }
+
+  options.IdentifyOnly = HasSwitch(startup.UpperTail, 'I');
+  if (!options.IdentifyOnly) LoadConfig();
+
+  while (err == dos::kOk) {
+    ProcessArchive(found.name);
+    err = dos::FindNext(found);
+  }
+
+  if (options.IdentifyOnly) dos::Terminate(job.TypeCode);
+  if (options.MailMode) FinishMailMode();
+  dos::Terminate(job.ExitCode);
+}

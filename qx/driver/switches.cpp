@@ -1,0 +1,146 @@
+// Reading QX's command line: parameters, switches and their values, the
+// target path and the file specifications.
+#include "common/paths.h"
+#include "common/strings.h"
+#include "qx/driver/driver.h"
+#include "qx/job.h"
+
+namespace {
+
+bool IsParamSeparator(std::uint8_t c) { return c <= ' '; }
+
+// Position just after the text that follows `at` up to a blank or the end.
+int EndOfValue(const ShortString& s, int at) {
+  int p = at;
+  while (p <= s.Length() && s[p] != ' ') ++p;
+  return p;
+}
+
+}  // namespace
+
+int ParamCount(const ShortString& tail) {
+  int count = 0;
+  for (int p = 1; p <= tail.Length();) {
+    while (p <= tail.Length() && IsParamSeparator(tail[p])) ++p;
+    if (p > tail.Length()) break;
+    ++count;
+    while (p <= tail.Length() && !IsParamSeparator(tail[p])) ++p;
+  }
+  return count;
+}
+
+ShortString ParamStr(int n, const ShortString& tail) {
+  int count = 0;
+  for (int p = 1; p <= tail.Length();) {
+    while (p <= tail.Length() && IsParamSeparator(tail[p])) ++p;
+    if (p > tail.Length()) break;
+    const int start = p;
+    while (p <= tail.Length() && !IsParamSeparator(tail[p])) ++p;
+    if (++count == n) return CopyText(tail, start, p - start);
+  }
+  return ShortString();
+}
+
+bool WantsUsage(const ShortString& tail) {
+  return ParamCount(tail) == 0 || UpperText(ParamStr(1, tail)) == "/?";
+}
+
+bool HasSwitch(const ShortString& upperTail, char letter) {
+  const char sw[2] = {'/', letter};
+  return FindText(ShortString(std::string_view(sw, 2)), upperTail) > 0;
+}
+
+void SetSwitches(const ShortString& upperTail) {
+  options.DeleteArchive = HasSwitch(upperTail, 'D');
+  options.IdentifyOnly = HasSwitch(upperTail, 'I');
+  options.MailMode = HasSwitch(upperTail, 'M');
+  options.NoPaths = HasSwitch(upperTail, 'N');
+  options.PrintFiles = HasSwitch(upperTail, 'P');
+  options.Quiet = HasSwitch(upperTail, 'Q');
+  options.Replace = HasSwitch(upperTail, 'R');
+  options.ScanViruses = HasSwitch(upperTail, 'S');
+  options.TestArchive = HasSwitch(upperTail, 'T');
+  options.UpdateOnly = HasSwitch(upperTail, 'U');
+  options.ViewContents = HasSwitch(upperTail, 'V');
+  options.TargetFromName = HasSwitch(upperTail, 'A');
+  options.MoveBadArchive = HasSwitch(upperTail, 'B');
+  options.PasswordGiven = HasSwitch(upperTail, 'G');
+  options.SwapAllowed = HasSwitch(upperTail, 'X');
+  options.SwapMethods = options.SwapAllowed ? 0x0207 : 0;
+  // Listing wins over printing, printing over testing.
+  if (options.ViewContents) {
+    options.TestArchive = false;
+    options.PrintFiles = false;
+  } else if (options.PrintFiles) {
+    options.TestArchive = false;
+    options.ViewContents = false;
+  }
+}
+
+ShortString BadArchiveDirFrom(const ShortString& upperTail) {
+  const int at = FindText("/B", upperTail);
+  if (at == 0) return ShortString(255);
+  const int from = at + 2;
+  ShortString value = CopyText(upperTail, from, EndOfValue(upperTail, from) - from);
+  const int slash = FindText("/", value);
+  if (slash > 0) value.SetLength(slash - 1);
+  return ShortString(StripTrailingBackslash(value), 255);
+}
+
+ShortString PasswordFrom(const ShortString& tail, const ShortString& upperTail) {
+  const int at = FindText("/G", upperTail);
+  if (at == 0) return ShortString(255);
+  const int from = at + 2;
+  return CopyText(tail, from, EndOfValue(tail, from) - from);
+}
+
+TargetAndSpecs SplitTargetAndSpecs(const ShortString& upperTail) {
+  TargetAndSpecs r;
+  r.ArgText = upperTail;
+  const int slash = FindText("/", r.ArgText);
+  if (slash > 0) r.ArgText.SetLength(slash - 1);
+
+  const int words = WordCount(r.ArgText);
+  if (words > 0) {
+    const ShortString last = WordSpan(words, 1, r.ArgText);
+    if (last.Last() == '\\' || last.Last() == ':') {
+      r.Target = last;
+      const int start = WordStart(1, words, r.ArgText);
+      DeleteText(r.ArgText, start - 1, last.Length() + 1);
+    }
+  }
+
+  if (WordCount(r.ArgText) > 1) {
+    const int first = WordStart(1, 1, r.ArgText);
+    const int afterFirst = first + WordSpan(1, 1, r.ArgText).Length();
+    r.FileSpecs = CopyText(r.ArgText, afterFirst, ShortString::kMax);
+  } else {
+    r.FileSpecs = "*.*";
+  }
+  return r;
+}
+
+ShortString ArchiveNameFor(const ShortString& archiveSpec, const char* foundName) {
+  const ShortString dir = DirOf(archiveSpec);
+  const ShortString found(foundName);
+  ShortString name(79);
+  if (dir.Last() == ':') {
+    name = dir;
+    AppendText(name, found);
+  } else {
+    name = JoinPath(dir, found);
+  }
+  if (ExtOf(name).Empty()) AppendChar(name, '.');
+  return name;
+}
+
+bool PassesMailFilter(const ShortString& archiveName) {
+  static const char* const kWeekdays[] = {"SU", "MO", "TU", "WE", "TH", "FR", "SA"};
+  const ShortString ext = ExtOf(archiveName);
+  if (ext.Length() < 3) return false;
+  const ShortString day = CopyText(ext, 2, 2);
+  bool weekday = false;
+  for (const char* d : kWeekdays) weekday = weekday || day == d;
+  const std::uint8_t last = ext.Last();
+  return weekday && ((last >= '0' && last <= '9') || (last >= 'A' && last <= 'Z'));
+}

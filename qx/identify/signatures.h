@@ -1,0 +1,92 @@
+// The signature tables as data. A row holds when any of its alternatives
+// holds; an alternative is a run of terms that must all hold, and
+// alternatives are separated by an Or term. The first row that holds decides.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+#include "qx/identify/core.h"
+#include "qx/identify/probes.h"
+
+enum class TermKind : std::uint8_t {
+  End,         // no more terms
+  Or,          // starts the next alternative
+  At,          // text first occurs at offset a of the header
+  FirstIn,     // text first occurs at an offset from a to b
+  ByteIn,      // header byte a is within b..c (false beyond the header)
+  Probe,       // an executable / self-extractor probe holds
+  Tail,        // TailCheck of a kind holds
+  NotTail,     // TailCheck of a kind does not hold
+  ExtIs,       // ExtOf(UpperName(name)) equals text
+  NameHas,     // UpperName(name) contains text
+  RawNameLacks,  // the name as passed in does not contain text (case-sensitive)
+};
+
+struct Term {
+  TermKind kind = TermKind::End;
+  std::int16_t a = 0;
+  std::int16_t b = 0;
+  std::uint8_t c = 0;
+  std::string_view text;
+};
+
+// What a row gives when it holds.
+enum class Outcome : std::uint8_t {
+  Code,         // the row's code
+  ArjFlags,     // code 8 and the ARJ flags
+  RarFlags,     // code 15 and the RAR flags
+  VexFlags,     // code 90 and the VEX flags
+  LzhFamily,    // PUT, LZS, ARX, LHark or LZH by the sub-rules
+  VexOr,        // VEX when ProbeVexSfx holds, else the row's code
+  XPackKind,    // XPack Diskimage, Data, single data, or 0
+  ArcWalk,      // ProbeArcFamily
+};
+
+constexpr int kMaxTerms = 16;
+
+struct SignatureRow {
+  std::string_view id;
+  std::uint8_t code;
+  Outcome outcome;
+  std::array<Term, kMaxTerms> terms;
+};
+
+// The gate of phase A, as one row whose code is not used.
+extern const SignatureRow kCrushGate;
+extern const SignatureRow kTableA[];
+extern const int kTableACount;
+extern const SignatureRow kTableB[];
+extern const int kTableBCount;
+
+// The LZH family (row B80) and the XPack kinds (row B96): sub-tables whose
+// last row always holds.
+extern const SignatureRow kLzhFamily[];
+extern const int kLzhFamilyCount;
+extern const SignatureRow kXPackKinds[];
+extern const int kXPackKindsCount;
+
+// Everything a row may look at for one file. Probe and trailer results are
+// computed once and kept, as the file does not change during one call.
+class MatchContext {
+ public:
+  MatchContext(const FileView& file, const ShortString& header, const ShortString& name);
+
+  const FileView& File() const { return file_; }
+  std::string_view Header() const { return header_; }
+  // Header byte at offset k; false beyond the header.
+  bool HeaderByte(int k, std::uint8_t& value) const;
+  bool Probe(ProbeId probe);
+  bool Tail(TailKind kind);
+  const ShortString& Name() const { return name_; }
+  const ShortString& UpperCasedName() const { return upperName_; }
+
+ private:
+  const FileView& file_;
+  std::string_view header_;
+  const ShortString& name_;
+  ShortString upperName_{79};
+  std::uint8_t probeKnown_[12] = {};  // 0 unknown, 1 false, 2 true
+  std::uint8_t tailKnown_[5] = {};
+};
+
+bool RowHolds(const SignatureRow& row, MatchContext& context);

@@ -1,0 +1,30 @@
+#include "qx/launch/search.h"
+
+#include <string>
+
+#include "common/path_list.h"
+#include "dos/files.h"
+#include "dos/process.h"
+
+namespace {
+
+bool IsFile(const ShortString& name) {
+  dos::u8 attr;
+  return dos::GetAttributes(name.CStr().c_str(), attr) == dos::kOk &&
+         (attr & (dos::kAttrDirectory | dos::kAttrVolume)) == 0;
+}
+
+}  // namespace
+
+ShortString SearchAlongPath(const ShortString& name) {
+  if (name.Empty()) return ShortString();
+  if (IsFile(name)) return name;
+  std::string path;
+  if (!dos::GetEnv("PATH", path)) return ShortString();
+  for (const std::string& dir : PathDirectories(path)) {
+    ShortString candidate(dir);
+    candidate = candidate + name;
+    if (IsFile(candidate)) return candidate;
+  }
+  return ShortString();
+}

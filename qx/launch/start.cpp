@@ -1,0 +1,13 @@
+#include "qx/launch/start.h"
+
+#include "dos/exec.h"
+
+std::uint16_t PlainStart(const ShortString& path, const ShortString& tail) {
+  ShortString program(path, 79);
+  ShortString text(tail, dos::kMaxTail);
+  dos::u16 err = dos::ExecProgram(program.CStr().c_str(), text.View());
+  if (err != dos::kOk) return static_cast<std::uint16_t>(0x0300 + err);
+  return dos::GetReturnCode();
+}
+
+ProgramStarter StartProgram = PlainStart;

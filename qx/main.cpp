@@ -1,0 +1,9 @@
+// QX: identifies archives from their contents and unpacks them with the
+// matching outside unpacker.
+#include "dos/process.h"
+#include "qx/driver/driver.h"
+
+int main(int argc, char** argv) {
+  dos::Startup(argc, argv);
+  RunQx();
+}

@@ -1,0 +1,114 @@
+#include "tests/qx/dispatch/qx_run.h"
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/qx/dispatch/host_names.h"
+
+namespace fs = std::filesystem;
+
+void QxRun::SetUp() {
+  char pattern[] = "/tmp/qxXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  root_ = pattern;
+  for (const char* d : {"bin", "tools", "work"}) fs::create_directories(Host(d));
+  fs::copy_file(QX_BIN, Host("bin/qx"));
+  fs::copy_file(DOSSHELL_BIN, Host("bin/dosshell"));
+}
+
+void QxRun::TearDown() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+void QxRun::Write(const std::string& rel, const std::string& bytes) const {
+  fs::create_directories(fs::path(Host(rel)).parent_path());
+  std::ofstream(Host(rel), std::ios::binary) << bytes;
+}
+
+std::string QxRun::Read(const std::string& rel) const {
+  std::ifstream in(Found(rel), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool QxRun::Exists(const std::string& rel) const { return !Found(rel).empty(); }
+
+std::string QxRun::Found(const std::string& rel) const { return FoundNoCase(root_, rel); }
+
+void QxRun::Tool(const std::string& name) const {
+  fs::copy_file(RECORDER_BIN, Host("tools/" + name), fs::copy_options::overwrite_existing);
+  chmod(Host("tools/" + name).c_str(), 0755);
+}
+
+void QxRun::Config(const std::vector<std::string>& lines) const {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\r\n";
+  Write("bin/QX.CFG", text);
+}
+
+QxResult QxRun::Qx(const std::vector<std::string>& words, const std::map<std::string, std::string>& env,
+                   const std::string& extraPath) const {
+  std::string outFile = Host("qx.out");
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(Host("work").c_str()) != 0) _exit(120);
+    setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
+    std::string path = Host("tools");
+    if (!extraPath.empty()) path += ":" + extraPath;
+    setenv("PATH", path.c_str(), 1);
+    setenv("RECORDER_LOG", Host("log").c_str(), 1);
+    unsetenv("DOSTAIL");
+    unsetenv("COMSPEC");
+    unsetenv("DOSPRN");
+    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open("/dev/null", O_RDONLY);
+    dup2(out, 1);
+    dup2(in, 0);
+    std::string program = Host("bin/qx");
+    std::vector<char*> argv{program.data()};
+    std::vector<std::string> copies(words);
+    for (std::string& w : copies) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(121);
+  }
+  QxResult result;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = Read("qx.out");
+  return result;
+}
+
+std::vector<ToolRecord> QxRun::Log() const {
+  std::vector<ToolRecord> records;
+  std::istringstream in(Read("log"));
+  std::string line;
+  ToolRecord current;
+  while (std::getline(in, line)) {
+    std::size_t blank = line.find(' ');
+    std::string key = line.substr(0, blank);
+    std::string value = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (key == "run") current = ToolRecord{value, "", {}, "", ""};
+    else if (key == "tail") current.tail = value;
+    else if (key == "arg") current.args.push_back(value);
+    else if (key == "cwd") current.cwd = value;
+    else if (key == "parent") current.parent = value;
+    else if (key == "end") records.push_back(current);
+  }
+  return records;
+}
+
+bool HostProgram(const std::string& name) {
+  for (const char* dir : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+    if (access((std::string(dir) + name).c_str(), X_OK) == 0) return true;
+  return false;
+}
