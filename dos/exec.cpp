@@ -75,8 +75,8 @@ u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8
   pc::ReleaseKeyboardTerminal();  // the child gets the terminal in its normal mode
   // DOS-layer descendants share the session (current directories, master
   // environment); what the child changed there is read back after it ends.
-  std::string session = SessionForChild();
-  if (!session.empty()) rq.env.push_back("DOSSESSION=" + session);
+  // An empty value tells a DOS-layer child that its changes would be lost.
+  rq.env.push_back("DOSSESSION=" + SessionForChild());
 
   u16 word = 0;
   err = SpawnHost(rq, word);

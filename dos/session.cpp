@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "dos/exec.h"
+#include "dos/fatal_signals.h"
 #include "dos/process.h"
 #include "dos/state.h"
 
@@ -19,7 +20,8 @@ namespace dos {
 namespace {
 
 constexpr char kMagic[8] = {'Q', 'X', 'S', 'E', 'S', 'S', 'N', '1'};
-constexpr const char* kFilePrefix = "qxsession.";
+constexpr const char* kDirPrefix = "qxsession.";  // + root pid + "." + random
+constexpr const char* kFileName = "session";
 constexpr u16 kDefaultFree = 512;   // free bytes a root's block gets by default
 constexpr u16 kMaxBlock = 32768;    // DOS's limit for an environment block
 
@@ -31,11 +33,17 @@ struct Snapshot {
   std::vector<u8> env;  // the master environment block, fixed size
 };
 
-std::string SessionDirectory() {
+std::string TempDirectory() {
   const char* tmp = std::getenv("TMPDIR");
   std::string dir = (tmp && *tmp) ? tmp : "/tmp";
-  if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
   return dir;
+}
+
+void Complain(const std::string& what, int err) {
+  std::string line = "DOS session: " + what + ": " + std::strerror(err) + "\n";
+  ssize_t ignored = write(2, line.data(), line.size());
+  (void)ignored;
 }
 
 bool ProcessAlive(u32 pid) {
@@ -90,9 +98,25 @@ bool Decode(const std::string& in, Snapshot& s) {
   return s.drive < 26;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// A directory that only this user can enter: ours, and no access for others.
+bool IsPrivateDir(const struct stat& st) {
+  return S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 077) == 0;
+}
+
+// Reads a session file: never through a link, and only a regular file of
+// ours in a private directory that no one else may write.
+bool ReadSessionFile(const std::string& path, std::string& out) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat dirSt;
+  if (lstat(path.substr(0, slash).c_str(), &dirSt) != 0 || !IsPrivateDir(dirSt)) return false;
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & 022) != 0) {
+    close(fd);
+    return false;
+  }
   out.clear();
   char buf[4096];
   for (;;) {
@@ -105,10 +129,13 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   return true;
 }
 
-// Writes through a temporary name and renames, so a reader never sees half a file.
-bool WriteWholeFile(const std::string& path, const std::string& data) {
-  std::string tmp = path + ".new";
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+// Writes through a new file of this process's own (created exclusively,
+// never through a link) and renames it over the session file, so a reader
+// never sees half a file.
+bool WriteSessionFile(const std::string& path, const std::string& data) {
+  std::string tmp = path + "." + std::to_string(getpid()) + ".new";
+  unlink(tmp.c_str());
+  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   std::size_t done = 0;
   while (done < data.size()) {
@@ -117,8 +144,12 @@ bool WriteWholeFile(const std::string& path, const std::string& data) {
     if (n <= 0) { close(fd); unlink(tmp.c_str()); return false; }
     done += static_cast<std::size_t>(n);
   }
-  close(fd);
-  if (rename(tmp.c_str(), path.c_str()) != 0) { unlink(tmp.c_str()); return false; }
+  if (close(fd) != 0 || rename(tmp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    unlink(tmp.c_str());
+    errno = err;
+    return false;
+  }
   return true;
 }
 
@@ -149,11 +180,14 @@ std::vector<u8> BlockOf(const std::vector<std::string>& entries, std::size_t siz
 // The session of this process: the snapshot, where it is stored, and
 // whether this process is its root.
 struct Session {
-  bool attached = false;   // a session file is in use
-  bool inherited = false;  // joined another root's session
+  bool attached = false;    // a session file is in use
+  bool inherited = false;   // joined another root's session
   bool envReady = false;
+  bool unwritable = false;  // changes cannot reach the session (see header)
+  bool complained = false;
   u16 requestedSize = 0;
-  std::string path;
+  std::string path;         // <dir>/session
+  std::string dir;          // the private directory (root only)
   Snapshot snap;
 };
 
@@ -164,31 +198,99 @@ Session& Current() {
 
 void Save() {
   Session& s = Current();
-  if (s.attached) WriteWholeFile(s.path, Encode(s.snap));
+  if (!s.attached) return;
+  if (!WriteSessionFile(s.path, Encode(s.snap))) {
+    if (!s.unwritable) Complain("cannot write " + s.path, errno);
+    s.unwritable = true;
+  }
+}
+
+// The root's file and directory, in fixed buffers, so that the signal
+// handler can remove them without allocating.
+char g_ownFile[4096];
+char g_ownTemp[4096];
+char g_ownDir[4096];
+
+void RemoveOwnFilesNow() {  // async-signal-safe
+  if (g_ownFile[0]) unlink(g_ownFile);
+  if (g_ownTemp[0]) unlink(g_ownTemp);
+  if (g_ownDir[0]) rmdir(g_ownDir);
 }
 
 void RemoveOwnFile() {
   Session& s = Current();
   if (s.attached && !s.inherited) {
-    unlink(s.path.c_str());
+    RemoveSignalCleanup(&RemoveOwnFilesNow);
+    RemoveOwnFilesNow();
+    g_ownFile[0] = g_ownTemp[0] = g_ownDir[0] = 0;
     s.attached = false;
   }
 }
 
-// Removes session files whose root is gone.
+bool CopyToBuffer(char* buf, std::size_t size, const std::string& text) {
+  if (text.size() >= size) return false;
+  std::memcpy(buf, text.c_str(), text.size() + 1);
+  return true;
+}
+
+// Removes the session directories of roots that are gone: only directories
+// of this user, entered without following a link, and only their files.
 void RemoveStaleSessions() {
-  std::string dir = SessionDirectory();
-  DIR* d = opendir(dir.c_str());
+  std::string tmp = TempDirectory();
+  DIR* d = opendir(tmp.c_str());
   if (!d) return;
-  std::size_t prefixLen = std::strlen(kFilePrefix);
+  std::size_t prefixLen = std::strlen(kDirPrefix);
   while (dirent* e = readdir(d)) {
-    if (std::strncmp(e->d_name, kFilePrefix, prefixLen) != 0) continue;
+    if (std::strncmp(e->d_name, kDirPrefix, prefixLen) != 0) continue;
     char* end = nullptr;
     unsigned long pid = std::strtoul(e->d_name + prefixLen, &end, 10);
-    if (end == e->d_name + prefixLen) continue;
-    if (!ProcessAlive(static_cast<u32>(pid))) unlink((dir + "/" + e->d_name).c_str());
+    if (end == e->d_name + prefixLen || *end != '.' || ProcessAlive(static_cast<u32>(pid))) continue;
+    std::string path = tmp + "/" + e->d_name;
+    int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    DIR* inner = (fstat(fd, &st) == 0 && IsPrivateDir(st)) ? fdopendir(fd) : nullptr;
+    if (!inner) {
+      close(fd);
+      continue;
+    }
+    while (dirent* f = readdir(inner)) {
+      if (std::strcmp(f->d_name, ".") == 0 || std::strcmp(f->d_name, "..") == 0) continue;
+      unlinkat(dirfd(inner), f->d_name, 0);
+    }
+    closedir(inner);
+    rmdir(path.c_str());
   }
   closedir(d);
+}
+
+// Creates the root's private session directory and its file. False (with a
+// message) when that cannot be done.
+bool CreateSessionFiles(Session& s) {
+  std::string tmpl = TempDirectory() + "/" + kDirPrefix + std::to_string(getpid()) + ".XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back(0);
+  if (!mkdtemp(buf.data())) {  // mode 0700
+    Complain("cannot create a private directory in " + TempDirectory(), errno);
+    return false;
+  }
+  s.dir = buf.data();
+  s.path = s.dir + "/" + kFileName;
+  if (!CopyToBuffer(g_ownDir, sizeof g_ownDir, s.dir) || !CopyToBuffer(g_ownFile, sizeof g_ownFile, s.path) ||
+      !CopyToBuffer(g_ownTemp, sizeof g_ownTemp, s.path + "." + std::to_string(getpid()) + ".new")) {
+    rmdir(s.dir.c_str());
+    Complain("temporary directory name too long", ENAMETOOLONG);
+    return false;
+  }
+  AddSignalCleanup(&RemoveOwnFilesNow);
+  if (!WriteSessionFile(s.path, Encode(s.snap))) {
+    Complain("cannot write " + s.path, errno);
+    RemoveOwnFilesNow();
+    RemoveSignalCleanup(&RemoveOwnFilesNow);
+    g_ownFile[0] = g_ownTemp[0] = g_ownDir[0] = 0;
+    return false;
+  }
+  return true;
 }
 
 // The shared state backed by the session snapshot; every change is written
@@ -234,10 +336,23 @@ void PrepareRootEnvironment() {
 void AttachSession() {
   Session& s = Current();
   const char* name = std::getenv("DOSSESSION");
-  if (!name || !*name) return;
+  if (!name) return;
+  // Named but empty: the parent could not make a session for this child.
+  if (!*name) {
+    s.unwritable = true;
+    return;
+  }
   Snapshot snap;
   std::string data;
-  if (!ReadWholeFile(name, data) || !Decode(data, snap) || !ProcessAlive(snap.rootPid)) return;
+  errno = 0;
+  bool read = ReadSessionFile(name, data);
+  if (!read && errno == ENOENT) return;  // removed by a root that ended
+  if (!read || !Decode(data, snap)) {
+    s.unwritable = true;
+    Complain(std::string("cannot join ") + name, errno ? errno : EINVAL);
+    return;
+  }
+  if (!ProcessAlive(snap.rootPid)) return;  // left over from a root that ended
   s.path = name;
   s.snap = std::move(snap);
   s.attached = true;
@@ -248,6 +363,8 @@ void AttachSession() {
 
 bool SessionIsInherited() { return Current().inherited; }
 
+bool SessionWritable() { return !Current().unwritable; }
+
 void SetMasterEnvironmentSize(u16 bytes) { Current().requestedSize = bytes; }
 
 std::vector<u8>& MasterEnvironmentBlock() {
@@ -255,27 +372,33 @@ std::vector<u8>& MasterEnvironmentBlock() {
   return Current().snap.env;
 }
 
-void CommitMasterEnvironment() { Save(); }
+bool CommitMasterEnvironment() {
+  Save();
+  return SessionWritable();
+}
 
 std::string SessionForChild() {
   Session& s = Current();
   if (s.attached) {
     Save();
-    return s.path;
+    return s.unwritable ? std::string() : s.path;
   }
+  if (s.inherited || s.unwritable) return std::string();
   PrepareRootEnvironment();
   RemoveStaleSessions();
   SharedState& local = LocalState();
   s.snap.rootPid = static_cast<u32>(getpid());
   s.snap.drive = local.CurrentDrive();
   for (u8 d = 0; d < 26; ++d) s.snap.dirs[d] = local.CurrentDir(d);
-  s.path = SessionDirectory() + "/" + kFilePrefix + std::to_string(getpid());
-  if (!WriteWholeFile(s.path, Encode(s.snap))) return std::string();
+  if (!CreateSessionFiles(s)) {
+    s.unwritable = true;
+    return std::string();
+  }
   s.attached = true;
   s.inherited = false;
   InstallSharedState(&TheSessionState());
   // Runs on every way out, a return from main included (start-up hooks the
-  // exit actions into the C run time).
+  // exit actions into the C run time); a kill signal removes them too.
   AddExitAction(&RemoveOwnFile);
   return s.path;
 }
@@ -285,7 +408,7 @@ void ReloadSession() {
   if (!s.attached) return;
   Snapshot snap;
   std::string data;
-  if (!ReadWholeFile(s.path, data) || !Decode(data, snap)) return;
+  if (!ReadSessionFile(s.path, data) || !Decode(data, snap)) return;
   s.snap = std::move(snap);
 }
 

@@ -45,6 +45,15 @@ ShortString ExpandArchiveName() {
   return ShortString(UpperText(ShortString(full)), 79);
 }
 
+// The variables and the current directory would not outlive Hutch: say so
+// and fail, so that the batch file does not go on in the wrong directory.
+std::uint8_t SessionLost() {
+  Write("\r\nError: Cannot pass the variables to the command interpreter.");
+  Write("\r\n");
+  Write("\r\n");
+  return 2;
+}
+
 }  // namespace
 
 std::uint8_t RunHutch(const ShortString& commandTail) {
@@ -65,6 +74,7 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
   ShortString archiveBase(JoinPath(DirOf(archiveFull), BaseOf(archiveFull)), 79);
 
   LocateMasterEnv();
+  if (!MasterEnvReachesParent()) return SessionLost();
   if (EnvFree() < callerDir.Length() + tempDir.Length() + archiveBase.Length() + archiveExt.Length() + 20) {
     Write("\r\nError: Not enough environment space.");
     Write("\r\n");
@@ -79,7 +89,7 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
     SetMasterVar("ANAME", archiveBase);
     SetMasterVar("AEXT", archiveExt);
   }
-  CommitMasterEnv();
+  if (!CommitMasterEnv()) return SessionLost();
 
   if (params.size() == 1) {
     if (MakePath(tempDir) != 0) {

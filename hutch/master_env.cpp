@@ -13,7 +13,9 @@ void LocateMasterEnv() {
   masterEnv.size = static_cast<std::uint16_t>(block.size());
 }
 
-void CommitMasterEnv() { dos::CommitMasterEnvironment(); }
+bool CommitMasterEnv() { return dos::CommitMasterEnvironment(); }
+
+bool MasterEnvReachesParent() { return dos::SessionWritable(); }
 
 int EnvUsed() {
   if (!masterEnv.block) return 0;

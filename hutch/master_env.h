@@ -25,5 +25,9 @@ ShortString GetMasterVar(const ShortString& name);
 // Stores name=value at the end of the block (an empty value removes the
 // variable); false without room, and then nothing changes.
 bool SetMasterVar(const ShortString& name, const ShortString& value);
-// Publishes changes of the block to the session.
-void CommitMasterEnv();
+// Publishes changes of the block to the session; false when they could not
+// be written there.
+bool CommitMasterEnv();
+// False when changes would not reach the calling interpreter (its session
+// could not be made, joined or written).
+bool MasterEnvReachesParent();

@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include "dos/fatal_signals.h"
 #include "dos/pc/breaks.h"
 
 namespace dos::pc {
@@ -16,13 +17,6 @@ struct termios g_saved;
 volatile sig_atomic_t g_raw = 0;
 volatile sig_atomic_t g_resumeRaw = 0;  // raw mode to take again after a stop
 bool g_hooksInstalled = false;
-
-// Fatal signals restore the terminal, then take their default course.
-void RestoreAndReraise(int sig) {
-  RestoreTerminalMode();
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
 
 // Raw mode from the saved settings: no line editing, no echo, no flow
 // control or CR/LF translation, one byte at a time.
@@ -64,8 +58,8 @@ void InstallHooks() {
   if (g_hooksInstalled) return;
   g_hooksInstalled = true;
   std::atexit([] { RestoreTerminalMode(); });
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE})
-    HookIfDefault(sig, RestoreAndReraise);
+  // Fatal signals restore the terminal, then take their default course.
+  AddSignalCleanup(&RestoreTerminalMode);
   HookIfDefault(SIGTSTP, OnStop);
   HookIfDefault(SIGCONT, OnContinue);
 }

@@ -1,0 +1,64 @@
+#include "dos/fatal_signals.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace dos {
+namespace {
+
+constexpr int kMaxActions = 16;
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+
+std::atomic<SignalCleanup> g_actions[kMaxActions];
+volatile pid_t g_owner = 0;
+bool g_installed = false;
+
+void OnFatalSignal(int sig) {
+  if (getpid() == g_owner) {
+    for (int i = kMaxActions - 1; i >= 0; --i) {
+      SignalCleanup a = g_actions[i].exchange(nullptr);
+      if (a) a();
+    }
+  }
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void InstallHandlers() {
+  if (g_installed) return;
+  g_installed = true;
+  g_owner = getpid();
+  for (int sig : kSignals) {
+    struct sigaction old{};
+    if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
+    struct sigaction sa{};
+    sa.sa_handler = OnFatalSignal;
+    sigfillset(&sa.sa_mask);  // one clean-up at a time
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(sig, &sa, nullptr);
+  }
+}
+
+}  // namespace
+
+bool AddSignalCleanup(SignalCleanup action) {
+  InstallHandlers();
+  for (auto& slot : g_actions)
+    if (slot.load() == action) return true;
+  for (auto& slot : g_actions) {
+    SignalCleanup expected = nullptr;
+    if (slot.compare_exchange_strong(expected, action)) return true;
+  }
+  return false;
+}
+
+void RemoveSignalCleanup(SignalCleanup action) {
+  for (auto& slot : g_actions) {
+    SignalCleanup expected = action;
+    slot.compare_exchange_strong(expected, nullptr);
+  }
+}
+
+}  // namespace dos
