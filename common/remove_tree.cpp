@@ -5,8 +5,9 @@
 // one level up. Directories are recognised by their directory bit whatever
 // their other attributes, so nothing is left behind. A directory that cannot
 // be entered or removed is skipped afterwards, so the walk always ends.
-// A host link to a directory is removed as a link, never walked into, so
-// nothing outside the tree is touched.
+// A host link (to a directory or a file, or the directory given itself) is
+// removed as a link: never walked into, and its target's attributes are never
+// changed, so nothing outside the tree is touched.
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ void DeleteFilesHere() {
                       dos::kAttrDirectory | dos::kAttrArchive;
   for (dos::u16 err = dos::FindFirst("*.*", all, found); err == dos::kOk; err = dos::FindNext(found)) {
     if (found.attr & dos::kAttrDirectory) continue;
+    if (dos::IsHostLink(found.name)) {
+      dos::RemoveHostLink(found.name);
+      continue;
+    }
     dos::SetAttributes(found.name, 0);
     dos::DeleteFile(found.name);
   }
@@ -74,7 +79,13 @@ void DeleteFilesHere() {
 }  // namespace
 
 void RemoveTree(const ShortString& dir) {
-  if (dir.Empty() || ChDir(dir) != dos::kOk) return;
+  if (dir.Empty()) return;
+  const ShortString target = StripTrailingBackslash(dir);
+  if (dos::IsHostLink(target.CStr().c_str())) {
+    dos::RemoveHostLink(target.CStr().c_str());
+    return;
+  }
+  if (ChDir(dir) != dos::kOk) return;
   std::vector<Level> stack(1);
   // The full name, so that the last removal finds it from the parent.
   stack[0].name = GetDir();

@@ -89,12 +89,25 @@ TEST_F(TreesTest, RemoveTreeOfNothingDeletesNothing) {
 
 TEST_F(TreesTest, RemoveTreeRemovesLinksWithoutFollowingThem) {
   Write("outside/precious.txt", "keep");
+  // A read-only, hidden file outside the tree keeps both through the link.
+  ASSERT_EQ(dos::SetAttributes("D:\\OUTSIDE\\PRECIOUS.TXT", dos::kAttrHidden | dos::kAttrArchive), 0);
+  MakeReadOnly("outside/precious.txt");
   MakeDir("victim/sub");
   std::filesystem::create_directory_symlink(root_ + "/outside", Host("victim/sub/link"));
   std::filesystem::create_symlink(root_ + "/outside/precious.txt", Host("victim/file.lnk"));
   RemoveTree("D:\\VICTIM");
   EXPECT_FALSE(Exists("victim"));
   EXPECT_EQ(Read("outside/precious.txt"), "keep");
+  dos::u8 attr = 0;
+  ASSERT_EQ(dos::GetAttributes("D:\\OUTSIDE\\PRECIOUS.TXT", attr), 0);
+  EXPECT_EQ(attr, dos::kAttrReadOnly | dos::kAttrHidden | dos::kAttrArchive);
+
+  // Given a link itself, only the link goes.
+  std::filesystem::create_directory_symlink(root_ + "/outside", Host("dirlink"));
+  RemoveTree("D:\\DIRLINK");
+  EXPECT_FALSE(std::filesystem::is_symlink(Host("dirlink")));
+  EXPECT_EQ(Read("outside/precious.txt"), "keep");
+  EXPECT_EQ(GetDir(), "D:\\");
 }
 
 // A host tree can be deeper than DOS's 64 characters; the directory saved
