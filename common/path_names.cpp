@@ -2,6 +2,8 @@
 #include "common/paths.h"
 #include "common/strings.h"
 
+#include <algorithm>
+
 int LastCharPos(std::uint8_t c, const ShortString& s) {
   for (int i = s.Length(); i >= 1; --i)
     if (s[i] == c) return i;
@@ -10,9 +12,13 @@ int LastCharPos(std::uint8_t c, const ShortString& s) {
 
 namespace {
 
-// Position of the last "\" or ":" (the end of the directory part); 0 if none.
+bool IsSeparator(std::uint8_t c) { return c == '\\' || c == '/'; }
+
+// Position of the last "\", "/" or ":" (the end of the directory part); 0 if
+// none. DOS takes "/" between directories as well, so a name that arrives as
+// SUB/A.ZIP keeps its directory.
 int DirEnd(const ShortString& path) {
-  const int slash = LastCharPos('\\', path);
+  const int slash = std::max(LastCharPos('\\', path), LastCharPos('/', path));
   const int colon = LastCharPos(':', path);
   return slash > colon ? slash : colon;
 }
@@ -47,7 +53,7 @@ ShortString DirOf(const ShortString& path) {
   if (p == 1) return ShortString(CopyText(path, 1, 1), 67);
   ShortString r(CopyText(path, 1, p), 67);
   const int len = r.Length();
-  if (r[len] == '\\' && r[len - 1] != ':') r.SetLength(len - 1);
+  if (IsSeparator(r[len]) && r[len - 1] != ':') r.SetLength(len - 1);
   return r;
 }
 

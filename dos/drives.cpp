@@ -10,6 +10,7 @@
 #include "dos/cp437.h"
 #include "dos/drive_table.h"
 #include "dos/names.h"
+#include "dos/pc/profile.h"
 #include "dos/resolve.h"
 #include "dos/state.h"
 
@@ -205,7 +206,11 @@ u16 SetCurrentDrive(u8 drive) {
 
 bool DriveIsMapped(u8 drive) { return drive < 26 && Drive(drive).mapped; }
 
-bool DriveHasLongNames(u8 drive) { return DriveIsMapped(drive) && Drive(drive).longNames; }
+// A DOS without the long-name functions (DOSMACHINE lfn=0) offers them on
+// no drive at all.
+bool DriveHasLongNames(u8 drive) {
+  return DriveIsMapped(drive) && Drive(drive).longNames && pc::Profile().longNames;
+}
 
 bool DriveIsRemote(u8 drive) {
   if (!DriveIsMapped(drive)) return false;

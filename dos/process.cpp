@@ -111,7 +111,7 @@ void FinishAtExit() {
 
 }  // namespace
 
-void Startup(int argc, char** argv) {
+void Startup(int argc, char** argv, HostArguments hostArguments) {
   Drive(0);  // the drive table and start directory come from now
   std::string exe = HostExecutable();
   if (exe.empty() || !HostToDos(exe, g_programPath)) g_programPath.clear();
@@ -122,7 +122,9 @@ void Startup(int argc, char** argv) {
     g_tail = tail;
   } else {
     g_tail.clear();
-    for (int i = 1; i < argc; ++i) g_tail += " " + ToDosText(argv[i]);
+    for (int i = 1; i < argc; ++i)
+      g_tail += " " + (hostArguments == HostArguments::kDosNames ? DosFormOfHostArgument(argv[i])
+                                                                 : ToDosText(argv[i]));
   }
 
   g_vars.clear();

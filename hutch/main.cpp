@@ -4,6 +4,6 @@
 #include "hutch/hutch.h"
 
 int main(int argc, char** argv) {
-  dos::Startup(argc, argv);
+  dos::Startup(argc, argv, dos::HostArguments::kDosNames);
   dos::Terminate(RunHutch(ReadCommandTail()));
 }

@@ -4,6 +4,6 @@
 #include "qx/driver/driver.h"
 
 int main(int argc, char** argv) {
-  dos::Startup(argc, argv);
+  dos::Startup(argc, argv, dos::HostArguments::kDosNames);
   RunQx();
 }

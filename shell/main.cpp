@@ -38,7 +38,7 @@ bool ReadInputLine(std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  dos::Startup(argc, argv);
+  dos::Startup(argc, argv, dos::HostArguments::kDosNames);
   LoadEnvironment();
   ShellSwitches sw = ParseShellTail(dos::CommandTail());
   if (sw.envSize) shell.envLimit = std::max(sw.envSize, EnvironmentSize());

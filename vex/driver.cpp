@@ -107,10 +107,13 @@ void ProcessArchives(char command, const char* archive, const char* destination)
   bool wildcards = HasWildcards(name);
   dos::FindData found;
   if (dos::FindFirst(name, 6, found) != 0) {
+    Print(kMsgArchiveNotFound, name);
     ShowUsage(false);
     return;
   }
+  // The directory part ends at the last "\\" or "/" (DOS takes both).
   const char* slash = std::strrchr(name, '\\');
+  if (const char* forward = std::strrchr(name, '/'); forward && (!slash || forward > slash)) slash = forward;
   std::size_t dirLength = slash ? static_cast<std::size_t>(slash - name) + 1 : 0;
   do {
     if (found.name[0] == '.') continue;

@@ -3,6 +3,6 @@
 #include "vex/driver.h"
 
 int main(int argc, char** argv) {
-  dos::Startup(argc, argv);
+  dos::Startup(argc, argv, dos::HostArguments::kDosNames);
   dos::Terminate(static_cast<dos::u8>(vex::RunDevex()));
 }

@@ -9,6 +9,7 @@ inline constexpr char kMsgUsage[] =
     "\n\nUsage: DEVEX <command> <archive[.vex]> <destination directory>\n\nCommands:\n"
     "  e   Extract files\n  l   List archive\n  t   Test archive integrity\n"
     "  v   List archive (verbose)\n  x   Extract files with full path";
+inline constexpr char kMsgArchiveNotFound[] = "\nArchive %s not found";
 inline constexpr char kMsgNotEnoughMemory[] = "\nNot enough memory";
 inline constexpr char kMsgFirstVolume[] = "\nFirst volume of archive required!";
 inline constexpr char kMsgErrorOccurred[] = "\nError occurred during extraction";

@@ -9,6 +9,11 @@
 
 namespace vex {
 
+namespace {
+// DOS takes "/" between directories as well as a backslash.
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+}  // namespace
+
 void GetDriveDirectory(int drive, char* buffer, int size) {
   std::uint8_t previous = dos::GetCurrentDrive();
   dos::SetCurrentDrive(static_cast<std::uint8_t>(drive));
@@ -26,14 +31,14 @@ void GetDriveDirectory(int drive, char* buffer, int size) {
 
 void MakeFullPath(char* p, int size) {
   char work[kPathSize * 2];
-  if (p[0] == '\\' || !std::strchr(p, ':')) {
+  if (IsSeparator(p[0]) || !std::strchr(p, ':')) {
     work[0] = static_cast<char>('A' + dos::GetCurrentDrive());
     work[1] = ':';
     CopyText(work + 2, p, sizeof work - 2);
   } else {
     CopyText(work, p, sizeof work);
   }
-  if (work[0] && work[1] == ':' && work[2] != '\\') {
+  if (work[0] && work[1] == ':' && !IsSeparator(work[2])) {
     char letter = work[0] >= 'a' && work[0] <= 'z' ? static_cast<char>(work[0] - 32) : work[0];
     char dir[kPathSize];
     GetDriveDirectory(letter - 'A', dir, kPathSize);
@@ -54,7 +59,7 @@ void ResolveDestination(const char* d) {
   if (!d) {
     WorkingDirectory(DestinationDir, kPathSize);
   } else {
-    if (d[0] && d[1] == ':' && d[2] != '\\') {
+    if (d[0] && d[1] == ':' && !IsSeparator(d[2])) {
       char letter = d[0] >= 'a' && d[0] <= 'z' ? static_cast<char>(d[0] - 32) : d[0];
       GetDriveDirectory(letter - 'A', DestinationDir, kPathSize);
       if (d[2] != 0) {
@@ -67,7 +72,7 @@ void ResolveDestination(const char* d) {
     // A single trailing backslash goes, except the root's own ("X:\", "\").
     std::size_t n = std::strlen(DestinationDir);
     bool root = (n == 1) || (n == 3 && DestinationDir[1] == ':');
-    if (n > 0 && DestinationDir[n - 1] == '\\' && !root) DestinationDir[n - 1] = 0;
+    if (n > 0 && IsSeparator(DestinationDir[n - 1]) && !root) DestinationDir[n - 1] = 0;
   }
   UpperAscii(DestinationDir);
   MakeFullPath(DestinationDir, kPathSize);
@@ -76,8 +81,9 @@ void ResolveDestination(const char* d) {
 void CompleteArchiveName(const char* argument, char* name, int size) {
   CopyText(name, argument, size);
   MakeFullPath(name, size);
-  const char* last = std::strrchr(name, '\\');
-  const char* part = last ? last + 1 : name;
+  const char* part = name;
+  for (const char* c = name; *c; ++c)
+    if (IsSeparator(*c)) part = c + 1;
   if (std::strchr(part, '.')) return;
   char withVex[kPathSize];
   CopyText(withVex, name, kPathSize);

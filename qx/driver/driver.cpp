@@ -100,7 +100,10 @@ void RunQx() {
 
   dos::FindData found;
   dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found);
-  if (err == dos::kNoMoreFiles) {
+  // A directory or drive that does not exist holds no matching file either;
+  // only mail mode over a missing inbound directory ends quietly.
+  const bool nameMissing = err == dos::kPathNotFound || err == dos::kInvalidDrive || err == dos::kFileNotFound;
+  if (err == dos::kNoMoreFiles || (nameMissing && !options.MailMode)) {
     job.ArchiveName = job.ArchiveSpec;
     ReportType(job.ArchiveName, kFileNotFound);
     dos::Terminate(kFileNotFound);

@@ -18,7 +18,7 @@ const char* const kUsageLines[] = {
     "                /N    do Not use embedded paths while unpacking\r\n",
     "                /P    Print file(s) on standard output device (if possible)\r\n",
     "                /Q    Quiet mode, suppresses shell output (where possible)\r\n",
-    "                /R    Replace existing files (overDosWrite mode)\r\n",
+    "                /R    Replace existing files (overwrite mode)\r\n",
     "                /S    Scan unpacked files for viruses\r\n",
     "                /T    Test archive integrity\r\n",
     "                /U    Update mode (decomp. only newer and nonexistent files)\r\n",

@@ -79,6 +79,24 @@ TEST_F(CliTest, InvalidArchiveIsSkippedOnlyUnderWildcards) {
   EXPECT_EQ(missing.exitCode, 8);
 }
 
+// A name that finds nothing says so before the usage text: a missing file,
+// a pattern without a match, a missing directory or drive.
+TEST_F(CliTest, MissingArchiveIsReportedBeforeTheUsage) {
+  Build("GOOD.VEX", {FileEntry("G.TXT", "good")});
+  const std::pair<const char*, const char*> cases[] = {
+      {"D:\\NONE.VEX", "D:\\NONE.VEX"},
+      {"D:\\N*", "D:\\N*.VEX"},
+      {"D:\\NODIR\\GOOD.VEX", "D:\\NODIR\\GOOD.VEX"},
+      {"Q:\\GOOD.VEX", "Q:\\GOOD.VEX"},
+  };
+  for (const auto& [typed, shown] : cases) {
+    RunResult r = Run({"l", typed});
+    EXPECT_EQ(r.exitCode, 8) << typed;
+    EXPECT_NE(r.output.find(std::string("\nArchive ") + shown + " not found" + kUsage), std::string::npos)
+        << typed << r.output;
+  }
+}
+
 TEST_F(CliTest, LaterVolumeIsRefusedAndTheNextMatchProcessed) {
   vexwriter::ArchiveOptions split;
   split.volumeSize = 3000;

@@ -182,6 +182,19 @@ TEST_F(ExtractTest, ShortNamesOnADriveWithoutLongNames) {
   EXPECT_NE(again.output.find("Extracting E:\\LONGFI~2.TEXT"), std::string::npos) << again.output;
 }
 
+// A DOS without the long-name functions: every drive gets 8.3 names.
+TEST_F(ExtractTest, ShortNamesWhenTheMachineHasNoLongNames) {
+  Build("A.VEX", {FileEntry("LONGFILENAME.TEXT", "one"), FileEntry("MY DIR\\X.Y.Z", "xyz")});
+  RunOptions noLfn;
+  noLfn.machine = "lfn=0";
+  RunResult r = Run({"x", "D:\\A.VEX", "D:\\OUT"}, noLfn);
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("Extracting D:\\OUT\\LONGFI~1.TEXT"), std::string::npos) << r.output;
+  EXPECT_TRUE(Exists("out/longfi~1.tex"));
+  EXPECT_TRUE(Exists("out/mydir/xy.z"));
+  EXPECT_FALSE(Exists("out/LONGFILENAME.TEXT"));
+}
+
 // A file whose matches reach 700 KB back: beyond the 512 KB ring, from the
 // far store in EMS or XMS; refused when only the ring is there.
 TEST_F(ExtractTest, LargeDictionaryUsesTheFarStore) {

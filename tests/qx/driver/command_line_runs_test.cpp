@@ -268,10 +268,11 @@ TEST_F(AuditQx, UsageReportAndSilentEnds) {
       {{"D:\\IN\\*.*", "/I"}, 255, Report("D:\\IN\\*.*", "File not found", 255)},
       // Mail mode searches the inbound directory for everything.
       {{"D:\\IN\\", "/M"}, 255, Report("D:\\IN\\*.*", "File not found", 255)},
-      // Other search errors end without a word.
-      {{"Q:\\*.ZIP"}, 0, ""},
-      {{"Q:\\*.ZIP", "/I"}, 0, ""},
-      {{"D:\\NODIR\\A.ZIP", "/I"}, 0, ""},
+      // A missing drive or directory holds no such file either; only mail
+      // mode over a missing inbound directory ends without a word.
+      {{"Q:\\*.ZIP"}, 255, Report("Q:\\*.ZIP", "File not found", 255)},
+      {{"Q:\\*.ZIP", "/I"}, 255, Report("Q:\\*.ZIP", "File not found", 255)},
+      {{"D:\\NODIR\\A.ZIP", "/I"}, 255, Report("D:\\NODIR\\A.ZIP", "File not found", 255)},
       {{"D:\\NODIR", "/M"}, 0, ""},
   };
   for (const Case& c : cases) {
@@ -282,7 +283,7 @@ TEST_F(AuditQx, UsageReportAndSilentEnds) {
       EXPECT_EQ(r.out.substr(0, usageStart.size()), usageStart) << what;
       ASSERT_GE(r.out.size(), usageEnd.size());
       EXPECT_EQ(r.out.substr(r.out.size() - usageEnd.size()), usageEnd) << what;
-      EXPECT_EQ(r.out.size(), 1374u) << what;
+      EXPECT_EQ(r.out.size(), 1371u) << what;
     } else {
       EXPECT_EQ(r.out, c.out) << what;
     }

@@ -29,7 +29,7 @@ const char kUsage[] =
     "                /N    do Not use embedded paths while unpacking\r\n"
     "                /P    Print file(s) on standard output device (if possible)\r\n"
     "                /Q    Quiet mode, suppresses shell output (where possible)\r\n"
-    "                /R    Replace existing files (overDosWrite mode)\r\n"
+    "                /R    Replace existing files (overwrite mode)\r\n"
     "                /S    Scan unpacked files for viruses\r\n"
     "                /T    Test archive integrity\r\n"
     "                /U    Update mode (decomp. only newer and nonexistent files)\r\n"
@@ -96,12 +96,18 @@ TEST_F(QxRun, NothingMatchingReportsFileNotFoundEvenWhenQuiet) {
   }
 }
 
-TEST_F(QxRun, MissingDirectoryEndsSilently) {
-  for (const char* sw : {"/I", "/R"}) {
-    const ProgramResult r = Qx({"D:\\NONE\\*.*", sw});
-    EXPECT_EQ(r.exitCode, 0) << sw;
-    EXPECT_EQ(r.out, "") << sw;
+TEST_F(QxRun, MissingDirectoryOrDriveIsFileNotFound) {
+  for (const char* name : {"D:\\NONE\\*.*", "Q:\\X.ZIP"}) {
+    for (const char* sw : {"/I", "/R"}) {
+      const ProgramResult r = Qx({name, sw});
+      EXPECT_EQ(r.exitCode, 255) << name << sw;
+      EXPECT_EQ(r.out, Report(name, "File not found", 255)) << name << sw;
+    }
   }
+  // Mail mode over a missing inbound directory processes nothing, quietly.
+  const ProgramResult mail = Qx({"D:\\NONE", "/M"});
+  EXPECT_EQ(mail.exitCode, 0);
+  EXPECT_EQ(mail.out, "");
 }
 
 TEST_F(QxRun, IdentifyOnlyEndsWithTheTypeCodeOfTheLastFile) {

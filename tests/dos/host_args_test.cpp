@@ -1,0 +1,81 @@
+// Host arguments in DOS form: host paths and long host names typed on a
+// Linux command line, and everything else left as typed.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <string>
+
+#include "dos/drive_table.h"
+#include "dos/process.h"
+#include "temp_tree.h"
+
+namespace {
+
+// The working directory is a tree "w" under D:'s root; C: is the host root.
+class HostArgs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(getcwd(saved_, sizeof saved_), nullptr);
+    for (const char* dir : {"w", "w/sub", "w/sub/deeper"}) tree_.MakeDir(dir);
+    tree_.MakeDir("w/My Dir");
+    tree_.MakeDir("out");
+    tree_.WriteFile("w/My Photos 2024.zip");
+    tree_.WriteFile("w/backup-final.ARJ");
+    tree_.WriteFile("w/readme.txt");
+    tree_.WriteFile("w/x");
+    tree_.WriteFile("w/sub/a.zip");
+    tree_.WriteFile("w/sub/Long Name.zip");
+    ASSERT_EQ(chdir(tree_.Path("w").c_str()), 0);
+    setenv("DOSDRIVES", ("D=" + tree_.root()).c_str(), 1);
+    dos::ReloadDriveTable();
+  }
+  void TearDown() override {
+    ASSERT_EQ(chdir(saved_), 0);
+    unsetenv("DOSDRIVES");
+    dos::ReloadDriveTable();
+  }
+  TempTree tree_{"d"};
+  char saved_[4096];
+};
+
+TEST_F(HostArgs, HostPathsBecomeDosNames) {
+  const std::string root = tree_.root();
+  struct Case {
+    std::string typed, dos;
+  } cases[] = {
+      {"sub/a.zip", "SUB\\A.ZIP"},
+      {"./sub/a.zip", "SUB\\A.ZIP"},
+      {"sub/Long Name.zip", "SUB\\LONGNA~1.ZIP"},
+      {"sub/", "SUB\\"},
+      {"sub/*.zip", "SUB\\*.zip"},
+      {"./", ".\\"},
+      {"./*.ARJ", "*.ARJ"},
+      {"../out/", "D:\\OUT\\"},
+      {"../w/sub/a.zip", "SUB\\A.ZIP"},
+      {root + "/out/", "D:\\OUT\\"},
+      {root + "/w/sub/a.zip", "D:\\W\\SUB\\A.ZIP"},
+      {root + "/w/sub/*.zip", "D:\\W\\SUB\\*.zip"},
+      {root + "/out/new/", "D:\\OUT\\NEW\\"},  // a target still to be made
+      {"My Dir/", "MYDIR~1\\"},
+      // C: covers the host root: a path outside D: takes C:.
+      {"/", "C:\\"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::DosFormOfHostArgument(c.typed), c.dos) << c.typed;
+}
+
+TEST_F(HostArgs, LongHostNamesBecomeTheirAliases) {
+  EXPECT_EQ(dos::DosFormOfHostArgument("My Photos 2024.zip"), "MYPHOT~1.ZIP");
+  EXPECT_EQ(dos::DosFormOfHostArgument("backup-final.ARJ"), "BACKUP~1.ARJ");
+  EXPECT_EQ(dos::DosFormOfHostArgument("My Dir"), "MYDIR~1");
+}
+
+TEST_F(HostArgs, DosCommandLinesStayAsTyped) {
+  for (const char* typed : {"/R", "/Q", "/R/Q", "/BD:\\BAD", "/GSecret", "/M", "/?", "/I", "readme.txt",
+                            "README.TXT", "x", "e", "A.ZIP", "*.*", "*.zip", "C:\\OUT\\", "D:", "..\\W\\",
+                            "nodir/a.zip", "x/y", "My Photos", "OUT\\", ".", ".."}) {
+    EXPECT_EQ(dos::DosFormOfHostArgument(typed), typed) << typed;
+  }
+}
+
+}  // namespace
