@@ -131,7 +131,9 @@ void DisplayCommentText(const std::uint8_t* p) {
       WriteAtCursor("        ");
       ++p;
     } else {
-      const std::uint8_t* start = p;
+      // The run takes its first byte whatever it is, so an ESC that starts
+      // no sequence is shown as a character and the walk always advances.
+      const std::uint8_t* start = p++;
       while (*p && *p != kEsc && *p != '\n' && *p != '\r' && *p != '\t' && p - start < 255) ++p;
       WriteAtCursor(std::string_view(reinterpret_cast<const char*>(start), p - start));
     }

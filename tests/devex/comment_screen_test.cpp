@@ -40,5 +40,27 @@ TEST(CommentScreen, ColoursAndCursorSequences) {
   EXPECT_EQ(dos::pc::ScreenChar(10, 1), '2');
 }
 
+// An ESC that starts no sequence is a character like any other: the walk
+// goes on past it (a lone ESC once stopped it for good).
+TEST(CommentScreen, EscWithoutBracketIsShownAndPassed) {
+  const struct {
+    const char* text;
+    const char* row;  // what row 0 shows afterwards
+  } cases[] = {
+      {"Hello\x1bWorld", "Hello\x1bWorld"},
+      {"\x1b", "\x1b"},
+      {"\x1b\x1b[1mA", "\x1b" "A"},
+      {"a\x1b\tb", "a\x1b        b"},
+      {"\x1b" "x\x1b" "y", "\x1bx\x1by"},
+  };
+  for (const auto& c : cases) {
+    dos::pc::ResetMachine(dos::pc::MachineProfile{});
+    Show(c.text);
+    std::string row = dos::pc::DumpScreenText().substr(0, std::string(c.row).size());
+    EXPECT_EQ(row, c.row) << c.text;
+  }
+  Show("\x1b[0m");
+}
+
 }  // namespace
 }  // namespace vextest

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args
   }
   pid_t pid = fork();
   if (pid == 0) {
+    // A test killed for taking too long takes devex with it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     int in = open(keysFile.c_str(), O_RDONLY);
     int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);
