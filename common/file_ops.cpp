@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr dos::u32 kMaxCopyBuffer = 65521;  // the largest block a 16-bit heap hands out
+constexpr dos::u32 kMaxCopyBuffer = 65521;
+constexpr int kMaxPath = 79;  // a DOS path name  // the largest block a 16-bit heap hands out
 
 // The full upper-case DOS name, or the name itself when DOS cannot expand it.
 std::string FullName(const ShortString& name) {
@@ -36,13 +37,21 @@ std::uint8_t ResolvedDriveOf(const ShortString& src) {
 
 }  // namespace
 
-void DeleteFile(const ShortString& name) { dos::DeleteFile(ShortString(name, 79).CStr().c_str()); }
+// A name longer than DOS's 79 characters is refused, never cut: the cut
+// text would name another file.
+static bool Fits(const ShortString& name) { return name.Length() <= kMaxPath; }
+
+void DeleteFile(const ShortString& name) {
+  if (Fits(name)) dos::DeleteFile(name.CStr().c_str());
+}
 
 std::uint16_t RenameFile(const ShortString& oldName, const ShortString& newName) {
-  return dos::RenameFile(ShortString(oldName, 79).CStr().c_str(), ShortString(newName, 79).CStr().c_str());
+  if (!Fits(oldName) || !Fits(newName)) return dos::kPathNotFound;
+  return dos::RenameFile(oldName.CStr().c_str(), newName.CStr().c_str());
 }
 
 bool CopyFile(const ShortString& src, const ShortString& dst) {
+  if (!Fits(src) || !Fits(dst)) return false;
   // One buffer from the program's heap: the file's size when it fits in the
   // largest free block, else that block; never more than 64 KB - 15.
   const dos::u32 largest = dos::pc::HeapLargestFree();
@@ -90,30 +99,33 @@ bool CopyFile(const ShortString& src, const ShortString& dst) {
   return true;
 }
 
-void MoveFile(const ShortString& src, const ShortString& dst) {
+bool MoveFile(const ShortString& src, const ShortString& dst) {
+  if (!Fits(src) || !Fits(dst)) return false;
   // Nothing to move: an existing destination must not be lost for it.
-  if (!FileExists(src)) return;
+  if (!FileExists(src)) return false;
   bool sameDrive = true;
   if (HasDrive(dst)) {
     if (HasDrive(src) && UpCase437(src[1]) != UpCase437(dst[1])) {
       sameDrive = false;
     } else {
       const std::uint8_t srcDrive = ResolvedDriveOf(src);
-      if (srcDrive == 0) return;
+      if (srcDrive == 0) return false;
       sameDrive = srcDrive == UpCase437(dst[1]);
     }
   }
 
   // Two names of one file (also through two drive letters for one host
   // directory): moving it onto itself must not destroy it.
-  if (dos::SameFile(ShortString(src, 79).CStr().c_str(), ShortString(dst, 79).CStr().c_str())) return;
+  if (dos::SameFile(src.CStr().c_str(), dst.CStr().c_str())) return true;
   if (sameDrive) {
-    if (FullName(src) == FullName(dst)) return;
+    if (FullName(src) == FullName(dst)) return true;
     if (FileExists(dst)) DeleteFile(dst);
     const std::uint16_t err = RenameFile(src, dst);
     // One DOS drive may span several host file systems; a rename across
     // them is refused, and the file is copied instead.
-    if (err != dos::kNotSameDevice) return;
+    if (err != dos::kNotSameDevice) return err == dos::kOk;
   }
-  if (CopyFile(src, dst)) DeleteFile(src);
+  if (!CopyFile(src, dst)) return false;
+  DeleteFile(src);
+  return true;
 }

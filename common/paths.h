@@ -21,7 +21,10 @@ bool DirExists(const ShortString& dir);
 std::int32_t FileSizeOf(const ShortString& name);
 std::uint16_t MakePath(const ShortString& path);
 void RemoveTree(const ShortString& dir);
+// The file operations refuse a name longer than 79 characters instead of
+// cutting it (RenameFile gives 3, the others do nothing).
 void DeleteFile(const ShortString& name);
 std::uint16_t RenameFile(const ShortString& oldName, const ShortString& newName);
 bool CopyFile(const ShortString& src, const ShortString& dst);
-void MoveFile(const ShortString& src, const ShortString& dst);
+// True when the file is at dst afterwards (moved, or dst was src itself).
+bool MoveFile(const ShortString& src, const ShortString& dst);

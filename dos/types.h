@@ -36,6 +36,7 @@ enum DosError : u16 {
   kReadFault = 30,
   kGeneralFailure = 31,
   kSharingViolation = 32,
+  kLockViolation = 33,
   kDiskFull = 39,
   kFileExists = 80,
 };

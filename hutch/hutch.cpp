@@ -67,7 +67,15 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
   ShortString modeSwitch = params.size() > 1 ? UpperText(params[1]) : ShortString();
   ShortString callerDir(67);
   if (params.size() == 1) callerDir = GetDir();
-  ShortString tempDir(JoinPath(baseDir, kStagingName), 67);
+  // The staging directory in full: cut to DOS's 67 characters it would name
+  // the base directory or another one, which /D would then remove.
+  const ShortString fullTempDir = JoinPath(baseDir, kStagingName);
+  ShortString tempDir(fullTempDir, 67);
+  if (fullTempDir.Length() > tempDir.Capacity()) {
+    Write(ShortString("\r\nError: Cannot create directory ") + fullTempDir + " !\r\n");
+    Write("\r\n");
+    return 1;
+  }
 
   ShortString archiveFull = ExpandArchiveName();
   ShortString archiveExt(ExtOf(archiveFull), 4);

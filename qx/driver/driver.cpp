@@ -9,6 +9,7 @@
 #include "dos/process.h"
 #include "qx/driver/config.h"
 #include "qx/dispatch/dispatch.h"
+#include "qx/dispatch/handlers/messages.h"
 #include "qx/identify/identify.h"
 #include "qx/job.h"
 #include "qx/identify/report.h"
@@ -16,6 +17,7 @@
 namespace {
 
 constexpr std::uint8_t kFileNotFound = 255;
+constexpr std::uint8_t kCannotCreateDir = 254;
 constexpr dos::u8 kArchiveSearchMask = 0x2F;  // files of every kind, no directories
 
 // The start directory in full (InitialDir keeps DOS's 67 characters).
@@ -50,18 +52,26 @@ void SetArchiveValues() {
 
   const TargetAndSpecs words = SplitTargetAndSpecs(upper);
   job.ArgText = words.ArgText;
+  // The target in full first: one that does not fit DOS's 67 characters is
+  // refused, because the cut text names another directory (often the parent).
+  ShortString target(255);
   if (options.MailMode && HasExplicitMailDir()) {
-    job.UnpackDir = MailExplicitDir();
+    target = MailExplicitDir();
   } else {
-    job.UnpackDir = words.Target;
+    target = words.Target;
   }
   job.FileSpecs = words.FileSpecs;
 
   if (options.TargetFromName) {
     const ShortString base = BaseOf(job.ArchiveName);
-    job.UnpackDir = job.UnpackDir.Empty() ? base : JoinPath(job.UnpackDir, base);
-    AppendChar(job.UnpackDir, '\\');
+    target = target.Empty() ? base : JoinPath(target, base);
+    AppendChar(target, '\\');
   }
+  if (target.Length() > job.UnpackDir.Capacity()) {
+    WriteConsole(MsgCannotCreateDir(StripTrailingBackslash(target)));
+    dos::Terminate(kCannotCreateDir);
+  }
+  job.UnpackDir = target;
   if (options.MailMode) PrepareMailTempDir();
 }
 
@@ -118,6 +128,6 @@ void RunQx() {
   }
 
   if (options.IdentifyOnly) dos::Terminate(job.TypeCode);
-  if (options.MailMode) FinishMailMode();
+  if (options.MailMode && !FinishMailMode()) dos::Terminate(kCannotCreateDir);
   dos::Terminate(job.ExitCode);
 }

@@ -37,7 +37,7 @@ ShortString PasswordFrom(const ShortString& tail, const ShortString& upperTail);
 
 struct TargetAndSpecs {
   ShortString ArgText{255};    // cut at the first "/", target removed
-  ShortString Target{67};      // empty when the last word is no path
+  ShortString Target{255};     // empty when the last word is no path; uncut
   ShortString FileSpecs{255};  // "*.*" when only the archive name is left
 };
 TargetAndSpecs SplitTargetAndSpecs(const ShortString& upperTail);
@@ -54,4 +54,5 @@ void SetUpMailMode();
 bool HasExplicitMailDir();
 const ShortString& MailExplicitDir();  // ends in "\" or ":"
 void PrepareMailTempDir();   // ends QX with 254 when it cannot be made
-void FinishMailMode();
+// False when a file could not be moved back; "MTMP$$$" then stays.
+bool FinishMailMode();

@@ -101,6 +101,28 @@ check "exit code 2" contains "$T/out.txt" 'RC=2'
 check "no variable set" test "$(count "$T/out.txt" 'HUTCH=')" -eq 0
 check "no staging directory" test ! -e "$T/d/work/tovex\$\$\$.\$\$\$"
 
+# A base directory whose staging directory does not fit DOS's 67 characters:
+# refused with exit 1, and /D does not remove the base directory.
+long='D:\AAAAAAAA\BBBBBBBB\CCCCCCCC\DDDDDDDD\EEEEEEEE\FFFFFFFF\GGGGGGG\H'  # 66: cut, it names itself
+mkdir -p "$T/d/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg/h"
+echo keep > "$T/d/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg/h/keep.txt"
+run "" <<B
+@ECHO OFF
+D:
+CD \SRC
+HUTCH $long
+IF ERRORLEVEL 1 ECHO PREPARE-RC=1
+HUTCH $long /D
+IF ERRORLEVEL 1 ECHO ERASE-RC=1
+CD
+B
+check "long base: message" contains "$T/out.txt" $'\r\nError: Cannot create directory '"$long"$'\\TOVEX$$$.$$$ !\r\n\r\n'
+check "long base: prepare exit 1" contains "$T/out.txt" 'PREPARE-RC=1'
+check "long base: /D exit 1" contains "$T/out.txt" 'ERASE-RC=1'
+check "long base: base directory kept" test -f "$T/d/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg/h/keep.txt"
+check "long base: nothing created" test -z "$(ls "$T/d/aaaaaaaa/bbbbbbbb/cccccccc/dddddddd/eeeeeeee/ffffffff/ggggggg/h" | grep -v keep.txt)"
+check "long base: no erasing line" test "$(count "$T/out.txt" 'Erasing')" -eq 0
+
 # Without a parameter: the notice and exit code 0.
 (cd "$T" && "$T/bin/hutch" > "$T/out.txt"); rc=$?
 check "notice" cmp -s "$T/out.txt" <(printf '\r\nHutch is only called internally by TOVEX.BAT.\r\n\r\n')

@@ -39,17 +39,48 @@ void EnterUnpackDir() {
 
 void LeaveUnpackDir() { ChangeToDir(ReturnDir); }
 
+namespace {
+
+bool NameTaken(const ShortString& path) { return FileExists(path) || DirExists(path); }
+
+// A free name for a newcomer whose name is taken in the bad-archive
+// directory: the same base with the extension .001 to .999; empty when
+// none is free.
+ShortString FreeNameIn(const ShortString& dir, const ShortString& name) {
+  for (int n = 1; n <= 999; ++n) {
+    const std::string digits = std::to_string(1000 + n).substr(1);
+    const ShortString candidate = BaseOf(name) + "." + digits;
+    if (!NameTaken(JoinPath(dir, candidate))) return candidate;
+  }
+  return ShortString();
+}
+
+}  // namespace
+
 void MoveToBadArchiveDir() {
   if (!options.MoveBadArchive && !options.MailMode) return;
   if (job.BadArchiveDir.Empty()) return;
   ShortString name = NameOf(job.ArchiveName);
-  ShortString destination(JoinPath(job.BadArchiveDir, name), 79);
+  // The destination in full: cut to 79 characters it would name another file.
+  ShortString destination = JoinPath(job.BadArchiveDir, name);
   if (AbsoluteName(destination) == AbsoluteName(job.ArchiveName)) return;
-  if (!DirExists(job.BadArchiveDir) && MakePath(job.BadArchiveDir) != 0) {
+  if (destination.Length() > 79 || (!DirExists(job.BadArchiveDir) && MakePath(job.BadArchiveDir) != 0)) {
     WriteMessage(MsgCannotCreateDir(job.BadArchiveDir));
     return;
   }
+  // An earlier bad archive of the same name is kept: the newcomer gets a
+  // free name beside it.
+  ShortString storedAs;
+  if (NameTaken(destination)) {
+    storedAs = FreeNameIn(job.BadArchiveDir, name);
+    destination = JoinPath(job.BadArchiveDir, storedAs);
+    if (storedAs.Empty() || destination.Length() > 79) {
+      WriteMessage(MsgNoFreeBadName(name, job.BadArchiveDir));
+      return;
+    }
+  }
   WriteMessage(MsgMovingArchive(name, job.BadArchiveDir));
+  if (!storedAs.Empty()) WriteMessage(MsgStoredAs(storedAs));
   MoveFile(job.ArchiveName, destination);
 }
 

@@ -15,6 +15,12 @@ inline std::string MsgCannotCreateDir(const ShortString& dir) {
 inline std::string MsgMovingArchive(const ShortString& name, const ShortString& dir) {
   return "\r\nMoving archive " + name.Str() + " to directory " + dir.Str() + "\r\n\r\n";
 }
+inline std::string MsgStoredAs(const ShortString& newName) {
+  return "Name already taken there, stored as " + newName.Str() + "\r\n\r\n";
+}
+inline std::string MsgNoFreeBadName(const ShortString& name, const ShortString& dir) {
+  return "\r\nNo free name for " + name.Str() + " in " + dir.Str() + ", archive kept\r\n\r\n";
+}
 inline std::string MsgRunFailed(std::int16_t result) {
   return "Error " + IntToText(result).Str() + " occured!\r\n";
 }

@@ -1,0 +1,242 @@
+// End-to-end runs of the built qx where a fault would lose data: paths that
+// do not fit DOS's capacities, mail mode's move back from MTMP$$$ (a file
+// that cannot be moved, files in subfolders, a MTMP$$$ that is a link, two
+// runs over one inbound directory).
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "run_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kZipBytes[] = "PK\x03\x04\x14\x00\x00\x00\x00\x00junkjunkjunkjunkjunkjunk";
+
+class SafetyRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qsXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    root_ = tmpl;
+    fs::create_directories(root_ + "/bin");
+    fs::create_directories(root_ + "/work");
+    fs::copy_file(QX_PATH, root_ + "/bin/qx");
+    fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+  }
+  void TearDown() override {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator(); ++it)
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(root_, ec);
+  }
+  ProgramResult Qx(const std::vector<std::string>& args) {
+    return RunProgram(root_ + "/bin/qx", args, {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}},
+                      root_ + "/work");
+  }
+  void Write(const std::string& rel, const std::string& bytes) {
+    fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
+    std::ofstream(root_ + "/" + rel, std::ios::binary) << bytes;
+  }
+  void Tool(const std::string& name, const std::string& script) {
+    Write("tools/" + name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + script);
+    chmod((root_ + "/tools/" + name).c_str(), 0755);
+  }
+  std::string Read(const std::string& rel) {
+    std::ifstream in(root_ + "/" + rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  bool Exists(const std::string& rel) { return fs::exists(fs::symlink_status(root_ + "/" + rel)); }
+  // A directory below the drive root whose DOS name ("D:\...") has exactly
+  // length characters; returns its host path relative to the root.
+  std::string DeepDir(int length, std::string& dosName) {
+    dosName = "D:";
+    std::string rel;
+    char letter = 'a';
+    while (static_cast<int>(dosName.size()) < length) {
+      int room = length - static_cast<int>(dosName.size()) - 1;
+      if (room > 8) room = room - 8 >= 2 ? 8 : room - 2;  // never leave a gap of one
+      std::string part(static_cast<std::size_t>(room), letter++);
+      dosName += "\\" + std::string(part.size(), static_cast<char>(part[0] - 'a' + 'A'));
+      rel += (rel.empty() ? "" : "/") + part;
+    }
+    fs::create_directories(root_ + "/" + rel);
+    return rel;
+  }
+
+  std::string root_;
+};
+
+// An inbound directory of 66 or 67 characters: its MTMP$$$ does not fit, so
+// the run ends with 254 before anything is unpacked, moved or removed.
+TEST_F(SafetyRun, MailInboundWhoseTempDirDoesNotFitIsLeftAlone) {
+  Tool("unzip", "echo mail > unpacked.pkt\nexit 0\n");
+  for (int length : {66, 67}) {
+    std::string dos;
+    const std::string in = DeepDir(length, dos);
+    ASSERT_EQ(dos.size(), static_cast<std::size_t>(length));
+    Write(in + "/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+    Write(in + "/other.pkt", "packet");
+    Write(in + "/nodelist.123", "nodes");
+    Write(in + "/sub/keep.txt", "keep");
+    const ProgramResult r = Qx({dos, "/M"});
+    EXPECT_EQ(r.exitCode, 254) << r.out;
+    EXPECT_EQ(r.out, "Kann Verzeichnis " + dos + "\\MTMP$$$ nicht erzeugen!\r\n\r\n");
+    for (const char* f : {"/x.mo0", "/other.pkt", "/nodelist.123", "/sub/keep.txt"})
+      EXPECT_TRUE(Exists(in + f)) << length << f;
+    fs::remove_all(root_ + "/" + in.substr(0, in.find('/')));
+  }
+}
+
+// A target longer than 67 characters is refused, not cut to its parent;
+// the same for the /A target named after the archive.
+TEST_F(SafetyRun, TargetLongerThanDosAllowsIsRefused) {
+  Tool("unzip", "echo ran >> \"${0%/*}/ran.txt\"\nexit 0\n");
+  Write("in/longbase.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  std::string dos;
+  const std::string parent = DeepDir(60, dos);
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"D:\\IN\\LONGBASE.ZIP", dos + "\\SEVENTY\\", "/D"}, dos + "\\SEVENTY"},
+      {{"D:\\IN\\LONGBASE.ZIP", dos + "\\", "/A", "/D"}, dos + "\\LONGBASE"},
+  };
+  for (const Case& c : cases) {
+    const ProgramResult r = Qx(c.args);
+    EXPECT_EQ(r.exitCode, 254) << r.out << c.args[1];
+    EXPECT_EQ(r.out, "Cannot create directory " + c.message + "!\r\n\r\n");
+    EXPECT_FALSE(Exists("tools/ran.txt")) << c.args[1];
+    EXPECT_TRUE(Exists("in/longbase.zip"));
+  }
+  EXPECT_EQ(fs::directory_iterator(root_ + "/" + parent), fs::directory_iterator());
+  // A target that fits (60 + "\\AB\\" + "LONGBASE\\" is too long, "\\A\\" fits) still unpacks.
+  const ProgramResult ok = Qx({"D:\\IN\\LONGBASE.ZIP", dos + "\\A\\", "/D"});
+  EXPECT_EQ(ok.exitCode, 0) << ok.out;
+  EXPECT_TRUE(Exists(parent + "/a"));
+  EXPECT_EQ(Read("tools/ran.txt"), "ran\n");
+  EXPECT_FALSE(Exists("in/longbase.zip"));
+}
+
+// A file that cannot be moved back (a read-only file of that name in the
+// inbound directory) stays in MTMP$$$, which is kept; the run fails.
+TEST_F(SafetyRun, MailFileThatCannotBeMovedBackIsKept) {
+  if (geteuid() == 0) {
+    // Root may replace a read-only file; a directory of that name blocks the
+    // move for everyone.
+    fs::create_directories(root_ + "/in/unpacked.pkt");
+  } else {
+    Write("in/unpacked.pkt", "older");
+    chmod((root_ + "/in/unpacked.pkt").c_str(), 0444);
+  }
+  Tool("unzip", "echo new mail > unpacked.pkt\necho other > other.pkt\nexit 0\n");
+  Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\IN", "/M"});
+  EXPECT_EQ(r.exitCode, 254) << r.out;
+  EXPECT_NE(r.out.find("Kann Datei D:\\IN\\MTMP$$$\\UNPACKED.PKT nicht nach D:\\IN verschieben!\r\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(Read("in/mtmp$$$/unpacked.pkt"), "new mail\n");
+  EXPECT_EQ(Read("in/other.pkt"), "other\n");  // what could be moved, was
+  EXPECT_FALSE(Exists("in/mtmp$$$/other.pkt"));
+}
+
+// Files that an unpacker put into subfolders of MTMP$$$ come back too,
+// flattened; a link the archive brought is not followed.
+TEST_F(SafetyRun, MailFilesInSubfoldersAreMovedBack) {
+  Write("outside/secret.txt", "secret");
+  Tool("unzip",
+       "mkdir -p sub/deeper\necho top > top.pkt\necho nested > sub/nested.pkt\n"
+       "echo deep > sub/deeper/deep.pkt\nln -s " + root_ + "/outside link\nexit 0\n");
+  Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\IN", "/M", "/Q"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(Read("in/top.pkt"), "top\n");
+  EXPECT_EQ(Read("in/nested.pkt"), "nested\n");
+  EXPECT_EQ(Read("in/deep.pkt"), "deep\n");
+  EXPECT_FALSE(Exists("in/secret.txt"));
+  EXPECT_EQ(Read("outside/secret.txt"), "secret");
+  EXPECT_FALSE(Exists("in/mtmp$$$"));
+  EXPECT_FALSE(Exists("in/x.mo0"));
+}
+
+// A MTMP$$$ that is a link is refused: nothing of its target is moved or removed.
+TEST_F(SafetyRun, MailTempDirThatIsALinkIsRefused) {
+  Write("outside/file.txt", "keep");
+  Write("outside/sub/deep.txt", "keep");
+  Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Tool("unzip", "exit 0\n");
+  fs::create_directory_symlink(root_ + "/outside", root_ + "/in/mtmp$$$");
+  const ProgramResult r = Qx({"D:\\IN", "/M"});
+  EXPECT_EQ(r.exitCode, 254) << r.out;
+  EXPECT_EQ(r.out, "Kann Verzeichnis D:\\IN\\MTMP$$$ nicht erzeugen!\r\n\r\n");
+  EXPECT_EQ(Read("outside/file.txt"), "keep");
+  EXPECT_EQ(Read("outside/sub/deep.txt"), "keep");
+  EXPECT_FALSE(Exists("in/file.txt"));
+  EXPECT_TRUE(Exists("in/x.mo0"));
+}
+
+// A second mail run over an inbound directory that one is working on leaves
+// at once with a message; the bundles are not taken for bad ones.
+TEST_F(SafetyRun, SecondMailRunOverOneInboundLeavesAtOnce) {
+  Tool("unzip",
+       "touch \"${0%/*}/started\"\n"
+       "i=0; while [ ! -e \"${0%/*}/go\" ] && [ $i -lt 300 ]; do sleep 0.02; i=$((i+1)); done\n"
+       "echo mail > mail.pkt\nexit 0\n");
+  Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("in/y.tu1", std::string(kZipBytes, sizeof kZipBytes - 1));
+  ProgramResult first;
+  std::thread t([&] { first = Qx({"D:\\IN", "/M"}); });
+  for (int i = 0; i < 300 && !Exists("tools/started"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const ProgramResult second = Qx({"D:\\IN", "/M"});
+  Write("tools/go", "");
+  t.join();
+  EXPECT_EQ(second.exitCode, 254) << second.out;
+  EXPECT_EQ(second.out, "Verzeichnis D:\\IN wird schon von QX bearbeitet!\r\n\r\n");
+  EXPECT_EQ(first.exitCode, 0) << first.out;
+  EXPECT_FALSE(Exists("in/badarc.$qx"));
+  EXPECT_FALSE(Exists("in/x.mo0"));
+  EXPECT_FALSE(Exists("in/y.tu1"));
+  EXPECT_EQ(Read("in/mail.pkt"), "mail\n");
+}
+
+}  // namespace
+
+namespace {
+
+// /B: a second bad archive of the same name does not replace the first; it
+// gets a free name beside it and QX says so. A destination that does not fit
+// 79 characters is not cut: the archive stays.
+TEST_F(SafetyRun, BadArchiveDirectoryKeepsEveryBadArchive) {
+  Tool("unzip", "exit 3\n");
+  for (const char* content : {"first", "second", "third"}) {
+    Write("in/broken.zip", std::string(kZipBytes, sizeof kZipBytes - 1) + content);
+    const ProgramResult r = Qx({"D:\\IN\\BROKEN.ZIP", "/BD:\\BAD"});
+    EXPECT_EQ(r.exitCode, 3) << r.out;
+    std::string expected = "Error 3 occured!\r\n\r\nMoving archive BROKEN.ZIP to directory D:\\BAD\r\n\r\n";
+    if (std::string(content) == "second") expected += "Name already taken there, stored as BROKEN.001\r\n\r\n";
+    if (std::string(content) == "third") expected += "Name already taken there, stored as BROKEN.002\r\n\r\n";
+    EXPECT_NE(r.out.find(expected), std::string::npos) << r.out;
+    EXPECT_FALSE(Exists("in/broken.zip"));
+  }
+  EXPECT_NE(Read("bad/broken.zip").find("first"), std::string::npos);
+  EXPECT_NE(Read("bad/broken.001").find("second"), std::string::npos);
+  EXPECT_NE(Read("bad/broken.002").find("third"), std::string::npos);
+
+  std::string dos;
+  DeepDir(70, dos);
+  Write("in/broken.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\IN\\BROKEN.ZIP", "/B" + dos});
+  EXPECT_EQ(r.exitCode, 3) << r.out;
+  EXPECT_NE(r.out.find("Cannot create directory " + dos + "!\r\n\r\n"), std::string::npos) << r.out;
+  EXPECT_TRUE(Exists("in/broken.zip"));
+}
+
+}  // namespace
