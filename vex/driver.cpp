@@ -178,7 +178,7 @@ int RunDevex() {
     ProcessArchives(command, args[1].c_str(), args.size() == 3 ? args[2].c_str() : nullptr);
   }
   ShutDown();
-  return ErrorCode;
+  return RunExitCode();
 }
 
 }  // namespace vex

@@ -30,6 +30,7 @@ bool SameTextIgnoringCase(const char* a, const char* b) {
 void CheckCrc() {
   if (ErrorCode != 0) return;
   if (FileCrc != HeaderLong(kOffFileCrc)) {
+    DamageFound = true;
     Write(kMsgCrcError);
     Wait(500);
   } else {

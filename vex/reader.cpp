@@ -57,6 +57,16 @@ std::uint32_t ReadRaw(void* buffer, std::uint32_t count, bool* failed = nullptr)
   return err != 0 ? 0 : done;
 }
 
+// True when the file position lies beyond the end of the volume: the data
+// of the previous header was cut short.
+bool PastEnd() {
+  std::uint32_t here, end;
+  if (dos::SeekFile(ArchiveHandle, 0, 1, here) != 0) return false;
+  if (dos::SeekFile(ArchiveHandle, 0, 2, end) != 0) return false;
+  SeekAbsolute(here);
+  return here > end;
+}
+
 }  // namespace
 
 std::uint16_t HeaderWord(int offset) {
@@ -82,27 +92,42 @@ void CloseArchive() {
 }
 
 bool ReadNextHeader(bool reportBroken) {
+  // In the header chain (reportBroken) the archive is damaged when it ends
+  // inside a header or inside the data before it; the end of the file
+  // exactly after the last file's data is the normal end.
+  auto cutShort = [reportBroken] {
+    if (reportBroken) DamageFound = true;
+    return false;
+  };
   if (!SeekForward(DataLeft)) return false;
   DataLeft = 0;
-  if (ReadRaw(HeaderBuffer, 4) < 4) return false;
+  std::uint32_t head = ReadRaw(HeaderBuffer, 4);
+  if (head < 4) {
+    if (head > 0 || (reportBroken && PastEnd())) return cutShort();
+    return false;
+  }
   std::uint32_t size = HeaderWord(2);
   std::uint32_t kept = size < kHeaderBodyKept ? size : kHeaderBodyKept;
   std::uint32_t got = ReadRaw(HeaderBuffer + 4, kept);
   // A short header must not show fields of the previous one.
   std::memset(HeaderBuffer + 4 + got, 0, kHeaderBufferSize - 4 - got);
-  if (got < kept) return false;
+  if (got < kept) return cutShort();
   std::uint32_t crc = CrcUpdate(0xFFFFFFFFu, HeaderBuffer + 4, kept);
   for (std::uint32_t rest = size - kept; rest > 0;) {
     std::uint32_t piece = rest < kScratchSize ? rest : kScratchSize;
-    if (ReadRaw(HeaderRest, piece) < piece) return false;
+    if (ReadRaw(HeaderRest, piece) < piece) return cutShort();
     crc = CrcUpdate(crc, HeaderRest, piece);
     rest -= piece;
   }
   DataLeft = (HeaderFlags() & kFlagDataSize) ? HeaderLong(kOffPackedSize) : 0;
   bool good = (crc & 0xFFFF) == HeaderWord(0);
-  if (!good && reportBroken) Write(kMsgArchiveBroken);
+  if (!good && reportBroken) {
+    Write(kMsgArchiveBroken);
+    DamageFound = true;
+  }
   return good;
 }
+
 
 bool FindMainHeader() {
   DataLeft = 0;

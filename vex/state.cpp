@@ -5,6 +5,7 @@
 namespace vex {
 
 std::uint16_t ErrorCode = 0;
+bool DamageFound = false;
 char CriticalDrive = 0;
 bool NotExtracting = false;
 bool OutputNotConsole = false;
@@ -16,6 +17,10 @@ bool StripPaths = false;
 bool LongNames = false;
 char OutputPath[kPathSize] = {};
 std::uint8_t* IoBuffer = nullptr;
+
+std::uint16_t RunExitCode() {
+  return DamageFound && ErrorCode < kExitDamaged ? std::uint16_t(kExitDamaged) : ErrorCode;
+}
 
 void CopyText(char* dst, const char* src, int size) {
   int n = 0;

@@ -10,6 +10,7 @@ constexpr int kPathSize = 260;
 enum ExitCodes : std::uint16_t {
   kExitOk = 0,
   kExitNoMemory = 1,
+  kExitDamaged = 2,  // a CRC error or a broken archive, and nothing higher
   kExitVolumeRefused = 3,
   kExitVolumeMissing = 5,
   kExitReadError = 6,
@@ -20,6 +21,13 @@ enum ExitCodes : std::uint16_t {
 };
 
 extern std::uint16_t ErrorCode;
+// Set when a file failed its CRC check or the archive was found damaged (a
+// wrong header CRC, a header or file data cut short). It stops nothing: every
+// file is still tried, and the run ends with kExitDamaged unless ErrorCode
+// says more.
+extern bool DamageFound;
+// The exit code of the run: ErrorCode, or kExitDamaged when that is higher.
+std::uint16_t RunExitCode();
 extern char CriticalDrive;       // 0 or 'A' + drive of the last INT 24h error
 extern bool NotExtracting;       // commands L, V and T
 extern bool OutputNotConsole;    // standard output is redirected

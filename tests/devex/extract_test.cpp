@@ -50,7 +50,7 @@ TEST_F(ExtractTest, TestCommandWritesNothingAndReportsCrc) {
   bad.crcOverride = 0x12345678;
   Build("A.VEX", {FileEntry("GOOD.TXT", SampleText(3000)), bad});
   RunResult r = Run({"t", "A", "OUT"});
-  EXPECT_EQ(r.exitCode, 0);  // CRC errors leave the exit code alone
+  EXPECT_EQ(r.exitCode, 2);  // a CRC error: the run goes on, the exit code tells
   EXPECT_NE(r.output.find("GOOD.TXT          CRC OK"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("BAD.TXT          CRC-check error"), std::string::npos);
   EXPECT_FALSE(Exists("out"));

@@ -27,5 +27,67 @@ TEST_F(HostileArchive, LoneEscInCommentDoesNotHang) {
   }
 }
 
+// Damage is reported in the exit code (2) while every message stays and
+// every file that can be extracted still is.
+TEST_F(HostileArchive, DamageEndsWithExitCodeTwo) {
+  const std::string first = SampleText(3000, 3);
+  const std::string second = "SECOND-FILE-CONTENTS-" + SampleText(2000, 4);
+  struct Case {
+    const char* what;
+    const char* command;
+    void (*damage)(std::string& archive, const std::string& second);
+    const char* message;  // must appear in the output
+    bool firstExtracted;
+  } cases[] = {
+      {"data cut short (x)", "x", [](std::string& a, const std::string&) { a.resize(a.size() - 10); },
+       "B.TXT          CRC-check error", true},
+      {"data cut short (t)", "t", [](std::string& a, const std::string&) { a.resize(a.size() - 10); },
+       "B.TXT          CRC-check error", false},
+      {"data cut short (l)", "l", [](std::string& a, const std::string&) { a.resize(a.size() - 10); },
+       "A.TXT", false},
+      {"flipped data byte", "x",
+       [](std::string& a, const std::string& s) { a[a.find(s) + 5] ^= 0x20; },
+       "B.TXT          CRC-check error", true},
+      {"broken header", "x",
+       [](std::string& a, const std::string& s) { a[a.find(s) - 3] ^= 0x01; },  // in B.TXT's name
+       "\nError: archive is broken", true},
+      {"ends inside a header", "x",
+       [](std::string& a, const std::string& s) { a.resize(a.find(s) - 20); },
+       "A.TXT          CRC OK", true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Build("D.VEX", {FileEntry("A.TXT", first), FileEntry("B.TXT", second, 0)});
+    std::string archive = Read("D.VEX");
+    c.damage(archive, second);
+    Put("D.VEX", archive);
+    RunResult r = Run({c.command, "D", "OUT"});
+    EXPECT_EQ(r.exitCode, 2) << c.what << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << r.output;
+    EXPECT_EQ(r.output.find("Error occurred"), std::string::npos) << c.what << r.output;
+    if (c.firstExtracted) {
+      EXPECT_EQ(Read("out/a.txt"), first) << c.what;
+    }
+    TearDown();
+  }
+  SetUp();
+}
+
+// A higher code set later in the run wins over the damage seen before it;
+// an undamaged archive still ends with 0.
+TEST_F(HostileArchive, HigherCodesWinOverDamage) {
+  auto bad = FileEntry("BAD.TXT", "contents");
+  bad.crcOverride = 0x01020304;
+  Build("H.VEX", {bad, FileEntry("OLD.TXT", "new")});
+  Put("OLD.TXT", "old");
+  RunOptions cancel;
+  cancel.keys = "c";
+  RunResult r = Run({"x", "H"}, cancel);
+  EXPECT_EQ(r.exitCode, 255) << r.output;
+  EXPECT_NE(r.output.find("BAD.TXT          CRC-check error"), std::string::npos) << r.output;
+  Build("G.VEX", {FileEntry("GOOD.TXT", "fine")});
+  EXPECT_EQ(Run({"t", "G"}).exitCode, 0);
+}
+
 }  // namespace
 }  // namespace vextest

@@ -76,7 +76,7 @@ TEST_F(ListingTest, TruncatedArchiveEndsQuietly) {
   std::string whole = Read("T.VEX");
   Put("T.VEX", whole.substr(0, whole.size() - 12));  // ends inside the second header
   RunResult r = Run({"l", "T"});
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 2);  // no message, but the exit code tells
   EXPECT_EQ(r.output.find("broken"), std::string::npos);
   EXPECT_NE(r.output.find(" 1 file\n"), std::string::npos) << r.output;
 }

@@ -36,7 +36,7 @@ TEST_F(PasswordTest, LineEditingAndQuestions) {
       {"empty line asks again", "abc", "\r\rabc\r", 3, 1, 0},
       {"backspace", "secret", "secrex\bt\r", 1, 1, 0},
       {"56 characters, the 57th is dropped", longest, longest + "zz\r", 1, 1, 0},
-      {"wrong password", "right", "wrong\r", 1, 0, 0},
+      {"wrong password", "right", "wrong\r", 1, 0, 2},
       {"ESC while typing", "abc", "ab\x1b", 1, 0, 255},
   };
   for (const Case& c : cases) {
@@ -48,7 +48,7 @@ TEST_F(PasswordTest, LineEditingAndQuestions) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.what << r.output;
     EXPECT_EQ(Count(r.output, kPrompt), c.prompts) << c.what;
     EXPECT_EQ(Count(r.output, "          CRC OK"), c.crcOk) << c.what;
-    if (c.crcOk == 0 && c.exitCode == 0)
+    if (c.crcOk == 0 && c.exitCode == 2)
       EXPECT_NE(r.output.find("          CRC-check error"), std::string::npos) << c.what;
     TearDown();
   }

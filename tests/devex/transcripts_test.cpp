@@ -116,7 +116,7 @@ TEST_F(AuditTranscript, CrcErrorAndAuthenticityAtTheEnd) {
   options.creationDate = vexwriter::DosDate(1996, 3, 9);
   Build("A.VEX", {bad}, options);
   RunResult r = RunOn({"t", "D:\\A.VEX", "D:\\"});
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(AfterBanner(r.output), kProcessingA + "\nTesting D:\\BAD.TXT          CRC-check error" +
                                        "\n\nAuthenticity Verification:\ncreated on 9.3.1996 by \nAUDIT TEAM\n");
 }
@@ -310,7 +310,7 @@ TEST_F(AuditListing, EmptyAndBrokenArchives) {
   broken[broken.size() - 6] ^= 0xFF;  // a byte of the second file's name
   WriteHostFile(Path("B.VEX"), broken);
   RunResult r = RunOn({"l", "D:\\B.VEX"});
-  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.output.find(" ONE.DAT\nError: archive is broken\n\n"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("\xB3 1 file\n"), std::string::npos);
 }
