@@ -1,81 +1,106 @@
 #include "dos/dir_reader.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <set>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "dos/aliases.h"
 #include "dos/cp437.h"
 
 namespace dos {
 namespace {
 
-// Best-effort CP437 rendering for alias building: characters without a
-// CP437 form become '_'.
-std::string AliasSource(const std::string& host) {
-  std::string cp;
-  if (Utf8ToCp437(host, cp)) return Cp437UpperText(cp);
-  std::string out;
-  for (size_t i = 0; i < host.size();) {
-    u8 c = static_cast<u8>(host[i]);
-    if (c < 0x80) {
-      out += static_cast<char>(Cp437Upper(c));
-      ++i;
-      continue;
-    }
-    size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-    std::string one;
-    if (i + len <= host.size() && Utf8ToCp437(host.substr(i, len), one)) {
-      out += Cp437UpperText(one);
-      i += len;
-    } else {
-      out += '_';
-      i += (i + len <= host.size()) ? len : 1;
-    }
-  }
-  return out;
-}
-
-std::string CleanAliasPart(std::string_view part, size_t maxLen) {
-  std::string out;
-  for (char ch : part) {
-    u8 c = static_cast<u8>(ch);
-    if (c == ' ' || c == '.') continue;
-    out += IsShortNameChar(c) ? static_cast<char>(c) : '_';
-    if (out.size() == maxLen) break;
-  }
-  return out;
-}
-
-struct Candidate {
-  size_t index;
-  std::string base;
-  std::string ext;
+// Which of several entries that want one DOS name gets it: the one that has
+// been in the directory longest (its birth time where the file system keeps
+// one, then its inode number), so an entry that appears later never takes a
+// name from one that was there before it.
+struct Age {
+  std::int64_t born = 0;
+  std::uint64_t inode = 0;
+  bool known = false;
 };
 
-// Alias base and extension of a host name that is no valid 8.3 name.
-Candidate AliasParts(size_t index, const std::string& host, bool exeView) {
-  std::string src = AliasSource(host);
-  size_t start = src.find_first_not_of('.');
-  src = start == std::string::npos ? std::string() : src.substr(start);
-  std::string base = src, ext;
-  size_t dot = src.rfind('.');
-  if (dot != std::string::npos) {
-    base = src.substr(0, dot);
-    ext = src.substr(dot + 1);
-  }
-  Candidate c{index, CleanAliasPart(base, 8), CleanAliasPart(ext, 3)};
-  if (c.base.empty()) c.base = "_";
-  if (exeView && c.ext.empty()) c.ext = "EXE";
-  return c;
-}
+class NameAssigner {
+ public:
+  NameAssigner(const std::string& hostDir, std::vector<HostEntry>& ents)
+      : hostDir_(hostDir), ents_(ents), ages_(ents.size()) {}
 
-std::string WithExt(const std::string& base, const std::string& ext) {
-  return ext.empty() ? base : base + "." + ext;
+  bool Taken(const std::string& name) const { return taken_.count(name) != 0; }
+  void Take(size_t i, const std::string& name) {
+    ents_[i].dos = name;
+    taken_.emplace(name, i);
+  }
+
+  // Every entry of wanting claims its name (claim(i)); an entry whose name is
+  // free and wanted by no other gets it, of several the eldest. Returns the
+  // entries that got nothing, in their order.
+  template <typename Claim>
+  std::vector<size_t> Settle(const std::vector<size_t>& wanting, Claim claim) {
+    std::unordered_map<std::string, std::vector<size_t>> claims;
+    std::vector<std::string> order;
+    claims.reserve(wanting.size());
+    for (size_t i : wanting) {
+      std::string name = claim(i);
+      auto& list = claims[name];
+      if (list.empty()) order.push_back(name);
+      list.push_back(i);
+    }
+    std::vector<size_t> left;
+    for (const std::string& name : order) {
+      std::vector<size_t>& list = claims[name];
+      if (name.empty() || Taken(name)) {
+        left.insert(left.end(), list.begin(), list.end());
+        continue;
+      }
+      size_t winner = list[0];
+      for (size_t k = 1; k < list.size(); ++k)
+        if (Elder(list[k], winner)) winner = list[k];
+      Take(winner, name);
+      for (size_t i : list)
+        if (i != winner) left.push_back(i);
+    }
+    std::sort(left.begin(), left.end());
+    return left;
+  }
+
+ private:
+  const Age& AgeOf(size_t i) {
+    Age& a = ages_[i];
+    if (a.known) return a;
+    a.known = true;
+    struct statx sx;
+    if (statx(AT_FDCWD, JoinHost(hostDir_, ents_[i].host).c_str(), AT_SYMLINK_NOFOLLOW,
+              STATX_BTIME | STATX_INO, &sx) == 0) {
+      if (sx.stx_mask & STATX_BTIME)
+        a.born = static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1000000000LL + sx.stx_btime.tv_nsec;
+      a.inode = sx.stx_ino;
+    }
+    return a;
+  }
+  bool Elder(size_t a, size_t b) {
+    const Age& x = AgeOf(a);
+    const Age& y = AgeOf(b);
+    if (x.born != y.born) return x.born < y.born;
+    if (x.inode != y.inode) return x.inode < y.inode;
+    return ents_[a].host < ents_[b].host;
+  }
+
+  const std::string& hostDir_;
+  std::vector<HostEntry>& ents_;
+  std::vector<Age> ages_;
+  std::unordered_map<std::string, size_t> taken_;
+};
+
+bool NeedsExeCheck(const HostEntry& e, unsigned char type) {
+  return !e.isDir && e.host.find('.') == std::string::npos && type != DT_FIFO && type != DT_CHR &&
+         type != DT_BLK && type != DT_SOCK;
 }
 
 }  // namespace
@@ -93,6 +118,12 @@ bool IsExecutableFile(const std::string& dir, const std::string& name) {
   return S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
 }
 
+std::string ExeViewName(const HostEntry& e) {
+  if (e.hostUpper.empty() || !IsValidShortName(e.hostUpper)) return std::string();
+  std::string exe = e.hostUpper + ".EXE";
+  return IsValidShortName(exe) ? exe : std::string();
+}
+
 std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut,
                                         const DirListing* previous) {
   DIR* d = opendir(hostDir.c_str());
@@ -101,74 +132,80 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
     return nullptr;
   }
   auto listing = std::make_shared<DirListing>();
+  std::vector<std::pair<std::string, unsigned char>> raw;
   while (dirent* e = readdir(d)) {
-    std::string name = e->d_name;
-    if (name == "." || name == "..") continue;
-    HostEntry entry;
-    entry.host = name;
-    bool isDir = e->d_type == DT_DIR;
-    if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
-      struct stat st;
-      isDir = stat(JoinHost(hostDir, name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    }
-    entry.isDir = isDir;
-    listing->entries.push_back(std::move(entry));
+    if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
+    raw.emplace_back(e->d_name, e->d_type);
   }
   closedir(d);
-  std::sort(listing->entries.begin(), listing->entries.end(),
-            [](const HostEntry& a, const HostEntry& b) { return a.host < b.host; });
+  std::sort(raw.begin(), raw.end());
+  std::vector<HostEntry>& ents = listing->entries;
+  ents.resize(raw.size());
+  std::vector<unsigned char> types(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    HostEntry& en = ents[i];
+    en.host = std::move(raw[i].first);
+    unsigned char type = raw[i].second;
+    bool isDir = type == DT_DIR;
+    if (type == DT_UNKNOWN || type == DT_LNK) {
+      struct stat st;
+      bool ok = stat(JoinHost(hostDir, en.host).c_str(), &st) == 0;
+      isDir = ok && S_ISDIR(st.st_mode);
+      type = !ok ? DT_UNKNOWN : isDir ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    en.isDir = isDir;
+    en.isRegular = type == DT_REG;
+    types[i] = type;
+    en.hostUpper = HostNameUpper437(en.host);
+  }
 
   // Pass 0: entries the previous reading knew keep their DOS names, so that
-  // names do not move while a program runs. Pass 1: entries whose own name
-  // is a valid 8.3 name keep it (the first in host order wins a clash).
-  // Pass 2: extensionless executables take the NAME.EXE view. Pass 3:
-  // everything else gets NAME~N.EXT in host order.
-  std::set<std::string> taken;
-  std::vector<HostEntry>& ents = listing->entries;
-  std::vector<int> exeCandidate(ents.size(), 0);
-  for (HostEntry& en : ents) en.hostUpper = HostNameUpper437(en.host);
+  // names do not move while a program runs. Then the entries whose own name
+  // is a valid 8.3 name take it, extensionless executables the NAME.EXE view
+  // (else their plain name), and every other entry its alias, level by level.
+  // Where several entries want one name, the eldest gets it.
+  NameAssigner names(hostDir, ents);
+  std::vector<size_t> own, exe, pool;
   if (previous) {
-    for (HostEntry& en : ents) {
-      auto it = previous->byHost.find(en.host);
+    for (size_t i = 0; i < ents.size(); ++i) {
+      auto it = previous->byHost.find(ents[i].host);
       if (it == previous->byHost.end()) continue;
       const HostEntry& old = previous->entries[it->second];
-      if (!old.removed && old.isDir == en.isDir && taken.insert(old.dos).second) en.dos = old.dos;
+      if (!old.removed && old.isDir == ents[i].isDir && !names.Taken(old.dos)) names.Take(i, old.dos);
     }
   }
+  std::vector<bool> exeView(ents.size(), false);
   for (size_t i = 0; i < ents.size(); ++i) {
     HostEntry& en = ents[i];
     if (!en.dos.empty()) continue;
-    bool noDot = en.host.find('.') == std::string::npos;
-    if (!en.isDir && noDot && IsExecutableFile(hostDir, en.host)) {
-      exeCandidate[i] = 1;
-      continue;
+    if (NeedsExeCheck(en, types[i]) && IsExecutableFile(hostDir, en.host)) {
+      exeView[i] = true;
+      (ExeViewName(en).empty() ? pool : exe).push_back(i);
+    } else if (!en.hostUpper.empty() && IsValidShortName(en.hostUpper)) {
+      own.push_back(i);
+    } else {
+      pool.push_back(i);
     }
-    if (!en.hostUpper.empty() && IsValidShortName(en.hostUpper) && taken.insert(en.hostUpper).second)
-      en.dos = en.hostUpper;
   }
-  for (size_t i = 0; i < ents.size(); ++i) {
-    HostEntry& en = ents[i];
-    if (!en.dos.empty() || !exeCandidate[i] || en.hostUpper.empty() || !IsValidShortName(en.hostUpper))
-      continue;
-    std::string exe = en.hostUpper + ".EXE";
-    if (IsValidShortName(exe) && taken.insert(exe).second)
-      en.dos = exe;
-    else if (taken.insert(en.hostUpper).second)
-      en.dos = en.hostUpper;
-  }
-  for (size_t i = 0; i < ents.size(); ++i) {
-    HostEntry& en = ents[i];
-    if (!en.dos.empty()) continue;
-    Candidate c = AliasParts(i, en.host, exeCandidate[i] != 0);
-    for (int n = 1; n < 1000000; ++n) {
-      std::string tail = "~" + std::to_string(n);
-      std::string alias = WithExt(c.base.substr(0, 8 - tail.size()) + tail, c.ext);
-      if (taken.insert(alias).second) {
-        en.dos = alias;
+  auto ownName = [&](size_t i) { return ents[i].hostUpper; };
+  for (size_t i : names.Settle(own, ownName)) pool.push_back(i);
+  std::vector<size_t> plain = names.Settle(exe, [&](size_t i) { return ExeViewName(ents[i]); });
+  for (size_t i : names.Settle(plain, ownName)) pool.push_back(i);
+  std::sort(pool.begin(), pool.end());
+  for (int level = 0; level < kAliasLevels && !pool.empty(); ++level)
+    pool = names.Settle(pool, [&](size_t i) { return AliasOf(ents[i].host, level, exeView[i]); });
+  for (size_t i : pool)
+    for (int level = kAliasLevels;; ++level) {
+      std::string alias = AliasOf(ents[i].host, level, exeView[i]);
+      if (!names.Taken(alias)) {
+        names.Take(i, alias);
         break;
       }
     }
-  }
+
+  listing->byHost.reserve(ents.size());
+  listing->byHostUpper.reserve(ents.size());
+  listing->byDos.reserve(ents.size());
   for (size_t i = 0; i < ents.size(); ++i) {
     listing->byHost.emplace(ents[i].host, i);
     if (!ents[i].hostUpper.empty() && !listing->byHostUpper.emplace(ents[i].hostUpper, i).second)
@@ -177,6 +214,5 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
   }
   return listing;
 }
-
 
 }  // namespace dos

@@ -21,7 +21,7 @@ void EnsureLoaded() { Drive(0); }
 
 // Looks a directory component up, trying the host spelling directly before
 // reading the directory (keeps deep paths under busy directories cheap).
-bool StepInto(const std::string& host, const std::string& part, bool wantDosName,
+bool StepInto(const std::string& host, const std::string& part, bool wantDosName, bool cutLongNames,
               std::string& next, std::string* dosName) {
   if (!wantDosName) {
     struct stat st;
@@ -33,7 +33,7 @@ bool StepInto(const std::string& host, const std::string& part, bool wantDosName
   }
   auto listing = ListHostDir(host);
   if (!listing) return false;
-  const HostEntry* e = FindEntry(*listing, part);
+  const HostEntry* e = FindEntry(*listing, part, cutLongNames);
   if (!e || !e->isDir) return false;
   next = JoinHost(host, e->host);
   if (dosName) *dosName = e->dos;
@@ -127,7 +127,8 @@ u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string
   for (const std::string& part : parts) {
     if (HasWildcards(part)) return kPathNotFound;
     std::string next, dosName;
-    if (!StepInto(host, part, dosParts != nullptr, next, &dosName)) return kPathNotFound;
+    if (!StepInto(host, part, dosParts != nullptr, !Drive(drive).longNames, next, &dosName))
+      return kPathNotFound;
     host = next;
     if (dosParts) dosParts->push_back(dosName);
   }
@@ -163,7 +164,7 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
   if (!HasWildcards(out.last)) {
     auto listing = ListHostDir(out.hostDir);
     if (!listing) return kPathNotFound;
-    if (const HostEntry* e = FindEntry(*listing, out.last)) {
+    if (const HostEntry* e = FindEntry(*listing, out.last, !Drive(path.drive).longNames)) {
       out.exists = true;
       out.isDir = e->isDir;
       out.host = JoinHost(out.hostDir, e->host);
@@ -185,7 +186,15 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
                                                                                   : Cp437ToUtf8(out.last));
   } else {
     std::string shortName = ShortFormOfNewName(out.last);
-    if (!shortName.empty()) {
+    std::string upper = Cp437UpperText(out.last);
+    while (!upper.empty() && upper.back() == '.') upper.pop_back();
+    if (!shortName.empty() && shortName != upper && Drive(path.drive).longNames) {
+      // A name longer than 8.3 is made under its whole spelling where the
+      // drive keeps long names, so that the same name finds it again (a
+      // lookup never cuts a name, see FindEntry).
+      std::string name = out.last.substr(0, out.last.find_last_not_of('.') + 1);
+      out.host = JoinHost(out.hostDir, HostNameForNew(name));
+    } else if (!shortName.empty()) {
       out.host = JoinHost(out.hostDir, HostNameForNew(ShortFormOfNewName(out.last, true)));
       out.dosLast = shortName;
     }

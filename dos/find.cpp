@@ -8,6 +8,7 @@
 #include "dos/attributes.h"
 #include "dos/cp437.h"
 #include "dos/dostime.h"
+#include "dos/drives.h"
 #include "dos/names.h"
 #include "dos/resolve.h"
 
@@ -62,6 +63,34 @@ bool NameMatches(const char pattern[11], const std::string& dos) {
   return FcbMatch(pattern, fcb);
 }
 
+// A pattern that fits the 8.3 form (at most one dot, 8 and 3 characters).
+bool IsShortPattern(const std::string& pattern) {
+  size_t dot = pattern.find('.');
+  if (dot == std::string::npos) return pattern.size() <= 8;
+  return pattern.find('.', dot + 1) == std::string::npos && dot <= 8 && pattern.size() - dot - 1 <= 3;
+}
+
+// "*" any run of characters, "?" exactly one; both texts upper case.
+bool GlobMatch(const std::string& pattern, const std::string& text) {
+  size_t p = 0, t = 0, starP = std::string::npos, starT = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starT = t;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      t = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
 void FillData(const std::string& dos, const struct stat& st, u8 attr, FindData& data) {
   data.attr = attr;
   HostTimeToDos(st.st_mtime, data.time, data.date);
@@ -106,8 +135,26 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data) {
     size_t slash = hostDir.rfind('/');
     if (NameMatches(fcb, "..")) state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash)});
   }
-  for (const HostEntry& e : listing->entries)
-    if (!e.removed && NameMatches(fcb, e.dos)) state->items.push_back({e.dos, JoinHost(hostDir, e.host)});
+  auto add = [&](const HostEntry& e) { state->items.push_back({e.dos, JoinHost(hostDir, e.host)}); };
+  bool cutLongNames = !DriveHasLongNames(path.drive);
+  if (last == "." || last == "..") {
+    // only the directory entries above
+  } else if (!HasWildcards(last)) {
+    // A plain name finds the entry that opening it would open: its DOS
+    // name, or its long host name in any case (never another entry's name
+    // through the first 8 and 3 characters).
+    const HostEntry* e = FindEntry(*listing, last, cutLongNames);
+    if (e && !e->removed) add(*e);
+  } else if (IsShortPattern(last) || cutLongNames) {
+    for (const HostEntry& e : listing->entries)
+      if (!e.removed && NameMatches(fcb, e.dos)) add(e);
+  } else {
+    // A longer pattern ("REPORT2024*.ARJ") is matched against the long
+    // names, as cutting it to 8.3 would select other entries.
+    std::string upper = Cp437UpperText(last);
+    for (const HostEntry& e : listing->entries)
+      if (!e.removed && GlobMatch(upper, e.hostUpper.empty() ? e.dos : e.hostUpper)) add(e);
+  }
   data.state = state;
   return FindNext(data);
 }

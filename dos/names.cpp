@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "dos/aliases.h"
 #include "dos/cp437.h"
 #include "dos/dir_reader.h"
 
@@ -117,24 +118,32 @@ void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName,
   CachedDir* c = CacheAfterOwnChange(hostDir);
   if (!c) return;
   DirListing& l = *c->listing;
-  std::string upper = HostNameUpper437(hostName);
-  bool plain = !upper.empty() && IsValidShortName(upper) &&
-               !l.byHost.count(hostName) && !l.byHostUpper.count(upper) && !l.byDos.count(upper) &&
-               (isDir || hostName.find('.') != std::string::npos || !IsExecutableFile(hostDir, hostName));
-  if (!plain) {
+  if (l.byHost.count(hostName)) {
     c->stale = true;
     return;
   }
+  // The new entry is the youngest: it takes the first of its names that no
+  // entry holds, as a fresh reading would give it.
   HostEntry e;
   e.host = hostName;
-  e.dos = upper;
-  e.hostUpper = upper;
+  e.hostUpper = HostNameUpper437(hostName);
   e.isDir = isDir;
+  e.isRegular = !isDir;
+  bool exeView = !isDir && hostName.find('.') == std::string::npos && IsExecutableFile(hostDir, hostName);
+  auto free = [&l](const std::string& name) { return !name.empty() && !l.byDos.count(name); };
+  std::string exe = exeView ? ExeViewName(e) : std::string();
+  bool ownValid = !e.hostUpper.empty() && IsValidShortName(e.hostUpper);
+  if (free(exe)) e.dos = exe;
+  else if (ownValid && free(e.hostUpper)) e.dos = e.hostUpper;
+  for (int level = 0; e.dos.empty(); ++level) {
+    std::string alias = AliasOf(hostName, level, exeView);
+    if (free(alias)) e.dos = alias;
+  }
   size_t index = l.entries.size();
-  l.entries.push_back(std::move(e));
+  if (!e.hostUpper.empty() && !l.byHostUpper.emplace(e.hostUpper, index).second) l.hasCaseTwins = true;
   l.byHost.emplace(hostName, index);
-  l.byHostUpper.emplace(upper, index);
-  l.byDos.emplace(upper, index);
+  l.byDos.emplace(e.dos, index);
+  l.entries.push_back(std::move(e));
 }
 
 void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostName) {
@@ -182,27 +191,27 @@ void AdoptDosName(const std::string& hostDir, const std::string& hostName, const
   l.byDos[dosName] = index;
 }
 
-const HostEntry* FindEntry(const DirListing& listing, std::string_view component) {
+const HostEntry* FindEntry(const DirListing& listing, std::string_view component, bool cutLongNames) {
   const std::vector<HostEntry>& ents = listing.entries;
-  auto exact = listing.byHost.find(std::string(component));
-  if (exact == listing.byHost.end()) exact = listing.byHost.find(Cp437ToUtf8(component));
-  if (exact != listing.byHost.end()) return &ents[exact->second];
   std::string upper = Cp437UpperText(component);
   // "NAME." means NAME without extension.
   while (!upper.empty() && upper.back() == '.' && upper != "." && upper != "..") upper.pop_back();
+  auto d = listing.byDos.find(upper);
+  if (d != listing.byDos.end()) return &ents[d->second];
+  auto exact = listing.byHost.find(std::string(component));
+  if (exact == listing.byHost.end()) exact = listing.byHost.find(Cp437ToUtf8(component));
+  if (exact != listing.byHost.end()) return &ents[exact->second];
   if (!upper.empty()) {
     auto u = listing.byHostUpper.find(upper);
     if (u != listing.byHostUpper.end()) return &ents[u->second];
   }
-  auto d = listing.byDos.find(upper);
-  if (d != listing.byDos.end()) return &ents[d->second];
-  // Like DOS, a name longer than 8.3 stands for its first 8 and 3 characters.
+  if (!cutLongNames) return nullptr;
+  // A drive without long names is a plain FAT volume: there a longer name
+  // stands for its first 8 and 3 characters, as under DOS.
   std::string cut = ShortFormOfNewName(component);
   if (cut.empty() || cut == upper) return nullptr;
   auto c = listing.byDos.find(cut);
-  if (c != listing.byDos.end()) return &ents[c->second];
-  auto cu = listing.byHostUpper.find(cut);
-  return cu != listing.byHostUpper.end() ? &ents[cu->second] : nullptr;
+  return c != listing.byDos.end() ? &ents[c->second] : nullptr;
 }
 
 bool IsShortNameChar(u8 c) {

@@ -1,8 +1,8 @@
 // The DOS (8.3) view of a host directory: every host entry gets a DOS name,
-// its own when it is a valid 8.3 name in code page 437, else a generated
-// alias such as LONGFI~1.ZIP. Listings are cached per directory and re-read
-// when the directory changes on the host; an entry keeps its DOS name for
-// as long as the program runs.
+// its own when it is a valid 8.3 name in code page 437, else an alias derived
+// from the name (LON~K2F7.ZIP, see aliases.h). Listings are cached per
+// directory and re-read when the directory changes on the host; an entry
+// keeps its DOS name for as long as the program runs.
 #pragma once
 #include <memory>
 #include <string>
@@ -18,6 +18,7 @@ struct HostEntry {
   std::string dos;       // DOS name, upper case CP437 ("README.TXT", "UNZIP.EXE")
   std::string hostUpper; // host name in CP437, upper case; empty if not representable
   bool isDir = false;
+  bool isRegular = false;  // a regular file (after links), as the listing saw it
   bool removed = false;  // deleted by the layer since the directory was read
 };
 
@@ -49,9 +50,13 @@ void ResetHostDirCache();
 void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName, bool isDir);
 void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostName);
 
-// Finds a DOS name component in a listing: exact host spelling, then
-// case-insensitively, then through the DOS name (alias). nullptr if absent.
-const HostEntry* FindEntry(const DirListing& listing, std::string_view component);
+// Finds a DOS name component in a listing: through the DOS name (own name or
+// alias), then the exact host spelling, then the host name in any case. A
+// name longer than 8.3 finds only its own long name, never another entry
+// through its first 8 and 3 characters, except with cutLongNames (a drive
+// without long names, where DOS cuts every name). nullptr if absent.
+const HostEntry* FindEntry(const DirListing& listing, std::string_view component,
+                           bool cutLongNames = false);
 
 // Makes the entry hostName of hostDir show under dosName (a valid 8.3 name
 // another program knows it by); an entry that held dosName takes the

@@ -383,9 +383,10 @@ TEST_F(AuditOutput, ObstaclesAndTheirMessages) {
 
 // Without long names every component after the root is cut to 8.3, the
 // destination's too; directory components take ~1, only the last
-// component looks for a free number.
+// component looks for a free number. (A plain FAT drive holds no long
+// names, so the destination's 8.3 form is a directory of its own.)
 TEST_F(AuditOutput, ShortNamesOnAPlainDriveIncludeTheDestination) {
-  Mkdir("E2/LONGDESTINATION");
+  Mkdir("E2");
   Build("A.VEX", {FileEntry("VERYLONGDIRECTORY\\FILE.TXT", "f"), FileEntry("SHORT.TXT", "s"),
                   FileEntry("LONGERNAME.TXT", "l")});
   RunOptions fat = On("nn");
@@ -401,7 +402,7 @@ TEST_F(AuditOutput, ShortNamesOnAPlainDriveIncludeTheDestination) {
             kProcessingA + "\n File exists: E:\\LONGDE~1\\VERYLO~1\\FILE.TXT" + kAsk + "No" +
                 "\n File exists: E:\\LONGDE~1\\SHORT.TXT" + kAsk + "No" +
                 "\nExtracting E:\\LONGDE~1\\LONGER~2.TXT" + kOk + "\n");
-  EXPECT_EQ(Read("E2/LONGDESTINATION/LONGER~2.TXT"), "l");
+  EXPECT_EQ(Read("E2/longde~1/LONGER~2.TXT"), "l");
 }
 
 using AuditPassword = AuditTree;

@@ -82,7 +82,7 @@ TEST(StartDirectory, CurrentDriveCoversTheHostWorkingDirectory) {
   dos::ReloadDriveTable();
   EXPECT_EQ(dos::GetCurrentDrive(), 3);
   dos::GetCurrentDir(0, dir);
-  EXPECT_EQ(dir, "WORKDI~1");
+  EXPECT_EQ(dir, "WOR~MYPV");
   ASSERT_EQ(chdir(old), 0);
   unsetenv("DOSDRIVES");
   dos::ReloadDriveTable();
@@ -104,14 +104,14 @@ TEST(StartDirectory, ChildTakesOverTheSessionsNamesForItsDirectory) {
   dos::ReloadDriveTable();
   std::string dir;
   dos::GetCurrentDir(0, dir);
-  EXPECT_EQ(dir, "LONGDI~2");  // a fresh view
-  dos::LocalState().SetCurrentDir(2, "LONGDI~1");  // what the session says
+  EXPECT_EQ(dir, "LON~05GX");  // a fresh view
+  dos::LocalState().SetCurrentDir(2, "LON~X1J1");  // what the session says
   dos::AdoptSessionDirectoryNames();
   std::string name;
   ASSERT_EQ(dos::TrueName("C:\\Long Dir B", name), 0);
-  EXPECT_EQ(name, "C:\\LONGDI~1");
+  EXPECT_EQ(name, "C:\\LON~X1J1");
   ASSERT_EQ(dos::TrueName("C:\\Long Dir A", name), 0);
-  EXPECT_EQ(name, "C:\\LONGDI~2");
+  EXPECT_EQ(name, "C:\\LON~05GX");
   dos::u8 attr;
   EXPECT_EQ(dos::GetAttributes("MINE.TXT", attr), 0);
   ASSERT_EQ(chdir(old), 0);

@@ -181,17 +181,28 @@ TEST_F(FilesTest, RenameKeepsTheCaseStyleOfTheHostName) {
   EXPECT_EQ(d_.Read("new.zip"), "zip");
 }
 
-TEST_F(FilesTest, OverlongNamesStandForTheir83Form) {
+// A name longer than 8.3 finds its own long name or nothing: never another
+// entry through its first 8 and 3 characters (except on a plain FAT drive,
+// where DOS cuts every name).
+TEST_F(FilesTest, OverlongNamesFindOnlyTheirOwnLongName) {
   d_.WriteFile("longfile.tex", "t");
+  d_.WriteFile("REPORT20.ARJ", "other");
   u16 h;
-  ASSERT_EQ(dos::OpenFile("D:\\LONGFILENAME.TEXT", 0, h), 0);
-  dos::CloseFile(h);
   u8 attr;
-  EXPECT_EQ(dos::GetAttributes("D:\\LONGFI~1.TEXT", attr), dos::kFileNotFound);
-  ASSERT_EQ(dos::CreateFile("D:\\LONGFI~1.TEXT", 0, h), 0);
+  EXPECT_EQ(dos::OpenFile("D:\\LONGFILENAME.TEXT", 0, h), dos::kFileNotFound);
+  EXPECT_EQ(dos::GetAttributes("D:\\REPORT2024.ARJ", attr), dos::kFileNotFound);
+  EXPECT_EQ(dos::DeleteFile("D:\\REPORT2024.ARJ"), dos::kFileNotFound);
+  EXPECT_EQ(d_.Read("REPORT20.ARJ"), "other");
+  d_.WriteFile("report2024.arj", "mine");
+  ASSERT_EQ(dos::OpenFile("D:\\REPORT2024.ARJ", 0, h), 0);
+  char buf[8] = {};
+  u16 done = 0;
+  dos::ReadFile(h, buf, sizeof buf, done);
   dos::CloseFile(h);
-  EXPECT_EQ(dos::GetAttributes("D:\\LONGFI~1.TEXT", attr), 0);
-  EXPECT_TRUE(d_.Exists("longfi~1.tex"));
+  EXPECT_EQ(std::string(buf, done), "mine");
+  e_.WriteFile("longfile.tex", "t");
+  ASSERT_EQ(dos::OpenFile("E:\\LONGFILENAME.TEXT", 0, h), 0);
+  dos::CloseFile(h);
 }
 
 TEST_F(FilesTest, DirectoriesCreateRemoveAndCurrent) {

@@ -51,7 +51,7 @@ TEST_F(FindTest, MaskSelectsHiddenSystemAndDirectories) {
   EXPECT_EQ(Find("D:\\*.*", 0), (Names{"PLAIN.TXT", "RO.TXT"}));
   EXPECT_EQ(last_, dos::kNoMoreFiles);
   EXPECT_EQ(Find("D:\\*.*", 0x10), (Names{"PLAIN.TXT", "RO.TXT", "SUB"}));
-  EXPECT_EQ(Find("D:\\*.*", 0x02), (Names{"HIDDEN~1", "PLAIN.TXT", "RO.TXT"}));
+  EXPECT_EQ(Find("D:\\*.*", 0x02), (Names{"HID~0RF0", "PLAIN.TXT", "RO.TXT"}));
   EXPECT_EQ(Find("D:\\*.*", 0x08), Names{});  // never a volume label
   EXPECT_EQ(last_, dos::kNoMoreFiles);
 }

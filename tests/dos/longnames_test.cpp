@@ -18,19 +18,19 @@ TEST_F(LongNamesTest, ShortAndLongFormsOfExistingNames) {
   d_.WriteFile("Long Directory/Report for March.txt");
   std::string out;
   ASSERT_EQ(dos::GetShortPathName("D:\\Long Directory\\Report for March.txt", out), 0);
-  EXPECT_EQ(out, "D:\\LONGDI~1\\REPORT~1.TXT");
-  ASSERT_EQ(dos::GetLongPathName("D:\\LONGDI~1\\REPORT~1.TXT", out), 0);
+  EXPECT_EQ(out, "D:\\LON~PYD5\\REP~3KY2.TXT");
+  ASSERT_EQ(dos::GetLongPathName("D:\\LON~PYD5\\REP~3KY2.TXT", out), 0);
   EXPECT_EQ(out, "D:\\Long Directory\\Report for March.txt");
   ASSERT_EQ(dos::ChangeDir("D:\\Long Directory"), 0);
   ASSERT_EQ(dos::GetShortPathName(".", out), 0);
-  EXPECT_EQ(out, "D:\\LONGDI~1");
+  EXPECT_EQ(out, "D:\\LON~PYD5");
   ASSERT_EQ(dos::LongGetCurrentDir(0, out), 0);
   EXPECT_EQ(out, "Long Directory");
   ASSERT_EQ(dos::GetLongPathName(".", out), 0);
   EXPECT_EQ(out, "D:\\Long Directory");
   ASSERT_EQ(dos::GetLongPathName("D:\\", out), 0);
   EXPECT_EQ(out, "D:\\");
-  EXPECT_EQ(dos::GetShortPathName("D:\\LONGDI~1\\MISSING.TXT", out), dos::kFileNotFound);
+  EXPECT_EQ(dos::GetShortPathName("D:\\LON~PYD5\\MISSING.TXT", out), dos::kFileNotFound);
   EXPECT_EQ(dos::GetShortPathName("D:\\NODIR\\MISSING.TXT", out), dos::kPathNotFound);
 }
 
@@ -99,7 +99,7 @@ TEST_F(LongNamesTest, DirectoriesUnderLongNames) {
   ASSERT_EQ(dos::LongChangeDir("D:\\Program Files"), 0);
   std::string cur;
   dos::GetCurrentDir(0, cur);
-  EXPECT_EQ(cur, "PROGRA~1");
+  EXPECT_EQ(cur, "PRO~4772");
   ASSERT_EQ(dos::ChangeDir("D:\\"), 0);
   EXPECT_EQ(dos::LongRemoveDir("D:\\Program Files"), 0);
   EXPECT_FALSE(d_.Exists("Program Files"));

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "dos/aliases.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/find.h"
@@ -35,10 +40,20 @@ TEST_F(NamesTest, ResolvesExactThenCaseInsensitively) {
   EXPECT_EQ(Host("D:\\SUB\\README.TXT"), d_.Path("Sub/ReadMe.txt"));
   EXPECT_EQ(Host("d:\\sub\\readme.txt"), d_.Path("Sub/ReadMe.txt"));
   EXPECT_EQ(Host("D:\\Sub\\ReadMe.txt"), d_.Path("Sub/ReadMe.txt"));
-  // Two host names that differ only in case: the exact one wins.
+  // Two host names that differ only in case: the DOS name stays with the
+  // one that was there first, in this run and the next; the newcomer
+  // answers to its alias (a search and an open agree on both).
   d_.WriteFile("Sub/README.TXT");
-  EXPECT_EQ(Host("D:\\SUB\\README.TXT"), d_.Path("Sub/README.TXT"));
-  EXPECT_EQ(Host("D:\\SUB\\ReadMe.txt"), d_.Path("Sub/ReadMe.txt"));
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(Host("D:\\SUB\\README.TXT"), d_.Path("Sub/ReadMe.txt"));
+    EXPECT_EQ(Host("D:\\SUB\\ReadMe.txt"), d_.Path("Sub/ReadMe.txt"));
+    EXPECT_EQ(Host("D:\\SUB\\REA~A6DJ.TXT"), d_.Path("Sub/README.TXT"));
+    std::vector<std::string> found;
+    dos::FindData f;
+    for (u16 err = dos::FindFirst("D:\\SUB\\*.TXT", 0, f); err == 0; err = dos::FindNext(f)) found.push_back(f.name);
+    EXPECT_EQ(found, (std::vector<std::string>{"REA~A6DJ.TXT", "README.TXT"}));
+    dos::ResetHostDirCache();  // as the next program sees it
+  }
 }
 
 TEST_F(NamesTest, MissingPartsGiveDosErrors) {
@@ -59,13 +74,13 @@ TEST_F(NamesTest, LongAndUnsafeHostNamesGetStableAliases) {
   d_.WriteFile("a>b.zip");
   d_.WriteFile("x y;z=w+v,u[1].txt");
   d_.WriteFile(".profile");
-  // Aliases follow host-name order and survive a re-read of the directory.
-  EXPECT_EQ(TrueNameOf("D:\\longfilename one.zip"), "D:\\LONGFI~1.ZIP");
-  EXPECT_EQ(TrueNameOf("D:\\longfilename two.zip"), "D:\\LONGFI~2.ZIP");
-  EXPECT_EQ(Host("D:\\LONGFI~2.ZIP"), d_.Path("longfilename two.zip"));
-  EXPECT_EQ(TrueNameOf("D:\\a>b.zip"), "D:\\A_B~1.ZIP");
-  EXPECT_EQ(Host("D:\\A_B~1.ZIP"), d_.Path("a>b.zip"));
-  EXPECT_EQ(TrueNameOf("D:\\.profile"), "D:\\PROFIL~1");
+  // An alias is a prefix of the name and a hash of the whole name.
+  EXPECT_EQ(TrueNameOf("D:\\longfilename one.zip"), "D:\\LON~2RT9.ZIP");
+  EXPECT_EQ(TrueNameOf("D:\\longfilename two.zip"), "D:\\LON~NGGM.ZIP");
+  EXPECT_EQ(Host("D:\\LON~NGGM.ZIP"), d_.Path("longfilename two.zip"));
+  EXPECT_EQ(TrueNameOf("D:\\a>b.zip"), "D:\\A_B~ER3T.ZIP");
+  EXPECT_EQ(Host("D:\\A_B~ER3T.ZIP"), d_.Path("a>b.zip"));
+  EXPECT_EQ(TrueNameOf("D:\\.profile"), "D:\\PRO~QVT3");
   // No alias ever holds a blank or a character the command line treats specially.
   dos::FindData f;
   int seen = 0;
@@ -75,18 +90,85 @@ TEST_F(NamesTest, LongAndUnsafeHostNamesGetStableAliases) {
     ++seen;
   }
   EXPECT_EQ(seen, 5);
-  d_.WriteFile("aaa long name.zip");  // sorts first: takes ~1 from now on
-  EXPECT_EQ(TrueNameOf("D:\\aaa long name.zip"), "D:\\AAALON~1.ZIP");
+  // A newcomer that sorts first takes nothing from the others, in this run
+  // and in the next.
+  d_.WriteFile("aaa long name.zip");
+  d_.WriteFile("longfilename 0.zip");
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(TrueNameOf("D:\\aaa long name.zip"), "D:\\AAA~IB2M.ZIP");
+    EXPECT_EQ(TrueNameOf("D:\\longfilename one.zip"), "D:\\LON~2RT9.ZIP");
+    EXPECT_EQ(Host("D:\\LON~NGGM.ZIP"), d_.Path("longfilename two.zip"));
+    dos::ResetHostDirCache();
+  }
+}
+
+// Many names with one prefix: every one gets its own alias, linear in their
+// number; when one hash is wanted twice the entry that was there first keeps
+// it, and the others take the next level's, in every later run too.
+TEST_F(NamesTest, ManyNamesWithOnePrefix) {
+  const int kCount = 3000;
+  char name[64];
+  for (int i = 0; i < kCount; ++i) {
+    snprintf(name, sizeof name, "longprefix_%05d.txt", i);
+    d_.WriteFile(name);
+  }
+  std::vector<std::string> before;
+  dos::FindData f;
+  for (u16 err = dos::FindFirst("D:\\*.TXT", 0, f); err == 0; err = dos::FindNext(f)) before.push_back(f.name);
+  ASSERT_EQ(before.size(), static_cast<size_t>(kCount));
+  std::vector<std::string> sorted = before;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+  for (int i = 0; i < kCount; i += 997) {
+    snprintf(name, sizeof name, "D:\\longprefix_%05d.txt", i);
+    EXPECT_EQ(TrueNameOf(name), "D:\\" + before[static_cast<size_t>(i)]) << name;
+  }
+  // A sibling with the same prefix, then a fresh start: nobody moves.
+  d_.WriteFile("longprefix_.txt");
+  d_.WriteFile("longprefix_00000a.txt");
+  dos::ResetHostDirCache();
+  std::vector<std::string> after;
+  for (u16 err = dos::FindFirst("D:\\*.TXT", 0, f); err == 0; err = dos::FindNext(f))
+    if (Host((std::string("D:\\") + f.name).c_str()).find("longprefix_.txt") == std::string::npos &&
+        Host((std::string("D:\\") + f.name).c_str()).find("00000a") == std::string::npos)
+      after.push_back(f.name);
+  EXPECT_EQ(after, before);
+}
+
+// Two names whose level-0 aliases are the same: the one that was there
+// first keeps it, also when the newcomer sorts before it, and in a later run.
+TEST_F(NamesTest, AnAliasCollisionLeavesTheFirstEntryItsAlias) {
+  std::unordered_map<std::string, std::string> seen;
+  std::string elder, newcomer;
+  char name[64];
+  for (int i = 0; newcomer.empty(); ++i) {
+    snprintf(name, sizeof name, "collide %d.txt", i);
+    auto [it, fresh] = seen.emplace(dos::AliasOf(name, 0, false), name);
+    if (!fresh) {
+      elder = std::max<std::string>(name, it->second);
+      newcomer = std::min<std::string>(name, it->second);
+    }
+  }
+  d_.WriteFile(elder);
+  EXPECT_EQ(TrueNameOf(("D:\\" + elder).c_str()), "D:\\" + dos::AliasOf(elder, 0, false));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later birth time
+  d_.WriteFile(newcomer);
+  for (int run = 0; run < 2; ++run) {
+    EXPECT_EQ(TrueNameOf(("D:\\" + elder).c_str()), "D:\\" + dos::AliasOf(elder, 0, false));
+    EXPECT_EQ(TrueNameOf(("D:\\" + newcomer).c_str()), "D:\\" + dos::AliasOf(newcomer, 1, false));
+    dos::ResetHostDirCache();
+  }
 }
 
 TEST_F(NamesTest, AliasesAvoidValidNamesAndCaseTwins) {
-  d_.WriteFile("LONGFI~1.ZIP");
+  d_.WriteFile("LON~CSEF.ZIP");  // the alias "longfile name.zip" would get
   d_.WriteFile("longfile name.zip");
   d_.WriteFile("DATA.TXT");
   d_.WriteFile("data.txt");
-  EXPECT_EQ(TrueNameOf("D:\\longfile name.zip"), "D:\\LONGFI~2.ZIP");
+  EXPECT_EQ(TrueNameOf("D:\\longfile name.zip"), "D:\\LO~Y0XON.ZIP");
   EXPECT_EQ(TrueNameOf("D:\\DATA.TXT"), "D:\\DATA.TXT");
-  EXPECT_EQ(TrueNameOf("D:\\data.txt"), "D:\\DATA~1.TXT");
+  EXPECT_EQ(Host("D:\\DATA.TXT"), d_.Path("DATA.TXT"));
+  EXPECT_EQ(Host("D:\\DAT~VJUZ.TXT"), d_.Path("data.txt"));
 }
 
 TEST_F(NamesTest, ExecutablesWithoutExtensionShowAsExe) {
@@ -97,7 +179,7 @@ TEST_F(NamesTest, ExecutablesWithoutExtensionShowAsExe) {
   EXPECT_EQ(Host("D:\\UNZIP"), d_.Path("unzip"));
   EXPECT_EQ(TrueNameOf("D:\\unzip"), "D:\\UNZIP.EXE");
   EXPECT_EQ(TrueNameOf("D:\\notes"), "D:\\NOTES");
-  EXPECT_EQ(TrueNameOf("D:\\long-tool-name"), "D:\\LONG-T~1.EXE");
+  EXPECT_EQ(TrueNameOf("D:\\long-tool-name"), "D:\\LON~XAOM.EXE");
   std::string none;
   EXPECT_EQ(dos::ResolveToHost("D:\\NOTES.EXE", none, true), dos::kFileNotFound);
 }
@@ -108,9 +190,19 @@ TEST_F(NamesTest, NewEntriesAreLowerCaseUnlessTheNameHasLowerCase) {
   EXPECT_EQ(dos::MakeDir("D:\\Mixed"), 0);
   EXPECT_TRUE(d_.Exists("Mixed"));
   u16 h;
+  // A longer name keeps its spelling where the drive has long names, so the
+  // same name finds it again; a plain FAT drive cuts it to 8.3 like DOS.
   ASSERT_EQ(dos::CreateFile("D:\\OUT\\LONGFILENAME.TEXT", 0, h), 0);
   dos::CloseFile(h);
-  EXPECT_TRUE(d_.Exists("out/longfile.tex"));  // cut to 8.3 like DOS
+  EXPECT_TRUE(d_.Exists("out/longfilename.text"));
+  EXPECT_EQ(Host("D:\\OUT\\LONGFILENAME.TEXT"), d_.Path("out/longfilename.text"));
+  EXPECT_EQ(dos::MakeDir("D:\\OUT\\LONGTARGETDIR"), 0);
+  EXPECT_EQ(dos::ChangeDir("D:\\OUT\\LONGTARGETDIR"), 0);
+  EXPECT_TRUE(d_.Exists("out/longtargetdir"));
+  ASSERT_EQ(dos::CreateFile("E:\\LONGFILENAME.TEXT", 0, h), 0);
+  dos::CloseFile(h);
+  EXPECT_TRUE(e_.Exists("longfile.tex"));
+  EXPECT_EQ(Host("E:\\LONGFILENAME.TEXT"), e_.Path("longfile.tex"));
   EXPECT_EQ(dos::CreateFile("D:\\OUT\\A<B.TXT", 0, h), dos::kPathNotFound);
 }
 
@@ -123,11 +215,11 @@ TEST_F(NamesTest, Cp437NamesRoundTripThroughUtf8) {
   EXPECT_EQ(TrueNameOf("D:\\m\x84rz.txt"), "D:\\M\x8ERZ.TXT");
   // A name with a character outside code page 437 is reachable only by alias.
   d_.WriteFile("\xE2\x82\xAC" "cost.txt");  // euro sign
-  EXPECT_EQ(TrueNameOf("D:\\" "\xE2\x82\xAC" "cost.txt"), "D:\\_COST~1.TXT");
-  EXPECT_EQ(Host("D:\\_COST~1.TXT"), d_.Path("\xE2\x82\xAC" "cost.txt"));
+  EXPECT_EQ(TrueNameOf("D:\\" "\xE2\x82\xAC" "cost.txt"), "D:\\_CO~QGTD.TXT");
+  EXPECT_EQ(Host("D:\\_CO~QGTD.TXT"), d_.Path("\xE2\x82\xAC" "cost.txt"));
   // Invalid UTF-8 gets an alias too.
   d_.WriteFile("bad\xFF.txt");
-  EXPECT_EQ(TrueNameOf("D:\\bad\xFF.txt"), "D:\\BAD_~1.TXT");
+  EXPECT_EQ(TrueNameOf("D:\\bad\xFF.txt"), "D:\\BAD~L04D.TXT");
 }
 
 TEST_F(NamesTest, CurrentDirectoriesPerDrive) {
@@ -151,15 +243,15 @@ TEST_F(NamesTest, CurrentDirectoriesPerDrive) {
   EXPECT_EQ(dos::GetCurrentDrive(), 4);
 }
 
-TEST_F(NamesTest, NamesStayWhileTheProgramRunsAndAFreshStartSortsThem) {
+TEST_F(NamesTest, NamesStayWhenASiblingAppearsInThisRunAndTheNext) {
   d_.MakeDir("Long Dir B");
   d_.WriteFile("Long Dir B/mine.txt", "mine");
   ASSERT_EQ(dos::ChangeDir("D:\\Long Dir B"), 0);
   std::string start;
   dos::GetCurrentDir(0, start);
-  EXPECT_EQ(start, "LONGDI~1");
-  d_.MakeDir("Long Dir A");  // sorts first, but B keeps its name in this run
-  EXPECT_EQ(TrueNameOf("D:\\Long Dir A"), "D:\\LONGDI~2");
+  EXPECT_EQ(start, "LON~05GX");
+  d_.MakeDir("Long Dir A");  // sorts first and has the same prefix
+  EXPECT_EQ(TrueNameOf("D:\\Long Dir A"), "D:\\LON~X1J1");
   u16 h;
   ASSERT_EQ(dos::OpenFile("MINE.TXT", 0, h), 0);
   dos::CloseFile(h);
@@ -168,8 +260,8 @@ TEST_F(NamesTest, NamesStayWhileTheProgramRunsAndAFreshStartSortsThem) {
   ASSERT_EQ(dos::OpenFile("MINE.TXT", 0, h), 0);
   dos::CloseFile(h);
   dos::ResetHostDirCache();  // as a program started now sees it
-  EXPECT_EQ(TrueNameOf("D:\\Long Dir A"), "D:\\LONGDI~1");
-  EXPECT_EQ(TrueNameOf("D:\\Long Dir B"), "D:\\LONGDI~2");
+  EXPECT_EQ(TrueNameOf("D:\\Long Dir A"), "D:\\LON~X1J1");
+  EXPECT_EQ(TrueNameOf("D:\\Long Dir B"), "D:\\LON~05GX");
 }
 
 TEST_F(NamesTest, HostToDosUsesTheDriveTableAndAliases) {
@@ -177,7 +269,7 @@ TEST_F(NamesTest, HostToDosUsesTheDriveTableAndAliases) {
   d_.WriteFile("My Documents/tool", "#!/bin/true\n", 0755);
   std::string dos;
   ASSERT_TRUE(dos::HostToDos(d_.Path("My Documents/tool"), dos));
-  EXPECT_EQ(dos, "D:\\MYDOCU~1\\TOOL.EXE");
+  EXPECT_EQ(dos, "D:\\MYD~UFBU\\TOOL.EXE");
   ASSERT_TRUE(dos::HostToDos(e_.root(), dos));
   EXPECT_EQ(dos, "E:\\");
 }
@@ -188,7 +280,7 @@ TEST_F(NamesTest, HostChangesAreSeen) {
   d_.WriteFile("late.txt");
   EXPECT_EQ(dos::ResolveToHost("D:\\LATE.TXT", host, true), 0);
   d_.WriteFile("late long name.txt");
-  EXPECT_EQ(TrueNameOf("D:\\late long name.txt"), "D:\\LATELO~1.TXT");
+  EXPECT_EQ(TrueNameOf("D:\\late long name.txt"), "D:\\LAT~VOF3.TXT");
 }
 
 // The layer keeps a directory's listing in step with its own changes; what

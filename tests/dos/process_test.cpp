@@ -84,7 +84,7 @@ TEST(Startup, EnvironmentBlockLayout) {
   std::string path = out.substr(out.find("PATH[") + 5);
   path = path.substr(0, path.find("]\n"));
   EXPECT_TRUE(Has(out, "ENV[]\nENV[\x01]\nENV[" + path + "]")) << out;
-  EXPECT_EQ(path.substr(path.rfind('\\') + 1), "DOS_ST~1.EXE");
+  EXPECT_EQ(path.substr(path.rfind('\\') + 1), "DOS~MZGF.EXE");
   EXPECT_EQ(path.substr(0, 3), "C:\\");
 }
 

@@ -43,6 +43,9 @@ void ExpectCodes(const std::vector<CodeCase>& cases) {
     d.Write(c.name, content);
     job.IsMultiVolume = job.IsAvLocked = false;
     EXPECT_EQ(IdentifyArchive(ShortString(DosName(c.name))), c.code) << c.what << " on disk";
+    // Alone on the drive: "y.arx" and a later "Y.ARX" would be two host
+    // files that differ only in case, and the DOS name stays with the first.
+    d.Remove(c.name);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "tests/qx/identify/test_files.h"
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
 #include <stdexcept>
 
@@ -55,6 +56,8 @@ void DriveD::Write(const std::string& relative, const std::string& content) cons
   std::ofstream out(host_ + "/" + relative, std::ios::binary);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
 }
+
+void DriveD::Remove(const std::string& relative) const { std::remove((host_ + "/" + relative).c_str()); }
 
 void DriveD::MakeDir(const std::string& relative) const { mkdir((host_ + "/" + relative).c_str(), 0755); }
 

@@ -34,6 +34,7 @@ class DriveD {
   // Writes a host file below the directory (relative host name).
   void Write(const std::string& relative, const std::string& content) const;
   void MakeDir(const std::string& relative) const;
+  void Remove(const std::string& relative) const;
 
  private:
   std::string host_;
