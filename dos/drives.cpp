@@ -127,7 +127,7 @@ u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string
   for (const std::string& part : parts) {
     if (HasWildcards(part)) return kPathNotFound;
     std::string next, dosName;
-    if (!StepInto(host, part, dosParts != nullptr, !Drive(drive).longNames, next, &dosName))
+    if (!StepInto(host, part, dosParts != nullptr, !DriveHasLongNames(drive), next, &dosName))
       return kPathNotFound;
     host = next;
     if (dosParts) dosParts->push_back(dosName);
@@ -164,7 +164,7 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
   if (!HasWildcards(out.last)) {
     auto listing = ListHostDir(out.hostDir);
     if (!listing) return kPathNotFound;
-    if (const HostEntry* e = FindEntry(*listing, out.last, !Drive(path.drive).longNames)) {
+    if (const HostEntry* e = FindEntry(*listing, out.last, !DriveHasLongNames(path.drive))) {
       out.exists = true;
       out.isDir = e->isDir;
       out.host = JoinHost(out.hostDir, e->host);
@@ -188,7 +188,7 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
     std::string shortName = ShortFormOfNewName(out.last);
     std::string upper = Cp437UpperText(out.last);
     while (!upper.empty() && upper.back() == '.') upper.pop_back();
-    if (!shortName.empty() && shortName != upper && Drive(path.drive).longNames) {
+    if (!shortName.empty() && shortName != upper && DriveHasLongNames(path.drive)) {
       // A name longer than 8.3 is made under its whole spelling where the
       // drive keeps long names, so that the same name finds it again (a
       // lookup never cuts a name, see FindEntry).

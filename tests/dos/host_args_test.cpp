@@ -46,7 +46,7 @@ TEST_F(HostArgs, HostPathsBecomeDosNames) {
   } cases[] = {
       {"sub/a.zip", "SUB\\A.ZIP"},
       {"./sub/a.zip", "SUB\\A.ZIP"},
-      {"sub/Long Name.zip", "SUB\\LONGNA~1.ZIP"},
+      {"sub/Long Name.zip", "SUB\\LON~61H0.ZIP"},
       {"sub/", "SUB\\"},
       {"sub/*.zip", "SUB\\*.zip"},
       {"./", ".\\"},
@@ -57,7 +57,7 @@ TEST_F(HostArgs, HostPathsBecomeDosNames) {
       {root + "/w/sub/a.zip", "D:\\W\\SUB\\A.ZIP"},
       {root + "/w/sub/*.zip", "D:\\W\\SUB\\*.zip"},
       {root + "/out/new/", "D:\\OUT\\NEW\\"},  // a target still to be made
-      {"My Dir/", "MYDIR~1\\"},
+      {"My Dir/", "MYD~69PG\\"},
       // C: covers the host root: a path outside D: takes C:.
       {"/", "C:\\"},
   };
@@ -65,9 +65,9 @@ TEST_F(HostArgs, HostPathsBecomeDosNames) {
 }
 
 TEST_F(HostArgs, LongHostNamesBecomeTheirAliases) {
-  EXPECT_EQ(dos::DosFormOfHostArgument("My Photos 2024.zip"), "MYPHOT~1.ZIP");
-  EXPECT_EQ(dos::DosFormOfHostArgument("backup-final.ARJ"), "BACKUP~1.ARJ");
-  EXPECT_EQ(dos::DosFormOfHostArgument("My Dir"), "MYDIR~1");
+  EXPECT_EQ(dos::DosFormOfHostArgument("My Photos 2024.zip"), "MYP~SKML.ZIP");
+  EXPECT_EQ(dos::DosFormOfHostArgument("backup-final.ARJ"), "BAC~M6P5.ARJ");
+  EXPECT_EQ(dos::DosFormOfHostArgument("My Dir"), "MYD~69PG");
 }
 
 TEST_F(HostArgs, DosCommandLinesStayAsTyped) {
