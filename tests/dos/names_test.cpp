@@ -43,6 +43,7 @@ TEST_F(NamesTest, ResolvesExactThenCaseInsensitively) {
   // Two host names that differ only in case: the DOS name stays with the
   // one that was there first, in this run and the next; the newcomer
   // answers to its alias (a search and an open agree on both).
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later birth time
   d_.WriteFile("Sub/README.TXT");
   for (int run = 0; run < 2; ++run) {
     EXPECT_EQ(Host("D:\\SUB\\README.TXT"), d_.Path("Sub/ReadMe.txt"));
@@ -164,6 +165,7 @@ TEST_F(NamesTest, AliasesAvoidValidNamesAndCaseTwins) {
   d_.WriteFile("LON~CSEF.ZIP");  // the alias "longfile name.zip" would get
   d_.WriteFile("longfile name.zip");
   d_.WriteFile("DATA.TXT");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // a later birth time
   d_.WriteFile("data.txt");
   EXPECT_EQ(TrueNameOf("D:\\longfile name.zip"), "D:\\LO~Y0XON.ZIP");
   EXPECT_EQ(TrueNameOf("D:\\DATA.TXT"), "D:\\DATA.TXT");
