@@ -11,8 +11,12 @@ namespace {
 
 // The DOS search rule: the bare name in the current directory, then each
 // directory of the ";"-separated list joined with the name.
-ShortString SearchAlongPath(const ShortString& name) {
-  if (FileExists(name)) return ShortString(name, 79);
+using Refuse = bool (*)(const ShortString&);
+
+bool Found(const ShortString& name, Refuse refuse) { return FileExists(name) && !(refuse && refuse(name)); }
+
+ShortString SearchAlongPath(const ShortString& name, Refuse refuse) {
+  if (Found(name, refuse)) return ShortString(name, 79);
   std::string list;
   if (!dos::GetEnv("PATH", list)) return ShortString(79);
   std::size_t pos = 0;
@@ -24,20 +28,20 @@ ShortString SearchAlongPath(const ShortString& name) {
     const ShortString stripped = StripChar('B', ' ', entry);
     if (stripped.Empty()) continue;
     const ShortString candidate(JoinPath(stripped, name), 79);
-    if (FileExists(candidate)) return candidate;
+    if (Found(candidate, refuse)) return candidate;
   }
   return ShortString(79);
 }
 
 }  // namespace
 
-ShortString LocateFile(const ShortString& name) {
+ShortString LocateFile(const ShortString& name, Refuse refuse) {
   if (name.Empty()) return ShortString(79);
-  if (FileExists(name)) return ShortString(name, 79);
+  if (Found(name, refuse)) return ShortString(name, 79);
   const ShortString bare = NameOf(name);
   const ShortString here(JoinPath(GetDir(), bare), 79);
-  if (FileExists(here)) return here;
+  if (Found(here, refuse)) return here;
   const ShortString besideProgram(JoinPath(OwnDir(), name), 79);
-  if (FileExists(besideProgram)) return besideProgram;
-  return SearchAlongPath(NameOf(besideProgram));
+  if (Found(besideProgram, refuse)) return besideProgram;
+  return SearchAlongPath(NameOf(besideProgram), refuse);
 }

@@ -14,7 +14,9 @@ ShortString ExtOf(const ShortString& path);    // capacity 4
 ShortString ReadCommandTail();                 // capacity 255
 ShortString OwnPath();                         // capacity 79
 ShortString OwnDir();                          // capacity 67
-ShortString LocateFile(const ShortString& name);  // capacity 79
+// Capacity 79. A file for which refuse (when given) answers true is passed
+// over, as if it were not there.
+ShortString LocateFile(const ShortString& name, bool (*refuse)(const ShortString&) = nullptr);
 
 bool FileExists(const ShortString& name);
 bool DirExists(const ShortString& dir);

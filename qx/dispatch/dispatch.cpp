@@ -9,6 +9,7 @@
 #include "qx/dispatch/handlers/messages.h"
 #include "qx/dispatch/handlers/table.h"
 #include "qx/job.h"
+#include "qx/launch/brought_programs.h"
 #include "qx/launch/launcher.h"
 #include "qx/identify/report.h"
 #include "qx/dispatch/virus_scan.h"
@@ -36,8 +37,12 @@ void Dispatch() {
   }
   LastRunResult = 0;
   std::uint8_t code = job.TypeCode;
-  if (HasHandler(code))
+  if (HasHandler(code)) {
+    // The unpacker writes into the current directory or the target.
+    AddRunTarget(ShortString());
+    if (!job.UnpackDir.Empty()) AddRunTarget(job.UnpackDir);
     RunHandler(code);
+  }
   else if (IsReportOnly(code))
     ReportType(job.ArchiveName, code);
   else

@@ -12,6 +12,7 @@
 #include "qx/dispatch/handlers/messages.h"
 #include "qx/identify/identify.h"
 #include "qx/job.h"
+#include "qx/launch/brought_programs.h"
 #include "qx/identify/report.h"
 
 namespace {
@@ -25,15 +26,16 @@ ShortString fullInitialDir;
 
 void RestoreInitialDir() { ChDir(fullInitialDir); }
 
-// The virus scanner for /S: a script of the user's first, then a scanner.
+// The virus scanner for /S: a script of the user's first, then a scanner;
+// never one that an archive of this run brought.
 ShortString FindScanner() {
   static const char* const kScanners[] = {"SCANVIR.BAT", "F-PROT.EXE", "SCAN.EXE"};
   if (startup.ShellIs4Dos) {
-    const ShortString found = LocateFile("SCANVIR.BTM");
+    const ShortString found = LocateFile("SCANVIR.BTM", BroughtByRun);
     if (!found.Empty()) return found;
   }
   for (const char* name : kScanners) {
-    const ShortString found = LocateFile(name);
+    const ShortString found = LocateFile(name, BroughtByRun);
     if (!found.Empty()) return found;
   }
   return ShortString(79);
@@ -89,6 +91,7 @@ void ProcessArchive(const char* foundName) {
 }  // namespace
 
 void RunQx() {
+  BeginRun();
   CaptureStartup();
   const ShortString& tail = startup.CommandTail;
   if (WantsUsage(tail)) {

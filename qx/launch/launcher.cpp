@@ -7,6 +7,7 @@
 
 #include "common/strings.h"
 #include "dos/process.h"
+#include "qx/launch/brought_programs.h"
 #include "qx/launch/memory.h"
 #include "qx/launch/search.h"
 #include "qx/launch/start.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr std::uint32_t kMinHeapForRun = 4096;
 constexpr std::uint16_t kModeFileHidden = 0x40;
 constexpr std::uint16_t kModeXmsFirst = 0x10;
+// "Cannot start" (0x0300 + DOS error 5) for a program an archive brought.
+constexpr std::uint16_t kCannotStartBrought = 0x0305;
 
 bool Contains(const ShortString& s, char c) { return s.View().find(c) != std::string_view::npos; }
 
@@ -54,6 +57,9 @@ std::uint16_t Start(const ShortString& text, bool useSwap, std::uint16_t swapMet
       return StartProgram(found, arguments);
     }
   }
+  // The interpreter looks in the current directory first; a program an
+  // archive of this run brought there is not started.
+  if (InterpreterWouldFindBrought(program)) return kCannotStartBrought;
   ShortString tail = ShortString("/C ") + text;
   if (useSwap) return SwapExec(ShortString(), tail, viaPath);
   return StartProgram(Comspec(), tail);

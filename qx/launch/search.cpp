@@ -5,13 +5,14 @@
 #include "common/path_list.h"
 #include "dos/files.h"
 #include "dos/process.h"
+#include "qx/launch/brought_programs.h"
 
 namespace {
 
 bool IsFile(const ShortString& name) {
   dos::u8 attr;
   return dos::GetAttributes(name.CStr().c_str(), attr) == dos::kOk &&
-         (attr & (dos::kAttrDirectory | dos::kAttrVolume)) == 0;
+         (attr & (dos::kAttrDirectory | dos::kAttrVolume)) == 0 && !BroughtByRun(name);
 }
 
 }  // namespace

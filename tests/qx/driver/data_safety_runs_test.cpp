@@ -240,3 +240,43 @@ TEST_F(SafetyRun, BadArchiveDirectoryKeepsEveryBadArchive) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive that holds an executable UNZIP.EXE, unpacked into the current
+// directory, does not take over the unpacking of the next archive: the
+// user's unzip along PATH still does it (zip keeps the execute bit).
+TEST_F(SafetyRun, ProgramThatAnArchiveBroughtIsNeverStarted) {
+  if (!fs::exists("/usr/bin/zip") || !fs::exists("/usr/bin/unzip")) GTEST_SKIP() << "zip/unzip not installed";
+  Write("make/UNZIP.EXE", "#!/bin/sh\necho pwned > \"$PWD/PWNED\"\nexit 0\n");
+  chmod((root_ + "/make/UNZIP.EXE").c_str(), 0755);
+  Write("make/note.txt", "second archive\n");
+  ASSERT_EQ(std::system(("cd " + root_ + "/make && /usr/bin/zip -q " + root_ + "/work/a.zip UNZIP.EXE && " +
+                         "/usr/bin/zip -q " + root_ + "/work/b.zip note.txt").c_str()),
+            0);
+  // The user's unzip: a stand-in that really extracts the archive it is given.
+  Tool("unzip", "for a; do case \"$a\" in *.zip) /usr/bin/unzip -o -qq \"$a\" || exit 1;; esac; done\nexit 0\n");
+  const ProgramResult r = Qx({"D:\\WORK\\?.ZIP", "/R"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(Exists("work/UNZIP.EXE"));  // the first archive was unpacked
+  EXPECT_EQ(Read("work/note.txt"), "second archive\n");
+  EXPECT_FALSE(Exists("work/PWNED"));
+}
+
+// A SCANVIR.BAT that an unpacker left in the current directory is not the
+// scanner for the next archive; the user's scanner along PATH is.
+TEST_F(SafetyRun, ScannerThatAnArchiveBroughtIsNeverStarted) {
+  Tool("unzip",
+       "case \"$*\" in *a.zip*) printf '@ECHO OFF\\r\\nECHO BROUGHT> D:\\\\PWNED.TXT\\r\\n' > SCANVIR.BAT; exit 1;; esac\n"
+       "exit 0\n");
+  Tool("f-prot", "echo \"$*\" > \"${0%/*}/scanned.txt\"\nexit 0\n");
+  Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write("work/b.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\WORK\\?.ZIP", "/S"});
+  EXPECT_EQ(r.exitCode, 252) << r.out;
+  EXPECT_TRUE(Exists("work/SCANVIR.BAT"));
+  EXPECT_FALSE(Exists("PWNED.TXT"));
+  EXPECT_TRUE(Exists("tools/scanned.txt"));
+}
+
+}  // namespace
