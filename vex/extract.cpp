@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dos/files.h"
+#include "dos/partial_files.h"
 #include "vex/comment_display.h"
 #include "vex/console.h"
 #include "vex/decoder.h"
@@ -158,6 +159,9 @@ void ExtractOrTest(bool stripPaths, bool test) {
         Print(kMsgExtracting, OutputPath);
         FlushOutput();
         std::uint16_t h = static_cast<std::uint16_t>(handle);
+        // A signal that ends the run (SIGTERM, SIGHUP, SIGQUIT) while the
+        // file is incomplete removes it, as an error or ESC does below.
+        dos::RemoveIfKilled(h);
         WriteOut(h);
         dos::SetFileTime(h, HeaderWord(kOffTime), HeaderWord(kOffDate));
         dos::CloseFile(h);
@@ -166,6 +170,7 @@ void ExtractOrTest(bool stripPaths, bool test) {
         } else {
           SetAttributes(OutputPath, static_cast<std::uint8_t>(attributes & 0x27));
         }
+        dos::KeepIfKilled(h);
         continue;
       }
       if (!Solid) continue;

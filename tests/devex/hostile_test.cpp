@@ -2,10 +2,15 @@
 // tell failure from success in its exit code, leave nothing half-written and
 // keep every output inside the destination. Each test runs under the test
 // runner's time limit, so a hang fails it instead of stopping the suite.
+#include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "e2e_support.h"
+#include "live_devex.h"
 
 namespace vextest {
 namespace {
@@ -87,6 +92,73 @@ TEST_F(HostileArchive, HigherCodesWinOverDamage) {
   EXPECT_NE(r.output.find("BAD.TXT          CRC-check error"), std::string::npos) << r.output;
   Build("G.VEX", {FileEntry("GOOD.TXT", "fine")});
   EXPECT_EQ(Run({"t", "G"}).exitCode, 0);
+}
+
+// Entries of a host directory (".", ".." left out).
+int EntriesIn(const std::string& dir) {
+  int n = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+bool Echoing(int terminal) {
+  struct termios t;
+  return tcgetattr(terminal, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+}
+
+// A signal that ends devex from outside (a timeout, a closed terminal, a
+// quit key) while a file is half written: the partial file is deleted, the
+// terminal is given back, the session directory is gone, and devex ends by
+// that signal (128 + the signal to a shell or a DOS parent); nothing is left
+// in TMPDIR (devex makes a session file only to start a child). devex is
+// caught at the next-volume question, with the first part of the file
+// written and the output file open.
+TEST_F(HostileArchive, KillSignalsRemoveThePartialFile) {
+  vexwriter::ArchiveOptions options;
+  options.volumeSize = 100000;
+  const struct {
+    const char* what;
+    bool terminal;
+    int sig;  // 0: hang up by closing the terminal
+  } cases[] = {
+      {"SIGTERM", false, SIGTERM},          {"SIGHUP", false, SIGHUP},
+      {"SIGQUIT", false, SIGQUIT},          {"SIGTERM on a terminal", true, SIGTERM},
+      {"terminal closed", true, 0},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    Build("S.VEX", {FileEntry("BIG.BIN", RandomBytes(300000, 5), 0)}, options);
+    LiveDevex d;
+    ASSERT_TRUE(d.Start(tree_, {"x", "S", "OUT"}, c.terminal)) << c.what;
+    ASSERT_TRUE(d.WaitFor("Ready to process")) << c.what << d.seen;
+    struct stat st;
+    ASSERT_EQ(stat(HostPath("out/big.bin").c_str(), &st), 0) << c.what;
+    EXPECT_GE(st.st_size, 65536) << c.what;
+    if (c.terminal && c.sig) {
+      EXPECT_FALSE(Echoing(d.input)) << c.what;  // raw keys while it asks
+    }
+    if (c.sig) {
+      kill(d.pid, c.sig);
+    } else {
+      d.Close();
+    }
+    int status = d.Wait();
+    EXPECT_TRUE(WIFSIGNALED(status)) << c.what << " " << status;
+    if (c.sig) {
+      EXPECT_EQ(WTERMSIG(status), c.sig) << c.what;
+    }
+    if (c.terminal && c.sig) {
+      EXPECT_TRUE(Echoing(d.input)) << c.what;
+    }
+    EXPECT_FALSE(Exists("out/big.bin")) << c.what;
+    EXPECT_EQ(EntriesIn(Path("tmp")), 0) << c.what;  // no session file left behind
+    TearDown();
+  }
+  SetUp();
 }
 
 }  // namespace
