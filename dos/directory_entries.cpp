@@ -66,20 +66,20 @@ u16 DeleteFile(const char* name) {
   return err;
 }
 
-u16 RenameFile(const char* oldName, const char* newName) {
+u16 RenameNamed(const char* oldName, const char* newName, bool longNames) {
   Resolved from, to;
   if (u16 err = ResolveDos(oldName, from)) return err;
   if (!from.exists || from.isRoot) return kFileNotFound;
   if (from.device != DeviceKind::kNone) return kAccessDenied;
-  if (u16 err = ResolveDos(newName, to)) return err;
+  if (u16 err = ResolveDos(newName, to, longNames)) return err;
   if (from.drive != to.drive) return kNotSameDevice;
   if (to.exists || to.device != DeviceKind::kNone || to.isRoot) return kAccessDenied;
   if (to.host.empty()) return kPathNotFound;
   // Directories are renamed in place only.
   if (from.isDir && from.hostDir != to.hostDir) return kAccessDenied;
-  // A host name in capitals keeps capitals under its new name, so a rename
-  // there and back restores the name exactly.
-  if (HasUpperAndNoLower(HostBaseName(from.host)))
+  // A host name in capitals keeps capitals under its new (short) name, so a
+  // rename there and back restores the name exactly.
+  if (!longNames && HasUpperAndNoLower(HostBaseName(from.host)))
     to.host = JoinHost(to.hostDir, Cp437ToUtf8(ShortFormOfNewName(to.last, true)));
   u16 err;
   HostCall(from.drive, true, kFileNotFound, err,
@@ -88,6 +88,8 @@ u16 RenameFile(const char* oldName, const char* newName) {
   NoteChange(to.hostDir, to.host, true, from.isDir, err);
   return err;
 }
+
+u16 RenameFile(const char* oldName, const char* newName) { return RenameNamed(oldName, newName, false); }
 
 u16 MakeDirNamed(const char* name, bool longNames) {
   Resolved r;

@@ -50,5 +50,8 @@ void NoteChange(const std::string& dir, const std::string& host, bool added, boo
 // Makes the directory name names (39h; 7139h with longNames, where a new
 // name keeps its long spelling).
 u16 MakeDirNamed(const char* name, bool longNames);
+// Renames oldName to newName (56h; 7156h with longNames, where the new name
+// keeps its long spelling).
+u16 RenameNamed(const char* oldName, const char* newName, bool longNames);
 
 }  // namespace dos

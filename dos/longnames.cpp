@@ -131,6 +131,11 @@ u16 LongMakeDir(const char* name) {
   return MakeDirNamed(name, true);
 }
 
+u16 LongRenameFile(const char* oldName, const char* newName) {
+  if (!LongNamesOn(newName)) return kLfnUnsupported;
+  return RenameNamed(oldName, newName, true);
+}
+
 u16 LongRemoveDir(const char* name) {
   if (!LongNamesOn(name)) return kLfnUnsupported;
   return RemoveDir(name);

@@ -39,6 +39,9 @@ enum LongOpenAction : u16 {
 u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle, u16& actionTaken);
 
 u16 LongMakeDir(const char* name);    // 7139h
+// 7156h: rename within a drive; the new name keeps its long spelling. As 56h,
+// an existing newName is not replaced (kAccessDenied).
+u16 LongRenameFile(const char* oldName, const char* newName);
 u16 LongRemoveDir(const char* name);  // 713Ah
 u16 LongChangeDir(const char* name);  // 713Bh
 // 7147h: current directory of drive (0 = default, 1 = A ...) in long form,

@@ -2,6 +2,7 @@
 #include "dos/session.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -66,6 +67,24 @@ std::string DefaultComspec(const std::string& exe) {
   size_t slash = dos.rfind('\\');
   if (dos.find('.', slash) == std::string::npos) dos += ".EXE";
   return dos;
+}
+
+// The stand-in unpackers installed with the programs: programs in
+// <prefix>/bin find them in <prefix>/lib/quexor/unpack. Its DOS name, or
+// empty when the directory is not there.
+std::string StandInDir(const std::string& exe) {
+  std::string dir = HostDirOf(HostDirOf(exe)) + "/lib/quexor/unpack";
+  struct stat st;
+  if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return std::string();
+  std::string dos;
+  return HostToDos(dir, dos) ? dos : std::string();
+}
+
+// A DOS path list with dir as its first entry (an entry equal to dir that
+// stands further on is left where it is).
+std::string WithDirFirst(const std::string& list, const std::string& dir) {
+  if (list == dir || list.rfind(dir + ";", 0) == 0) return list;
+  return list.empty() ? dir : dir + ";" + list;
 }
 
 void RebuildBlock() {
@@ -145,6 +164,17 @@ void Startup(int argc, char** argv, HostArguments hostArguments) {
       value = ToDosText(value);
     }
     g_vars.push_back(name + "=" + value);
+  }
+  std::string standIns = exe.empty() ? std::string() : StandInDir(exe);
+  if (!standIns.empty()) {
+    bool havePath = false;
+    for (std::string& v : g_vars) {
+      if (NameIs(v, "PATH")) {
+        v = "PATH=" + WithDirFirst(v.substr(5), standIns);
+        havePath = true;
+      }
+    }
+    if (!havePath) g_vars.push_back("PATH=" + standIns);
   }
   if (!haveComspec && !exe.empty()) {
     std::string comspec = DefaultComspec(exe);

@@ -106,3 +106,18 @@ TEST_F(LongNamesTest, DirectoriesUnderLongNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LongNamesTest, RenameKeepsTheLongSpellingAndNeverReplaces) {
+  d_.WriteFile("12345678", "new");
+  d_.WriteFile("Taken Name.txt", "old");
+  ASSERT_EQ(dos::LongRenameFile("D:\\12345678", "D:\\Report for March.txt"), 0);
+  EXPECT_EQ(d_.Read("Report for March.txt"), "new");
+  EXPECT_FALSE(d_.Exists("12345678"));
+  EXPECT_EQ(dos::LongRenameFile("D:\\Report for March.txt", "D:\\Taken Name.txt"), dos::kAccessDenied);
+  EXPECT_EQ(d_.Read("Taken Name.txt"), "old");
+  EXPECT_EQ(dos::LongRenameFile("D:\\Report for March.txt", "E:\\Other.txt"), dos::kLfnUnsupported);
+}
+
+}  // namespace

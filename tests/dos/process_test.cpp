@@ -8,9 +8,11 @@
 
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dos/drives.h"
 #include "dos/process.h"
 #include "temp_tree.h"
 
@@ -94,6 +96,25 @@ TEST(Startup, DefaultComspecIsTheInterpreterBesideTheProgram) {
   ASSERT_NE(at, std::string::npos) << out;
   std::string comspec = out.substr(at + 12, out.find("]\n", at) - at - 12);
   EXPECT_EQ(comspec.substr(comspec.rfind('\\')), "\\DOSSHELL.EXE");
+}
+
+// Installed as <prefix>/bin/probe beside <prefix>/lib/quexor/unpack, the
+// program has that directory first on its DOS PATH, once.
+TEST(Startup, StandInDirectoryComesFirstOnThePath) {
+  char pattern[] = "/tmp/probeXXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string root = pattern;
+  std::filesystem::create_directories(root + "/bin");
+  std::filesystem::copy_file(DOS_STARTUP_PROBE, root + "/bin/probe");
+  std::string copy = root + "/bin/probe";
+  EXPECT_TRUE(Has(RunProbe({}, {"PATH=/bin"}, copy), "ENV[PATH=C:\\BIN]"));
+  std::filesystem::create_directories(root + "/lib/quexor/unpack");
+  std::string dir;
+  ASSERT_TRUE(dos::HostToDos(root + "/lib/quexor/unpack", dir));
+  EXPECT_TRUE(Has(RunProbe({}, {"PATH=/bin"}, copy), "ENV[PATH=" + dir + ";C:\\BIN]"));
+  EXPECT_TRUE(Has(RunProbe({}, {"PATH=" + root + "/lib/quexor/unpack:/bin"}, copy), "ENV[PATH=" + dir + ";C:\\BIN]"));
+  EXPECT_TRUE(Has(RunProbe({}, {}, copy), "ENV[PATH=" + dir + "]"));
+  std::filesystem::remove_all(root);
 }
 
 TEST(Startup, EnvironmentBlockInProcess) {

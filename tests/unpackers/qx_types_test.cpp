@@ -1,0 +1,205 @@
+// QX over real archives of every type the stand-ins read, made at test time
+// by Debian's tools (RAR built byte by byte), with the stand-ins installed
+// beside qx and nothing configured: each switch, byte-for-byte results, and
+// damaged archives kept under /D and moved under /B.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/unpackers/rar_fixture.h"
+#include "tests/unpackers/standin_tree.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+enum class PrintGoes { kToOutput, kExtractsHere };
+
+struct TypeCase {
+  const char* label;
+  const char* archive;  // in work/
+  std::function<bool(const StandInTree&)> make;
+  // What the archive holds, with its stored paths.
+  std::function<Files()> members;
+  bool flatUnderN;      // QX's /N line asks for no paths
+  bool updateSwitch;    // QX's /U line has an update switch
+  PrintGoes print;
+  std::function<void(std::string&)> damage;
+  bool mailByContent = true;  // identified by its bytes alone (not TAR: by extension)
+};
+
+Files Sample() { return StandInTree::SampleFiles(); }
+// A byte in the middle of the packed data, changed.
+void Middle(std::string& a) { a[a.size() / 2] = static_cast<char>(a[a.size() / 2] ^ 0x5A); }
+
+class TypeRuns : public StandInTree, public ::testing::WithParamInterface<TypeCase> {
+ protected:
+  void SetUp() override {
+    StandInTree::SetUp();
+    WriteSample();
+    ASSERT_TRUE(GetParam().make(*this)) << "making " << GetParam().archive;
+  }
+  using Files = std::map<std::string, std::string>;
+  std::string Archive() const { return std::string("work/") + GetParam().archive; }
+  Files Expected(bool flat) const {
+    Files out;
+    for (const auto& [name, bytes] : GetParam().members()) {
+      std::size_t slash = name.rfind('/');
+      out[flat && slash != std::string::npos ? name.substr(slash + 1) : name] = bytes;
+    }
+    return out;
+  }
+  std::string FirstMember() const { return Expected(false).begin()->first; }
+};
+
+const TypeCase kTypes[] = {
+    {"Zip", "A.ZIP", [](const StandInTree& t) { return t.Tool({"zip", "-qr", "-X", "../work/A.ZIP", "a.txt", "sub"}); },
+     Sample, false, true, PrintGoes::kToOutput, Middle},
+    {"Lzh", "A.LZH", [](const StandInTree& t) { return t.Tool({"lha", "a", "../work/A.LZH", "a.txt", "sub"}); },
+     Sample, true, false, PrintGoes::kExtractsHere, Middle},
+    {"Rar", "A.RAR",
+     [](const StandInTree& t) {
+       t.Write("work/A.RAR", StoredRar(StandInTree::SampleFiles()));
+       return true;
+     },
+     Sample, true, true, PrintGoes::kToOutput, Middle},
+    {"Tgz", "A.TGZ", [](const StandInTree& t) { return t.Tool({"tar", "czf", "../work/A.TGZ", "a.txt", "sub"}); },
+     Sample, false, false, PrintGoes::kExtractsHere, Middle},
+    {"Tar", "A.TAR", [](const StandInTree& t) { return t.Tool({"tar", "cf", "../work/A.TAR", "a.txt", "sub"}); },
+     Sample, false, false, PrintGoes::kExtractsHere,
+     [](std::string& a) { a[148] = static_cast<char>(a[148] ^ 0x5A); },  // the first header's checksum
+     false},
+    {"Gz", "A.GZ", [](const StandInTree& t) { return t.Tool({"gzip", "-c", "a.txt"}, "src", "work/A.GZ"); },
+     [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, PrintGoes::kExtractsHere, Middle},
+    // No name is stored: the member is named after the archive.
+    {"Compress", "a.z",
+     [](const StandInTree& t) { return t.Tool({"compress", "-c", "sub/Long Name.txt"}, "src", "work/a.z"); },
+     [] { return Files{{"a", Sample()["sub/Long Name.txt"]}}; }, false, false, PrintGoes::kExtractsHere,
+     // The format has no check: the first code made 511, which no table holds yet.
+     [](std::string& a) {
+       a[3] = static_cast<char>(0xFF);
+       a[4] = static_cast<char>(a[4] | 1);
+     }},
+};
+
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
+
+std::string DosShown(std::string name) {
+  for (char& c : name)
+    if (c == '/') c = '\\';
+  return name;
+}
+
+TEST_P(TypeRuns, ReplaceExtractsEveryMemberWithItsPaths) {
+  Write("out/" + FirstMember(), "stale");
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/R"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(FilesIn("out"), Expected(false)) << r.out;
+}
+
+TEST_P(TypeRuns, PlainExtractionKeepsAnExistingFileAndSaysSo) {
+  Write("out/" + FirstMember(), "mine");
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_EQ(Read("out/" + FirstMember()), "mine");
+  EXPECT_NE(r.out.find("(exists)"), std::string::npos) << r.out;
+}
+
+TEST_P(TypeRuns, NoPathsWhereTheLineAsksForIt) {
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/N"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(FilesIn("out"), Expected(GetParam().flatUnderN)) << r.out;
+}
+
+TEST_P(TypeRuns, UpdateReplacesOlderFilesOnlyWhereTheLineHasTheSwitch) {
+  std::string first = FirstMember();
+  Write("out/" + first, "old");
+  SetTime("out/" + first, 631152000);  // 1990: older than the members
+  bool hasNewer = Expected(false).count("sub/b.dat") > 0;
+  if (hasNewer) {
+    Write("out/sub/b.dat", "mine");
+    SetTime("out/sub/b.dat", 2051222400);  // 2035: newer than the members
+  }
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/U"});
+  if (GetParam().updateSwitch) {
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(Read("out/" + first), Expected(false)[first]);
+  } else {
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_EQ(Read("out/" + first), "old");
+  }
+  if (hasNewer) {
+    EXPECT_EQ(Read("out/sub/b.dat"), "mine");
+    EXPECT_EQ(Read("out/sub/Long Name.txt"), Expected(false)["sub/Long Name.txt"]);
+  }
+}
+
+TEST_P(TypeRuns, ListShowsEveryMemberAndTestChecksThem) {
+  RunResult list = Qx({GetParam().archive, "/V"});
+  EXPECT_EQ(list.exitCode, 0) << list.out;
+  for (const auto& [name, bytes] : Expected(false)) {
+    EXPECT_NE(list.out.find(std::to_string(bytes.size())), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find(DosShown(name)), std::string::npos) << list.out;
+  }
+  EXPECT_NE(list.out.find(Expected(false).size() == 1 ? " 1 file" : " files"), std::string::npos) << list.out;
+  RunResult test = Qx({GetParam().archive, "/T"});
+  EXPECT_EQ(test.exitCode, 0) << test.out;
+  EXPECT_NE(test.out.find("No errors detected"), std::string::npos) << test.out;
+  EXPECT_TRUE(FilesIn("out").empty());
+}
+
+TEST_P(TypeRuns, PrintAsTheLineSays) {
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/P"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  std::string first = FirstMember();
+  if (GetParam().print == PrintGoes::kToOutput) {
+    for (const auto& [name, bytes] : Expected(false)) EXPECT_NE(r.out.find(bytes), std::string::npos) << name;
+  } else {
+    // The line is the extraction line sent to the printer, run in the
+    // current directory.
+    EXPECT_EQ(Read("work/" + first), Expected(false)[first]);
+  }
+}
+
+TEST_P(TypeRuns, DeleteAfterSuccessAndMailMode) {
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/D"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_FALSE(Exists(Archive()));
+  EXPECT_EQ(FilesIn("out"), Expected(false));
+
+  if (!GetParam().mailByContent) return;
+  ASSERT_TRUE(GetParam().make(*this));
+  Write("in/keep.txt", "inbound");
+  std::rename(Host(Archive()).c_str(), Host("in/A.MO0").c_str());
+  RunResult mail = Qx({"D:\\IN", "/M"});
+  EXPECT_EQ(mail.exitCode, 0) << mail.out;
+  EXPECT_FALSE(Exists("in/A.MO0"));
+  EXPECT_FALSE(Exists("in/MTMP$$$"));
+  std::size_t before = 1, after = FilesIn("in").size();
+  EXPECT_GT(after, before) << mail.out;
+  if (Expected(false).count("a.txt")) EXPECT_EQ(Read("in/a.txt"), Sample()["a.txt"]) << mail.out;
+}
+
+TEST_P(TypeRuns, DamagedArchiveFailsIsKeptUnderDAndMovedUnderB) {
+  std::string bytes = Read(Archive());
+  GetParam().damage(bytes);
+  Write(Archive(), bytes);
+
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/D"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("occured!"), std::string::npos) << r.out;
+  EXPECT_TRUE(Exists(Archive()));
+  // Whatever was written is whole: a member that failed its check left nothing.
+  Files want = Expected(false);
+  for (const auto& [name, got] : FilesIn("out")) EXPECT_EQ(got, want[name]) << name;
+
+  RunResult t = Qx({GetParam().archive, "/T", "/BD:\\BAD"});
+  EXPECT_NE(t.exitCode, 0) << t.out;
+  EXPECT_FALSE(Exists(Archive()));
+  EXPECT_TRUE(Exists(std::string("bad/") + GetParam().archive));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, TypeRuns, ::testing::ValuesIn(kTypes),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) { return info.param.label; });
+
+}  // namespace

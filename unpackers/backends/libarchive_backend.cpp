@@ -1,0 +1,194 @@
+#include "unpackers/backends/libarchive_backend.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <zlib.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/cp437.h"
+#include "dos/dostime.h"
+#include "dos/longnames.h"
+#include "unpackers/backends/dos_stream.h"
+#include "unpackers/backends/header_peek.h"
+#include "unpackers/backends/stream_name.h"
+
+namespace unpack {
+
+namespace {
+
+class LibarchiveBackend : public Backend {
+ public:
+  explicit LibarchiveBackend(LibFormat format) : format_(format) {}
+  ~LibarchiveBackend() override { Finish(); }
+
+  Status Open(const std::string& dosArchive, const std::string& password) override {
+    Finish();
+    archiveName_ = dosArchive;
+    hadPassword_ = !password.empty();
+    if (file_.Open(dosArchive)) return Status::kCannotOpen;
+    a_ = archive_read_new();
+    SupportFormats();
+    if (!password.empty()) archive_read_add_passphrase(a_, password.c_str());
+    if (format_ == LibFormat::kZip) zipDirectory_.Read(file_);
+    if (format_ == LibFormat::kTarOrStream && StartsWithGzip()) file_.InflateGzip();
+    if (file_.AttachTo(a_) != ARCHIVE_OK) {
+      Remember();
+      return Status::kNotArchive;
+    }
+    return Status::kOk;
+  }
+
+  Status Next(Member& m) override {
+    archive_entry* e = nullptr;
+    int r = archive_read_next_header(a_, &e);
+    if (r == ARCHIVE_EOF) return Status::kEnd;
+    if (r != ARCHIVE_OK && r != ARCHIVE_WARN) {
+      Remember();
+      // A first header that no format reads: not an archive of this kind.
+      return members_ == 0 && archive_format(a_) == 0 ? Status::kNotArchive : Status::kDamaged;
+    }
+    ++members_;
+    m = Member();
+    if (archive_format(a_) == ARCHIVE_FORMAT_RAW) {
+      // A lone compressed stream is no archive unless a filter unpacked it.
+      if (archive_filter_count(a_) < 2 && !file_.Inflating()) {
+        error_ = "not a compressed file";
+        return Status::kNotArchive;
+      }
+      m.name = StreamMemberName(file_, archiveName_);
+      m.sizeKnown = false;
+      m.packed = file_.Size();
+    } else {
+      m.name = EntryName(e);
+      m.size = archive_entry_size_is_set(e) ? static_cast<std::uint64_t>(archive_entry_size(e)) : 0;
+      m.sizeKnown = archive_entry_size_is_set(e);
+      if (format_ == LibFormat::kTarOrStream) m.packed = m.size;
+      if (format_ == LibFormat::kZip) zipDirectory_.Fill(m);
+      else PeekHeader(format_, file_, static_cast<std::uint64_t>(archive_read_header_position(a_)), m);
+    }
+    dos::HostTimeToDos(archive_entry_mtime(e), m.time, m.date);
+    unsigned type = archive_entry_filetype(e);
+    m.isDir = type == AE_IFDIR;
+    current_ = m;
+    m.isLink = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != 0 && type != AE_IFREG && !m.isDir);
+    m.encrypted = archive_entry_is_encrypted(e);
+    if (!(archive_entry_perm(e) & 0200)) m.attr |= 0x01;
+    if (m.isDir) m.attr |= 0x10;
+    return Status::kOk;
+  }
+
+  Status Read(DataSink& sink) override {
+    const void* block;
+    size_t size;
+    la_int64_t offset;
+    std::uint64_t written = 0;
+    static const std::vector<char> zeros(64 * 1024, 0);
+    uLong crc = crc32(0, nullptr, 0);
+    for (;;) {
+      int r = archive_read_data_block(a_, &block, &size, &offset);
+      if (r == ARCHIVE_EOF) {
+        // libarchive does not check the CRC of every RAR member (stored ones).
+        if (current_.hasCrc && crc != current_.crc) {
+          error_ = "CRC error";
+          return Status::kDamaged;
+        }
+        return Status::kOk;
+      }
+      if (r != ARCHIVE_OK) {
+        Remember();
+        return DataFailure();
+      }
+      // Sparse members: the gap before a block is zeros.
+      while (offset > 0 && written < static_cast<std::uint64_t>(offset)) {
+        std::size_t n = std::min<std::uint64_t>(zeros.size(), offset - written);
+        if (!sink.Put(zeros.data(), n)) return Status::kSinkFailed;
+        written += n;
+      }
+      if (size && !sink.Put(block, size)) return Status::kSinkFailed;
+      if (current_.hasCrc) crc = crc32(crc, static_cast<const Bytef*>(block), static_cast<uInt>(size));
+      written += size;
+    }
+  }
+
+  std::string ErrorText() const override { return error_; }
+
+ private:
+  void SupportFormats() {
+    switch (format_) {
+      case LibFormat::kZip:
+        archive_read_support_format_zip(a_);
+        break;
+      case LibFormat::kRar:
+        archive_read_support_format_rar(a_);
+        archive_read_support_format_rar5(a_);
+        break;
+      case LibFormat::kLha:
+        archive_read_support_format_lha(a_);
+        break;
+      case LibFormat::kTarOrStream:
+        archive_read_support_format_tar(a_);
+        archive_read_support_format_raw(a_);
+        archive_read_support_filter_gzip(a_);
+        archive_read_support_filter_compress(a_);
+        archive_read_support_filter_bzip2(a_);
+        archive_read_support_filter_xz(a_);
+        break;
+    }
+  }
+
+  bool StartsWithGzip() {
+    unsigned char magic[2];
+    return file_.ReadAt(0, magic, 2) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
+  }
+
+  // The stored name in CP437: from its UTF-8 form where every character has
+  // a CP437 byte, else the bytes as stored (DOS archives store CP437).
+  static std::string EntryName(archive_entry* e) {
+    const char* utf8 = archive_entry_pathname_utf8(e);
+    std::string cp;
+    if (utf8 && dos::Utf8ToCp437(utf8, cp)) return cp;
+    const char* raw = archive_entry_pathname(e);
+    return raw ? raw : "";
+  }
+
+  Status DataFailure() const {
+    if (error_.find("assphrase") != std::string::npos || error_.find("password") != std::string::npos)
+      return hadPassword_ ? Status::kBadPassword : Status::kNeedPassword;
+    if (error_.find("nsupported") != std::string::npos || error_.find("not supported") != std::string::npos)
+      return Status::kUnsupported;
+    return Status::kDamaged;
+  }
+
+  void Remember() {
+    const char* text = a_ ? archive_error_string(a_) : nullptr;
+    error_ = text ? text : "unreadable archive";
+  }
+
+  void Finish() {
+    if (a_) archive_read_free(a_);
+    a_ = nullptr;
+    file_.Close();
+    members_ = 0;
+  }
+
+  LibFormat format_;
+  archive* a_ = nullptr;
+  DosStream file_;
+  ZipDirectory zipDirectory_;
+  Member current_;
+  std::string archiveName_;
+  std::string error_;
+  bool hadPassword_ = false;
+  int members_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeLibarchiveBackend(LibFormat format) {
+  return std::make_unique<LibarchiveBackend>(format);
+}
+
+}  // namespace unpack

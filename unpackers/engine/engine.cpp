@@ -1,0 +1,251 @@
+#include "unpackers/engine/engine.h"
+
+#include "dos/files.h"
+#include "unpackers/engine/console.h"
+#include "unpackers/engine/filespec.h"
+#include "unpackers/engine/listing.h"
+#include "unpackers/engine/member_path.h"
+#include "unpackers/engine/output_file.h"
+
+namespace unpack {
+
+namespace {
+
+class CountingSink : public DataSink {
+ public:
+  bool Put(const void*, std::size_t size) override {
+    count += size;
+    return true;
+  }
+  std::uint64_t count = 0;
+};
+
+class OutputSink : public DataSink {
+ public:
+  bool Put(const void* data, std::size_t size) override {
+    std::uint32_t done = 0;
+    return dos::WriteFileLarge(1, data, static_cast<std::uint32_t>(size), done) == 0 && done == size;
+  }
+};
+
+std::string Shown(const std::string& stored) {
+  std::string s = stored;
+  for (char& c : s)
+    if (c == '/') c = '\\';
+  return s;
+}
+
+bool HasExtension(const std::string& name) {
+  std::size_t cut = name.find_last_of("\\:");
+  return name.find('.', cut == std::string::npos ? 0 : cut + 1) != std::string::npos;
+}
+
+bool Exists(const std::string& name) {
+  std::uint8_t attr;
+  return dos::GetAttributes(name.c_str(), attr) == 0 && !(attr & dos::kAttrDirectory);
+}
+
+// The archive's name: as given, or with the first default extension that
+// names an existing file.
+std::string ArchiveFile(const std::string& given, const ArchiveKind& kind) {
+  if (Exists(given) || HasExtension(given)) return given;
+  for (const char* ext : kind.defaultExtensions)
+    if (Exists(given + ext)) return given + ext;
+  return given;
+}
+
+class Run {
+ public:
+  Run(const Request& rq, Backend& be, const ArchiveKind& kind) : rq_(rq), be_(be), kind_(kind) {}
+
+  Outcome Go() {
+    archive_ = ArchiveFile(rq_.archive, kind_);
+    switch (be_.Open(archive_, rq_.password)) {
+      case Status::kOk: break;
+      case Status::kCannotOpen:
+        Say("Cannot open " + archive_ + "\r\n");
+        return Outcome::kNoArchive;
+      default:
+        Say(archive_ + " is not a " + kind_.formatName + " archive (" + be_.ErrorText() + ")\r\n");
+        return Outcome::kBadArchive;
+    }
+    if (!Begin()) return worst_;
+    for (;;) {
+      Member m;
+      Status s = be_.Next(m);
+      if (s == Status::kEnd) break;
+      if (s != Status::kOk) {
+        if (s == Status::kNotArchive && seen_ == 0)
+          Say(archive_ + " is not a " + kind_.formatName + " archive (" + be_.ErrorText() + ")\r\n");
+        else
+          Say(archive_ + ": damaged archive (" + be_.ErrorText() + ")\r\n");
+        Note(Outcome::kBadArchive);
+        break;
+      }
+      ++seen_;
+      if (!AnySpecMatches(rq_.specs, m.name)) continue;
+      if (m.isDir) {
+        if (rq_.action == Action::kExtract && rq_.withPaths) MakeDirectoryMember(m);
+        continue;
+      }
+      ++matched_;
+      OneMember(m);
+    }
+    Finish();
+    return worst_;
+  }
+
+ private:
+  void Note(Outcome o) {
+    if (o < worst_) worst_ = o;
+  }
+
+  bool Begin() {
+    switch (rq_.action) {
+      case Action::kList: listing_.Begin(archive_); break;
+      case Action::kPrint: MessagesToError(); break;
+      case Action::kTest: Say("Testing " + archive_ + "\r\n"); break;
+      case Action::kExtract:
+        Say("Archive: " + archive_ + "\r\n");
+        if (PrepareTarget(rq_.target, prefix_)) {
+          Say("Cannot create directory " + rq_.target + "\r\n");
+          Note(Outcome::kWriteFailed);
+          return false;
+        }
+        break;
+    }
+    return true;
+  }
+
+  void Finish() {
+    if (rq_.action == Action::kList) listing_.End();
+    if (matched_ == 0 && worst_ == Outcome::kOk) {
+      Say(rq_.specs.empty() ? "No files in " + archive_ + "\r\n" : "No files matching in " + archive_ + "\r\n");
+      Note(Outcome::kNoMatch);
+    }
+    if (rq_.action == Action::kTest) {
+      if (worst_ == Outcome::kOk) Say("No errors detected in " + archive_ + "\r\n");
+      else if (failures_) Say(std::to_string(failures_) + " file(s) failed the test in " + archive_ + "\r\n");
+    }
+  }
+
+  // A failed read, reported and noted; true when the member was fine.
+  bool Checked(Status s, const Member& m, const char* doing) {
+    switch (s) {
+      case Status::kOk: return true;
+      case Status::kNeedPassword:
+        Say(std::string(doing) + Shown(m.name) + "  needs a password\r\n");
+        Note(Outcome::kBadPassword);
+        break;
+      case Status::kBadPassword:
+        Say(std::string(doing) + Shown(m.name) + "  wrong password\r\n");
+        Note(Outcome::kBadPassword);
+        break;
+      case Status::kUnsupported:
+        Say(std::string(doing) + Shown(m.name) + "  unsupported method (" + be_.ErrorText() + ")\r\n");
+        Note(Outcome::kCheckFailed);
+        break;
+      case Status::kSinkFailed:
+        Say(std::string(doing) + Shown(m.name) + "  write error\r\n");
+        Note(Outcome::kWriteFailed);
+        break;
+      default:
+        Say(std::string(doing) + Shown(m.name) + "  damaged (" + be_.ErrorText() + ")\r\n");
+        Note(Outcome::kCheckFailed);
+        break;
+    }
+    ++failures_;
+    return false;
+  }
+
+  void OneMember(Member& m) {
+    if (m.isLink) {
+      if (rq_.action == Action::kList) {
+        m.method = "Link";
+        listing_.Row(m);
+      } else if (rq_.action == Action::kExtract) {
+        Say("  Skipping: " + Shown(m.name) + "  (a link)\r\n");
+        Note(Outcome::kSkipped);
+      }
+      return;
+    }
+    switch (rq_.action) {
+      case Action::kList: {
+        if (!m.sizeKnown) {
+          CountingSink count;
+          if (!Checked(be_.Read(count), m, "  ")) return;
+          m.size = count.count;
+        }
+        listing_.Row(m);
+        break;
+      }
+      case Action::kTest: {
+        CountingSink count;
+        if (Checked(be_.Read(count), m, "  Testing: ")) Say("  Testing: " + Shown(m.name) + "  OK\r\n");
+        break;
+      }
+      case Action::kPrint: {
+        OutputSink out;
+        Checked(be_.Read(out), m, "");
+        break;
+      }
+      case Action::kExtract: Extract(m); break;
+    }
+  }
+
+  void MakeDirectoryMember(const Member& m) {
+    SafePath path = MakeSafePath(m.name + "/.", false);
+    path.dirs.push_back(path.name);
+    if (path.unsafe || MakeDirectories(prefix_, path) != Placed::kWritten) {
+      Say("  Skipping: " + Shown(m.name) + "  (unsafe name)\r\n");
+      Note(Outcome::kSkipped);
+    }
+  }
+
+  void Extract(const Member& m) {
+    SafePath path = MakeSafePath(m.name, !rq_.withPaths);
+    if (path.unsafe) {
+      Say("  Skipping: " + Shown(m.name) + "  (unsafe name)\r\n");
+      Note(Outcome::kSkipped);
+      return;
+    }
+    std::string name = JoinedName(prefix_, path);
+    switch (PlaceMember(be_, m, prefix_, path, rq_.existing)) {
+      case Placed::kWritten: Say("  Extracting: " + name + "\r\n"); break;
+      case Placed::kNotNewer: Say("  Not newer: " + name + "\r\n"); break;
+      case Placed::kKeptExisting:
+        Say("  Skipping: " + name + "  (exists)\r\n");
+        Note(Outcome::kSkipped);
+        break;
+      case Placed::kUnsafe:
+        Say("  Skipping: " + name + "  (a link or directory stands there)\r\n");
+        Note(Outcome::kSkipped);
+        break;
+      case Placed::kDamaged: Checked(Status::kDamaged, m, "  Extracting: "); break;
+      case Placed::kPassword:
+        Checked(rq_.password.empty() ? Status::kNeedPassword : Status::kBadPassword, m, "  Extracting: ");
+        break;
+      case Placed::kUnsupported: Checked(Status::kUnsupported, m, "  Extracting: "); break;
+      case Placed::kWriteFailed:
+        Say("  Extracting: " + name + "  cannot write the file\r\n");
+        Note(Outcome::kWriteFailed);
+        break;
+    }
+  }
+
+  const Request& rq_;
+  Backend& be_;
+  const ArchiveKind& kind_;
+  std::string archive_, prefix_;
+  Listing listing_;
+  Outcome worst_ = Outcome::kOk;
+  unsigned seen_ = 0, matched_ = 0, failures_ = 0;
+};
+
+}  // namespace
+
+Outcome RunRequest(const Request& request, Backend& backend, const ArchiveKind& kind) {
+  return Run(request, backend, kind).Go();
+}
+
+}  // namespace unpack

@@ -1,0 +1,49 @@
+#include "unpackers/engine/member_path.h"
+
+#include <cstring>
+
+namespace unpack {
+
+namespace {
+
+std::string Clean(const std::string& part) {
+  std::string out;
+  for (unsigned char c : part) out += (c < 0x20 || std::strchr(":*?\"<>|", c)) ? '_' : static_cast<char>(c);
+  std::size_t keep = out.find_last_not_of(" .");
+  out.resize(keep == std::string::npos ? 0 : keep + 1);
+  return out.empty() ? "_" : out;
+}
+
+}  // namespace
+
+SafePath MakeSafePath(const std::string& stored, bool flat) {
+  SafePath out;
+  std::string s = stored;
+  if (s.size() >= 2 && s[1] == ':' && ((s[0] | 0x20) >= 'a' && (s[0] | 0x20) <= 'z')) {
+    s = s.substr(2);
+    out.trimmed = true;
+  }
+  if (!s.empty() && (s[0] == '/' || s[0] == '\\')) out.trimmed = true;
+  std::vector<std::string> parts;
+  std::string part;
+  auto flush = [&]() {
+    if (part == "..") out.unsafe = true;
+    else if (!part.empty() && part != ".") parts.push_back(Clean(part));
+    part.clear();
+  };
+  for (char c : s) {
+    if (c == '/' || c == '\\') flush();
+    else part += c;
+  }
+  flush();
+  if (parts.empty()) {
+    out.unsafe = true;
+    return out;
+  }
+  out.name = parts.back();
+  parts.pop_back();
+  if (!flat) out.dirs = parts;
+  return out;
+}
+
+}  // namespace unpack

@@ -1,0 +1,41 @@
+// Writing one member into the target directory safely: parent directories
+// made as needed (never through a host link), the bytes into a temporary
+// file beside the final one, and the final name given only after the
+// member's check passed.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "unpackers/backends/backend.h"
+#include "unpackers/engine/member_path.h"
+#include "unpackers/engine/request.h"
+
+namespace unpack {
+
+enum class Placed {
+  kWritten,
+  kKeptExisting,   // the file exists and the request keeps it
+  kNotNewer,       // update: the existing file is as new or newer
+  kUnsafe,         // a link or a non-directory stands in the way
+  kDamaged,        // the member failed its check: nothing replaced
+  kPassword,       // the member needs a (right) password: nothing replaced
+  kUnsupported,    // the member's method cannot be read
+  kWriteFailed,    // the file could not be made or written
+};
+
+// The target directory in a form names can be appended to ("" for the
+// current directory, else ending in "\" or ":"); made when missing.
+// 0 or the DOS error.
+std::uint16_t PrepareTarget(const std::string& target, std::string& prefix);
+
+// The DOS name the member goes to (for messages and for directories).
+std::string JoinedName(const std::string& prefix, const SafePath& path);
+
+// Makes the member's directories (also for a directory member).
+Placed MakeDirectories(const std::string& prefix, const SafePath& path);
+
+// Extracts the member Backend::Next gave last to prefix + path.
+Placed PlaceMember(Backend& backend, const Member& member, const std::string& prefix, const SafePath& path,
+                   Existing existing);
+
+}  // namespace unpack

@@ -1,0 +1,52 @@
+// LHA's (and LHARK's) line: lha command [-switches] archive [target\] [specs].
+// Commands e (extract; flat unless -p or -x), x (with paths), l and v
+// (list), t (test), p (print). Switches start with "-" or "/" and stand
+// anywhere: -p and -x keep the stored paths, -c replaces existing files
+// (no time check), -m and -m1 ask nothing (never done anyway), -a (all
+// attributes) is accepted.
+#include "unpackers/lines/lines.h"
+
+namespace unpack {
+
+bool ParseLhaLine(const Words& words, Request& rq, std::string& error) {
+  if (words.empty()) {
+    error = "no command";
+    return false;
+  }
+  std::string command = Lower(words[0]);
+  bool paths = false;
+  if (command == "e") rq.action = Action::kExtract;
+  else if (command == "x") rq.action = Action::kExtract, paths = true;
+  else if (command == "l" || command == "v") rq.action = Action::kList;
+  else if (command == "t") rq.action = Action::kTest;
+  else if (command == "p") rq.action = Action::kPrint;
+  else {
+    error = "unknown command " + words[0];
+    return false;
+  }
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.size() > 1 && (w[0] == '-' || w[0] == '/')) {
+      std::string s = Lower(w.substr(1));
+      if (s == "p" || s == "x" || s == "x1" || s == "p1") paths = true;
+      else if (s == "c" || s == "c1") rq.existing = Existing::kReplace;
+      else if (s == "m" || s == "m1" || s == "a" || s == "a1" || s == "n" || s == "n1")
+        ;
+      else {
+        error = "unknown switch " + w;
+        return false;
+      }
+    } else if (rq.archive.empty()) {
+      rq.archive = w;
+    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
+      rq.target = w;
+    } else {
+      rq.specs.push_back(w);
+    }
+  }
+  rq.withPaths = paths;
+  if (rq.archive.empty()) error = "no archive named";
+  return !rq.archive.empty();
+}
+
+}  // namespace unpack

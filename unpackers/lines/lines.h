@@ -1,0 +1,28 @@
+// One parser per command-line family. Each reads the words of a command
+// tail into a Request; false (with the reason) when the line is not one
+// the program takes.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "unpackers/engine/request.h"
+
+namespace unpack {
+
+using Words = std::vector<std::string>;
+using LineParser = bool (*)(const Words& words, Request& request, std::string& error);
+
+// The words of a command tail, split at blanks and tabs.
+Words SplitTail(const std::string& tail);
+// True for a word that names a directory: it ends in "\" or ":".
+bool IsDirectoryWord(const std::string& word);
+// Lower-case copy (ASCII).
+std::string Lower(std::string word);
+
+bool ParseUnzipLine(const Words& words, Request& request, std::string& error);    // UNZIP
+bool ParsePkunzipLine(const Words& words, Request& request, std::string& error);  // PKUNZIP
+bool ParseRarLine(const Words& words, Request& request, std::string& error);      // RAR, UNRAR
+bool ParseLhaLine(const Words& words, Request& request, std::string& error);      // LHA, LHARK
+bool ParseUntgzLine(const Words& words, Request& request, std::string& error);    // UNTGZ
+
+}  // namespace unpack

@@ -1,0 +1,25 @@
+// The stand-in unpackers: one program that answers to the DOS unpacker
+// names QX runs (UNZIP.EXE, PKUNZIP.EXE, RAR.EXE, LHA.EXE, UNTGZ.EXE ...).
+// The name it was started under picks the personality: the command-line
+// family it reads and the reader behind it.
+#include "dos/process.h"
+#include "unpackers/engine/console.h"
+#include "unpackers/engine/engine.h"
+#include "unpackers/personalities.h"
+
+int main(int argc, char** argv) {
+  dos::Startup(argc, argv);
+  const unpack::Personality* p = unpack::FindPersonality(argc > 0 ? argv[0] : "");
+  if (!p) {
+    unpack::Say("Stand-in unpacker: start me as one of " + unpack::PersonalityNames() + "\r\n");
+    dos::Terminate(1);
+  }
+  unpack::Request request;
+  std::string error;
+  if (!p->parse(unpack::SplitTail(dos::CommandTail()), request, error)) {
+    unpack::Say(std::string(p->name) + ": " + error + "\r\n");
+    dos::Terminate(unpack::ExitCodeOf(*p, unpack::Outcome::kUsage));
+  }
+  std::unique_ptr<unpack::Backend> backend = p->makeBackend();
+  dos::Terminate(unpack::ExitCodeOf(*p, unpack::RunRequest(request, *backend, p->kind)));
+}

@@ -1,0 +1,35 @@
+// The table of personalities: the DOS unpacker names the stand-in answers
+// to, each with its command-line family, its reader and its exit codes.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "unpackers/backends/backend.h"
+#include "unpackers/engine/engine.h"
+#include "unpackers/lines/lines.h"
+
+namespace unpack {
+
+// Exit code per outcome, in the order of Outcome (kUsage ... kOk).
+struct ExitCodes {
+  std::uint8_t usage, noArchive, badArchive, badPassword, checkFailed, writeFailed, noMatch, skipped;
+};
+
+struct Personality {
+  const char* name;                       // program base name, upper case
+  LineParser parse;
+  std::unique_ptr<Backend> (*makeBackend)();
+  ArchiveKind kind;
+  ExitCodes codes;
+};
+
+// The personality of a program name (its base name, any case, with or
+// without extension); nullptr if none.
+const Personality* FindPersonality(const std::string& programName);
+// The names of every personality, blank-separated (for the usage text).
+std::string PersonalityNames();
+
+std::uint8_t ExitCodeOf(const Personality& p, Outcome outcome);
+
+}  // namespace unpack
