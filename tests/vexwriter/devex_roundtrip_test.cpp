@@ -253,4 +253,35 @@ TEST_F(DevexRoundTrip, EncryptedFiles) {
   }
 }
 
+TEST_F(DevexRoundTrip, EveryLevelWithSolidVolumesEncryptionAndComments) {
+  const Bytes text = testdata::Text(120000, 60);
+  for (int level = 1; level <= vexwriter::kBestLevel; ++level) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    std::vector<Entry> entries{FileEntry("A.TXT", text), FileEntry("B.BIN", testdata::RandomBytes(9000, 61)),
+                               FileEntry("C.TXT", testdata::Concat({text, testdata::Text(3000, 62)}))};
+    for (Entry& e : entries) {
+      e.compress = vexwriter::LevelOptions(level);
+      e.storeWhenSmaller = true;
+      e.password = "level";
+    }
+    entries[0].comment = "a file comment\r\n";
+    ArchiveOptions options;
+    options.solid = level % 2 == 1;
+    options.volumeSize = 15000;
+    options.comment = "main comment\r\n";
+    Write("LEVEL.VEX", options, entries);
+    EXPECT_EQ(entries[1].methodUsed, 0);
+    // The password, Enter, then Always at the volume question and at "Use
+    // current password?".
+    testrun::Result r = RunDevex({"x", "LEVEL.VEX", "OUT"}, "level\raa");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(Count(r.output, "CRC OK"), 3) << r.output;
+    EXPECT_EQ(Count(r.output, "\n\nFile comment\n\n"), 1) << r.output;
+    for (const Entry& e : entries) EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
+    fs::remove_all(HostPath(""));
+    for (int v = 0; fs::exists(dir_ + "/" + vexwriter::VolumeName("LEVEL.VEX", v)); ++v)
+      fs::remove(dir_ + "/" + vexwriter::VolumeName("LEVEL.VEX", v));
+  }
+}
+
 }  // namespace

@@ -299,3 +299,97 @@ TEST(RoundTrip, RandomSettingsAndInputs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The files of the level tests: text with a comment, incompressible data
+// (stored, as vexwrite does), the text again (in a solid archive it is all
+// matches into the first file), a small encrypted file and an empty one.
+std::vector<Entry> LevelEntries(int level, const Bytes& text) {
+  std::vector<Entry> entries{FileEntry("A.TXT", text), FileEntry("B.BIN", testdata::RandomBytes(20000, 51)),
+                             FileEntry("C.TXT", text), FileEntry("D.TXT", testdata::Text(1000, 52)),
+                             FileEntry("E.TXT", {})};
+  for (Entry& e : entries) {
+    e.compress = vexwriter::LevelOptions(level);
+    e.storeWhenSmaller = true;
+  }
+  entries[0].comment = "first file\r\n";
+  entries[3].password = "pw";
+  return entries;
+}
+
+TEST(RoundTrip, EveryLevelWithSolidVolumesEncryptionAndComments) {
+  const Bytes text = testdata::Text(150000, 50);
+  std::size_t fastest = 0, best = 0;
+  for (int level = 1; level <= vexwriter::kBestLevel; ++level) {
+    for (bool solid : {false, true}) {
+      SCOPED_TRACE("level " + std::to_string(level) + (solid ? " solid" : ""));
+      std::vector<Entry> entries = LevelEntries(level, text);
+      ArchiveOptions options;
+      options.solid = solid;
+      options.volumeSize = 20000;
+      options.comment = "level test\r\n";
+      auto volumes = Build(entries, options);
+      EXPECT_GT(volumes.size(), 2u);
+      auto archive = reference::Read(volumes, "pw");
+      EXPECT_EQ(archive.comment.value_or(""), "level test\r\n");
+      ASSERT_EQ(archive.files.size(), entries.size());
+      for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& f = archive.files[i];
+        EXPECT_TRUE(f.data == entries[i].data) << f.name;
+        EXPECT_EQ(f.crc, f.storedCrc) << f.name;
+        EXPECT_EQ(f.method, entries[i].methodUsed) << f.name;
+      }
+      EXPECT_EQ(archive.files[0].comment.value_or(""), "first file\r\n");
+      EXPECT_EQ(archive.files[0].method, 1);
+      EXPECT_EQ(archive.files[1].method, 0);  // random data does not get smaller
+      EXPECT_EQ(archive.files[1].packedTotal, 20000u);
+      EXPECT_TRUE(archive.files[3].firstFlags & 0x4000);
+      if (solid) {
+        EXPECT_LT(archive.files[2].packedTotal, 1000u);  // 259-byte matches into A.TXT
+      } else {
+        EXPECT_GT(archive.files[2].packedTotal, 10000u);
+      }
+      if (!solid && level == 1) fastest = archive.files[0].packedTotal;
+      if (!solid && level == vexwriter::kBestLevel) best = archive.files[0].packedTotal;
+    }
+  }
+  EXPECT_LT(best, fastest * 95 / 100);
+}
+
+// Inputs larger than the compressor's window slide it: matches keep their
+// distances across the slide, in plain and solid archives.
+TEST(RoundTrip, InputLongerThanTheWindow) {
+  Bytes piece = testdata::Concat({testdata::Text(300000, 53), testdata::RandomBytes(1000, 54)});
+  Bytes big;
+  while (big.size() < (9u << 20)) big.insert(big.end(), piece.begin(), piece.end());
+  for (int level : {1, 6}) {
+    SCOPED_TRACE(level);
+    std::vector<Entry> entries{FileEntry("SMALL.TXT", testdata::Text(5000, 55)), FileEntry("BIG.TXT", big),
+                               FileEntry("AGAIN.TXT", piece)};
+    for (Entry& e : entries) e.compress = vexwriter::LevelOptions(level);
+    ArchiveOptions options;
+    options.solid = true;
+    auto volumes = Build(entries, options);
+    auto archive = reference::Read(volumes, "", 20);
+    ASSERT_EQ(archive.files.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(archive.files[i].data == entries[i].data) << entries[i].name;
+    // The repeats at 301000 bytes are found all the way through.
+    EXPECT_LT(archive.files[1].packedTotal, 200000u);
+    EXPECT_LT(archive.files[2].packedTotal, 1000u);
+  }
+}
+
+TEST(Compressor, MemoryIsBoundedByTheSettings) {
+  // No size given: the tables for a whole 1 MB dictionary, however long
+  // the input turns out to be.
+  vexwriter::Compressor fast(vexwriter::LevelOptions(vexwriter::kDefaultLevel));
+  EXPECT_LT(fast.MemoryBytes(), 32u << 20);
+  vexwriter::Compressor best(vexwriter::LevelOptions(vexwriter::kBestLevel));
+  EXPECT_LT(best.MemoryBytes(), 64u << 20);
+  // A small file gets small tables.
+  vexwriter::Compressor small(vexwriter::LevelOptions(vexwriter::kBestLevel), 3000);
+  EXPECT_LT(small.MemoryBytes(), 1u << 20);
+}
+
+}  // namespace

@@ -1,6 +1,8 @@
 // The vexwrite tool: options reach the archive.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -135,6 +137,97 @@ TEST_F(VexwriteCli, BadCommandLinesFail) {
     EXPECT_FALSE(r.output.empty());
   }
   EXPECT_FALSE(fs::exists(dir_ + "/X.VEX"));
+}
+
+TEST_F(VexwriteCli, HostNamesTimesAndReadOnlyBitReachTheArchive) {
+  Put("m\xC3\xA4rz.txt", text_);  // UTF-8 on the host
+  Put("RO.TXT", Bytes{'r', 'o'});
+  fs::permissions(dir_ + "/RO.TXT", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  // 5 March 2024, 04:05:06 local time: an even second survives exactly.
+  std::tm local{};
+  local.tm_year = 124;
+  local.tm_mon = 2;
+  local.tm_mday = 5;
+  local.tm_hour = 4;
+  local.tm_min = 5;
+  local.tm_sec = 6;
+  local.tm_isdst = -1;
+  const auto when = std::chrono::system_clock::from_time_t(std::mktime(&local));
+  fs::last_write_time(dir_ + "/RO.TXT", std::chrono::file_clock::from_sys(when));
+  auto r = Vexwrite({"NAMES.VEX", "m\xC3\xA4rz.txt", "RO.TXT"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto archive = reference::Read({Get("NAMES.VEX")});
+  ASSERT_EQ(archive.files.size(), 2u);
+  EXPECT_EQ(archive.files[0].name, "m\x84rz.txt");  // code page 437
+  EXPECT_EQ(archive.files[0].attributes, 0x20u);
+  EXPECT_EQ(archive.files[1].attributes, 0x21u);
+  EXPECT_EQ(archive.files[1].time, vexwriter::DosTime(4, 5, 6));
+  EXPECT_EQ(archive.files[1].date, vexwriter::DosDate(2024, 3, 5));
+
+  // A name code page 437 has no characters for is refused.
+  Put("\xE6\x97\xA5.txt", text_);
+  r = Vexwrite({"CJK.VEX", "\xE6\x97\xA5.txt"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.output.find("code page 437 cannot hold"), std::string::npos) << r.output;
+  EXPECT_FALSE(fs::exists(dir_ + "/CJK.VEX"));
+}
+
+TEST_F(VexwriteCli, DotStoresTheDirectoryContentsButNotTheArchive) {
+  for (int run = 0; run < 2; ++run) {  // the second run finds the archive of the first
+    auto r = testrun::Run(VEXWRITE_PATH, dir_ + "/SUB", {"../DOT.VEX", ".."});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto archive = reference::Read({Get("DOT.VEX")});
+    std::vector<std::string> names;
+    for (const auto& f : archive.files)
+      if (f.name.find("keys.in") == std::string::npos && f.name.find("program.out") == std::string::npos)
+        names.push_back(f.name);  // not the runner's own files
+    EXPECT_EQ(names, (std::vector<std::string>{"A.TXT", "NOTE.TXT", "PRE.BIN", "PW.TXT", "SUB", "SUB\\B.BIN"}));
+  }
+  auto r = Vexwrite({"SUBDOT.VEX", "SUB/."});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto archive = reference::Read({Get("SUBDOT.VEX")});
+  ASSERT_EQ(archive.files.size(), 1u);
+  EXPECT_EQ(archive.files[0].name, "B.BIN");
+}
+
+TEST_F(VexwriteCli, FilesThatDoNotShrinkAreStored) {
+  Put("SEVEN.TXT", Bytes{'s', 'e', 'v', 'e', 'n', '!', '\n'});
+  for (const char* level : {"-1", "-6", "-9"}) {
+    SCOPED_TRACE(level);
+    auto r = Vexwrite({level, "STORE.VEX", "SEVEN.TXT", "SUB/B.BIN", "A.TXT"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto archive = reference::Read({Get("STORE.VEX")});
+    ASSERT_EQ(archive.files.size(), 3u);
+    EXPECT_EQ(archive.files[0].method, 0);
+    EXPECT_EQ(archive.files[0].packedTotal, 7u);
+    EXPECT_EQ(archive.files[1].method, 0);
+    EXPECT_EQ(archive.files[1].packedTotal, random_.size());
+    EXPECT_TRUE(archive.files[1].data == random_);
+    EXPECT_EQ(archive.files[2].method, 1);
+    EXPECT_LT(archive.files[2].packedTotal, text_.size() / 2);
+  }
+}
+
+TEST_F(VexwriteCli, DictionariesLargerThanDevexReadsNeedAFlag) {
+  for (const char* parameter : {"11", "12"}) {
+    auto r = Vexwrite({"-d", parameter, "BIG.VEX", "A.TXT"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("DEVEX reads dictionaries up to 1 MB"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(dir_ + "/BIG.VEX"));
+    r = Vexwrite({"-L", "-d", parameter, "BIG.VEX", "A.TXT"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("warning"), std::string::npos) << r.output;
+    auto archive = reference::Read({Get("BIG.VEX")});
+    ASSERT_EQ(archive.files.size(), 1u);
+    EXPECT_EQ(archive.files[0].parameter, std::stoi(parameter));
+    EXPECT_TRUE(archive.files[0].data == text_);
+    fs::remove(dir_ + "/BIG.VEX");
+  }
+  // Stored files do not use the dictionary: nothing to warn about.
+  auto r = Vexwrite({"-0", "-d", "12", "STORED.VEX", "A.TXT"});
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(r.output.empty()) << r.output;
 }
 
 }  // namespace

@@ -6,11 +6,18 @@
 // the reader would take the signature for a data size. A file that does not
 // fit the rest of a volume is cut: the part headers carry 2000h (continues)
 // and 1000h (continued), each with the packed size of its own part.
+//
+// Files are streamed: each part header is written with the sizes and CRC
+// still open and patched in place when the file is done (the header's size
+// does not change). A file whose packed form is not smaller than the file is
+// cut back off the volumes and written again stored, when it asks for that.
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 
 #include "tools/vexwriter/lz_encoder.h"
+#include "tools/vexwriter/volume_sink.h"
 #include "tools/vexwriter/vexwriter.h"
 #include "vex/cipher.h"
 #include "vex/header_format.h"
@@ -21,8 +28,8 @@ namespace {
 
 constexpr std::uint32_t kDirectoryAttribute = 0x10;
 constexpr std::size_t kMaxHeaderBody = 0xFFFF;
-// Earlier data a solid archive keeps for its matches (the largest dictionary).
-constexpr std::size_t kSolidHistory = std::size_t{1} << 22;
+constexpr std::size_t kPiece = 1 << 20;  // file data is read this much at a time
+constexpr int kMostVolumes = 256;        // the volume number is one byte
 
 void Put8(Bytes& b, std::uint32_t v) { b.push_back(static_cast<std::uint8_t>(v)); }
 void Put16(Bytes& b, std::uint32_t v) {
@@ -70,27 +77,29 @@ Bytes MainHeaderBody(const MainHeaderFields& f) {
   return body;
 }
 
-struct PreparedFile {
+// What the file headers of one file say.
+struct FileFields {
   const Entry* entry;
   std::uint32_t attributes;
   std::uint8_t method;
-  Bytes packed;
+  std::uint32_t size = 0;
+  std::uint32_t crc = 0xFFFFFFFFu;  // the register of no bytes until data comes
   Bytes comment;
   bool hasComment;
   bool encrypted;
 };
 
-Bytes FileHeaderBody(const PreparedFile& f, std::uint16_t flags, std::uint32_t partSize, bool withComment) {
+Bytes FileHeaderBody(const FileFields& f, std::uint16_t flags, std::uint32_t partSize, bool withComment) {
   const Entry& e = *f.entry;
   Bytes body;
   Put8(body, vex::kFileHeader);
   Put16(body, flags);
   Put32(body, partSize);
-  Put32(body, static_cast<std::uint32_t>(e.data.size()));
+  Put32(body, f.size);
   Put16(body, e.time);
   Put16(body, e.date);
   Put32(body, f.attributes);
-  Put32(body, e.crcOverride ? *e.crcOverride : e.crc);
+  Put32(body, e.crcOverride ? *e.crcOverride : f.crc);
   Put8(body, f.method);
   Put8(body, 0);
   Put16(body, static_cast<std::uint32_t>(e.compress.dictionaryParameter & 0x0F));
@@ -109,150 +118,317 @@ bool ValidPassword(const std::string& password) {
   return std::all_of(password.begin(), password.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
 }
 
-void Encrypt(Bytes& data, const std::string& password) {
-  data.resize((data.size() + 7) / 8 * 8, 0);
-  static vex::BlowfishKey key;
-  vex::SetKeyFromPassword(key, password.c_str());
-  std::uint8_t chain[8] = {};
-  vex::EncryptCbc(key, chain, data.data(), data.size());
-}
-
-bool Prepare(const ArchiveOptions& options, Entry& e, Bytes& solidWindow, PreparedFile& f, std::string& error) {
-  f.entry = &e;
-  if (e.name.empty()) return error = "an entry has no name", false;
-  if (e.compress.dictionaryParameter < 0 || e.compress.dictionaryParameter > 12)
-    return error = e.name + ": dictionary parameter must be 0 to 12", false;
-  if (e.method < 0 || e.method > 255) return error = e.name + ": method must be 0 to 255", false;
-  if (e.data.size() > 0xFFFFFFFFu) return error = e.name + ": file too large", false;
-  if (e.password && !ValidPassword(*e.password))
-    return error = e.name + ": password must be 1 to 56 printable characters", false;
-  if (e.directory && !e.data.empty()) return error = e.name + ": a directory entry has no data", false;
-
-  f.attributes = e.attributes | (e.directory ? kDirectoryAttribute : 0);
-  f.method = static_cast<std::uint8_t>(e.directory ? 0 : e.method);
-  e.crc = Crc(e.data.data(), e.data.size());
-  e.stats = CompressStats{};
-  if (f.method == 1 && !e.data.empty()) {
-    if (options.solid) {
-      const std::size_t start = solidWindow.size();
-      solidWindow.insert(solidWindow.end(), e.data.begin(), e.data.end());
-      f.packed = Compress(solidWindow, start, e.compress, &e.stats);
-    } else {
-      f.packed = Compress(e.data, 0, e.compress, &e.stats);
-    }
-  } else {
-    f.packed = e.data;
-    // Stored files enter the dictionary of a solid archive too.
-    if (options.solid && f.method == 0) solidWindow.insert(solidWindow.end(), e.data.begin(), e.data.end());
+// The bytes of an entry, in pieces: from memory or from a host file.
+class Source {
+ public:
+  explicit Source(const Entry& e) : entry_(e) {}
+  bool Open() {
+    at_ = 0;
+    if (entry_.sourcePath.empty()) return true;
+    file_ = std::make_unique<std::ifstream>(entry_.sourcePath, std::ios::binary);
+    return static_cast<bool>(*file_);
   }
-  if (solidWindow.size() > 2 * kSolidHistory)
-    solidWindow.erase(solidWindow.begin(), solidWindow.end() - kSolidHistory);
-  // A directory entry has no data to hide; marking it would only make the
-  // reader ask for a password.
-  f.encrypted = e.password.has_value() && !e.directory;
-  if (f.encrypted) Encrypt(f.packed, *e.password);
-  f.hasComment = e.comment.has_value();
-  if (f.hasComment) f.comment = CompressComment(*e.comment);
-  if (f.packed.size() > 0xFFFFFFFFu) return error = e.name + ": packed data too large", false;
-  if (FileHeaderBody(f, 0, 0, f.hasComment).size() > kMaxHeaderBody)
-    return error = e.name + ": name and comment do not fit one header", false;
-  return true;
+  // Bytes read into buffer (0 at the end); false on a read error.
+  bool Read(Bytes& buffer, std::size_t& got) {
+    if (entry_.sourcePath.empty()) {
+      got = std::min(buffer.size(), entry_.data.size() - at_);
+      std::memcpy(buffer.data(), entry_.data.data() + at_, got);
+      at_ += got;
+      return true;
+    }
+    file_->read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size()));
+    got = static_cast<std::size_t>(file_->gcount());
+    return !file_->bad();
+  }
+  std::uint64_t ExpectedSize() const { return entry_.sourcePath.empty() ? entry_.data.size() : entry_.sourceSize; }
+
+ private:
+  const Entry& entry_;
+  std::unique_ptr<std::ifstream> file_;
+  std::size_t at_ = 0;
+};
+
+// CBC encryption of a stream: whole blocks go out as they are complete; the
+// last block is padded with zero bytes.
+class StreamCipher {
+ public:
+  explicit StreamCipher(const std::string& password) { vex::SetKeyFromPassword(key_, password.c_str()); }
+  void Encrypt(Bytes& data, bool last) {
+    Bytes all = std::move(carry_);
+    all.insert(all.end(), data.begin(), data.end());
+    std::size_t whole = all.size() / 8 * 8;
+    if (last && whole < all.size()) {
+      all.resize(whole + 8, 0);
+      whole = all.size();
+    }
+    carry_.assign(all.begin() + static_cast<std::ptrdiff_t>(whole), all.end());
+    all.resize(whole);
+    vex::EncryptCbc(key_, chain_, all.data(), all.size());
+    data = std::move(all);
+  }
+
+ private:
+  vex::BlowfishKey key_;
+  std::uint8_t chain_[8] = {};
+  Bytes carry_;
+};
+
+bool SameCompression(const CompressOptions& a, const CompressOptions& b) {
+  return a.dictionaryParameter == b.dictionaryParameter && a.blockSymbols == b.blockSymbols &&
+         a.maxChain == b.maxChain && a.optimal == b.optimal && a.lazy == b.lazy && a.fast == b.fast &&
+         a.niceLength == b.niceLength && a.preferReuse == b.preferReuse && a.literalsOnly == b.literalsOnly;
 }
+
+class ArchiveWriter {
+ public:
+  ArchiveWriter(const ArchiveOptions& options, VolumeSink& sink) : options_(options), sink_(sink) {}
+
+  bool Run(std::vector<Entry>& entries, std::string& error) {
+    error.clear();
+    if (options_.authenticity && options_.authenticity->size() > 255)
+      return error = "authenticity text longer than 255 bytes", false;
+    authenticity_ = options_.authenticity ? *options_.authenticity : std::string();
+    if (options_.comment) mainComment_ = CompressComment(*options_.comment);
+    created_ = static_cast<std::uint32_t>(options_.creationDate) << 16 | options_.creationTime;
+    baseFlags_ = (options_.solid ? vex::kFlagSolid : 0) | (options_.authenticity ? vex::kFlagAuthenticity : 0);
+    if (MainHeaderBody({0, 0, 0, authenticity_, options_.comment ? &mainComment_ : nullptr}).size() > kMaxHeaderBody)
+      return error = "main comment does not fit the main header", false;
+    if (!StartVolume()) return error = Failure(), false;
+    for (Entry& e : entries)
+      if (!WriteEntry(e)) return error = Failure(), false;
+    // Every volume's main header says whether there are several.
+    const bool multi = sink_.Count() > 1;
+    for (int v = 0; v < sink_.Count(); ++v)
+      if (!sink_.Patch(v, mainHeaderAt_[static_cast<std::size_t>(v)], MainHeader(v, multi)))
+        return error = Failure(), false;
+    return true;
+  }
+
+ private:
+  struct Part {
+    int volume;
+    std::uint64_t offset;
+    std::uint16_t flags;
+    std::uint32_t size;
+    bool withComment;
+  };
+
+  std::string Failure() const { return error_.empty() ? sink_.Error() : error_; }
+  bool Fail(const std::string& message) {
+    if (error_.empty()) error_ = message;
+    return false;
+  }
+
+  Bytes MainHeader(int volume, bool multiVolume) const {
+    MainHeaderFields f{static_cast<std::uint16_t>(baseFlags_ | (multiVolume ? vex::kFlagMultiVolume : 0)),
+                       static_cast<std::uint8_t>(volume), created_, authenticity_, nullptr};
+    if (volume == 0 && options_.comment) {
+      f.flags |= vex::kFlagComment;
+      f.comment = &mainComment_;
+    }
+    return Framed(MainHeaderBody(f));
+  }
+
+  bool StartVolume() {
+    if (sink_.Count() >= kMostVolumes) return Fail("more than 256 volumes");
+    if (!sink_.StartVolume()) return false;
+    if (sink_.Count() == 1 && !options_.prefix.empty() &&
+        !sink_.Append(options_.prefix.data(), options_.prefix.size()))
+      return false;
+    mainHeaderAt_.resize(static_cast<std::size_t>(sink_.Count()) - 1);
+    mainHeaderAt_.push_back(sink_.Size());
+    const Bytes h = MainHeader(sink_.Count() - 1, sink_.Count() > 1);
+    volumeHasFile_ = false;
+    return sink_.Append(h.data(), h.size());
+  }
+
+  std::uint64_t Room() const {
+    return options_.volumeSize == 0 ? ~std::uint64_t{0}
+           : sink_.Size() < options_.volumeSize ? options_.volumeSize - sink_.Size()
+                                                 : 0;
+  }
+
+  // Writes a part header (sizes still open) and records it for the patch.
+  bool StartPart(bool first) {
+    const std::size_t headerSize = 4 + FileHeaderBody(fields_, 0, 0, first && fields_.hasComment).size();
+    if (!first) {
+      if (!StartVolume()) return false;
+    } else if (options_.volumeSize != 0 && volumeHasFile_ && Room() < headerSize + (expectData_ ? 1 : 0)) {
+      // Headers are never split: a header that does not fit starts the next volume.
+      if (!StartVolume()) return false;
+    }
+    Part p{sink_.Count() - 1, sink_.Size(), 0, 0, first && fields_.hasComment};
+    p.flags = vex::kFlagDataSize | (p.withComment ? vex::kFlagComment : 0) | (first ? 0 : vex::kFlagFromPrevious) |
+              (fields_.encrypted ? vex::kFlagEncrypted : 0);
+    parts_.push_back(p);
+    const Bytes h = Framed(FileHeaderBody(fields_, p.flags, 0, p.withComment));
+    volumeHasFile_ = true;
+    return sink_.Append(h.data(), h.size());
+  }
+
+  // Packed bytes of the current file, cut into parts at volume ends. Every
+  // part takes at least one byte, however small the volumes are.
+  bool EmitData(const Bytes& data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+      std::uint64_t room = Room();
+      if (room == 0 && parts_.back().size > 0) {
+        parts_.back().flags |= vex::kFlagToNext;
+        if (!StartPart(false)) return false;
+        continue;
+      }
+      std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(data.size() - done, std::max<std::uint64_t>(room, 1)));
+      if (packed_ + take > 0xFFFFFFFFu) return Fail(fields_.entry->name + ": packed data too large");
+      if (!sink_.Append(data.data() + done, take)) return false;
+      parts_.back().size += static_cast<std::uint32_t>(take);
+      packed_ += take;
+      done += take;
+    }
+    return true;
+  }
+
+  // The compressor for this entry: a solid archive keeps one for all its
+  // files (a new one with other settings takes over the dictionary).
+  Compressor& CompressorFor(const Entry& e, std::uint64_t size) {
+    if (!options_.solid) {
+      compressor_ = std::make_unique<Compressor>(e.compress, size);
+      return *compressor_;
+    }
+    if (!compressor_ || !SameCompression(compressor_->Options(), e.compress)) {
+      auto next = std::make_unique<Compressor>(e.compress);
+      if (compressor_) {
+        const Bytes tail = compressor_->RecentBytes(std::size_t{1} << (10 + next->Options().dictionaryParameter));
+        compressor_.reset();
+        next->AddHistory(tail.data(), tail.size());
+      }
+      compressor_ = std::move(next);
+    }
+    return *compressor_;
+  }
+
+  // One pass over the file's data with the given method; false on failure.
+  bool WriteData(Entry& e, bool compress, bool addToDictionary) {
+    Source source(e);
+    if (!source.Open()) return Fail("cannot read " + e.sourcePath);
+    Compressor* compressor = nullptr;
+    if (compress || (addToDictionary && options_.solid)) compressor = &CompressorFor(e, source.ExpectedSize());
+    if (compress) compressor->BeginFile(&e.stats);
+    std::unique_ptr<StreamCipher> cipher;
+    if (fields_.encrypted) cipher = std::make_unique<StreamCipher>(*e.password);
+    std::uint32_t crc = 0xFFFFFFFFu;
+    std::uint64_t size = 0;
+    Bytes piece(kPiece), out;
+    for (;;) {
+      std::size_t got = 0;
+      if (!source.Read(piece, got)) return Fail("cannot read " + e.sourcePath);
+      if (got == 0) break;
+      size += got;
+      if (size > 0xFFFFFFFFu) return Fail(e.name + ": file too large");
+      crc = CrcUpdate(crc, piece.data(), got);
+      out.clear();
+      if (compress)
+        compressor->Feed(piece.data(), got, out);
+      else {
+        out.assign(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
+        if (compressor && addToDictionary) compressor->AddHistory(piece.data(), got);
+      }
+      rawPacked_ += out.size();
+      if (cipher) cipher->Encrypt(out, false);
+      if (!EmitData(out)) return false;
+    }
+    out.clear();
+    if (compress) compressor->EndFile(out);
+    rawPacked_ += out.size();
+    if (cipher) cipher->Encrypt(out, true);
+    if (!EmitData(out)) return false;
+    fields_.size = static_cast<std::uint32_t>(size);
+    fields_.crc = crc;
+    return true;
+  }
+
+  bool WriteEntry(Entry& e) {
+    if (e.name.empty()) return Fail("an entry has no name");
+    if (e.compress.dictionaryParameter < 0 || e.compress.dictionaryParameter > 12)
+      return Fail(e.name + ": dictionary parameter must be 0 to 12");
+    if (e.method < 0 || e.method > 255) return Fail(e.name + ": method must be 0 to 255");
+    if (e.data.size() > 0xFFFFFFFFu) return Fail(e.name + ": file too large");
+    if (e.password && !ValidPassword(*e.password))
+      return Fail(e.name + ": password must be 1 to 56 printable characters");
+    if (e.directory && (!e.data.empty() || !e.sourcePath.empty())) return Fail(e.name + ": a directory entry has no data");
+
+    fields_ = FileFields{};
+    fields_.entry = &e;
+    fields_.attributes = e.attributes | (e.directory ? kDirectoryAttribute : 0);
+    fields_.method = static_cast<std::uint8_t>(e.directory ? 0 : e.method);
+    // A directory entry has no data to hide; marking it would only make the
+    // reader ask for a password.
+    fields_.encrypted = e.password.has_value() && !e.directory;
+    fields_.hasComment = e.comment.has_value();
+    if (fields_.hasComment) fields_.comment = CompressComment(*e.comment);
+    if (FileHeaderBody(fields_, 0, 0, fields_.hasComment).size() > kMaxHeaderBody)
+      return Fail(e.name + ": name and comment do not fit one header");
+    e.stats = CompressStats{};
+    expectData_ = !e.directory && (!e.data.empty() || e.sourceSize > 0);
+
+    const int startVolume = sink_.Count() - 1;
+    const std::uint64_t startOffset = sink_.Size();
+    const bool startHadFile = volumeHasFile_;
+    parts_.clear();
+    packed_ = rawPacked_ = 0;
+    if (!StartPart(true)) return false;
+    if (!e.directory) {
+      const bool compress = fields_.method == 1;
+      // Stored files enter the dictionary of a solid archive too.
+      if (!WriteData(e, compress, true)) return false;
+      if (compress && e.storeWhenSmaller && rawPacked_ >= fields_.size && fields_.size > 0) {
+        // Packing does not pay: the file is written again, stored. Its
+        // bytes are in the dictionary already.
+        if (!sink_.CutBack(startVolume, startOffset)) return false;
+        volumeHasFile_ = startHadFile;
+        fields_.method = 0;
+        e.stats = CompressStats{};
+        parts_.clear();
+        packed_ = rawPacked_ = 0;
+        if (!StartPart(true) || !WriteData(e, false, false)) return false;
+      }
+    }
+    for (const Part& p : parts_)
+      if (!sink_.Patch(p.volume, p.offset, Framed(FileHeaderBody(fields_, p.flags, p.size, p.withComment))))
+        return false;
+    e.crc = fields_.crc;
+    e.size = fields_.size;
+    e.methodUsed = fields_.method;
+    e.packedSize = static_cast<std::uint32_t>(packed_);
+    return true;
+  }
+
+  const ArchiveOptions& options_;
+  VolumeSink& sink_;
+  std::string error_;
+  std::string authenticity_;
+  Bytes mainComment_;
+  std::uint32_t created_ = 0;
+  std::uint16_t baseFlags_ = 0;
+  std::vector<std::uint64_t> mainHeaderAt_;  // offset of each volume's main header
+  bool volumeHasFile_ = false;
+  bool expectData_ = false;
+  FileFields fields_;
+  std::vector<Part> parts_;
+  std::uint64_t packed_ = 0;     // packed bytes written for the file
+  std::uint64_t rawPacked_ = 0;  // the same before encryption's padding
+  std::unique_ptr<Compressor> compressor_;
+};
 
 }  // namespace
 
 bool BuildArchive(const ArchiveOptions& options, std::vector<Entry>& entries, std::vector<Bytes>& volumes,
                   std::string& error) {
   volumes.clear();
-  error.clear();
-  if (options.authenticity && options.authenticity->size() > 255)
-    return error = "authenticity text longer than 255 bytes", false;
-
-  const std::string authenticity = options.authenticity ? *options.authenticity : std::string();
-  Bytes mainComment;
-  if (options.comment) mainComment = CompressComment(*options.comment);
-  const std::uint32_t created = static_cast<std::uint32_t>(options.creationDate) << 16 | options.creationTime;
-  std::uint16_t baseFlags =
-      (options.solid ? vex::kFlagSolid : 0) | (options.authenticity ? vex::kFlagAuthenticity : 0);
-
-  auto mainHeader = [&](int volume, bool multiVolume) {
-    MainHeaderFields f{static_cast<std::uint16_t>(baseFlags | (multiVolume ? vex::kFlagMultiVolume : 0)),
-                       static_cast<std::uint8_t>(volume), created, authenticity, nullptr};
-    if (volume == 0 && options.comment) {
-      f.flags |= vex::kFlagComment;
-      f.comment = &mainComment;
-    }
-    return Framed(MainHeaderBody(f));
-  };
-  if (MainHeaderBody({0, 0, 0, authenticity, options.comment ? &mainComment : nullptr}).size() > kMaxHeaderBody)
-    return error = "main comment does not fit the main header", false;
-
-  std::vector<std::size_t> mainHeaderAt;  // offset of each volume's main header
-  auto startVolume = [&]() {
-    Bytes v;
-    if (volumes.empty()) v = options.prefix;
-    mainHeaderAt.push_back(v.size());
-    Bytes h = mainHeader(static_cast<int>(volumes.size()), false);
-    v.insert(v.end(), h.begin(), h.end());
-    volumes.push_back(std::move(v));
-  };
-  startVolume();
-  bool volumeHasFile = false;
-
-  Bytes solidWindow;
-  for (Entry& e : entries) {
-    PreparedFile f;
-    if (!Prepare(options, e, solidWindow, f, error)) {
-      volumes.clear();
-      return false;
-    }
-    std::size_t done = 0;
-    bool firstPart = true;
-    for (;;) {
-      const std::size_t remaining = f.packed.size() - done;
-      const std::size_t headerSize = 4 + FileHeaderBody(f, 0, 0, firstPart && f.hasComment).size();
-      std::size_t take = remaining;
-      if (options.volumeSize != 0) {
-        const std::size_t used = volumes.back().size();
-        const std::size_t room = used < options.volumeSize ? options.volumeSize - used : 0;
-        const std::size_t wanted = headerSize + std::min<std::size_t>(remaining, 1);
-        if (room < wanted && volumeHasFile) {
-          startVolume();
-          volumeHasFile = false;
-          continue;
-        }
-        // A volume takes at least one data byte, however small it is.
-        take = room > headerSize ? std::min(remaining, room - headerSize) : std::min<std::size_t>(remaining, 1);
-      }
-      std::uint16_t flags = vex::kFlagDataSize;
-      if (firstPart && f.hasComment) flags |= vex::kFlagComment;
-      if (!firstPart) flags |= vex::kFlagFromPrevious;
-      if (take < remaining) flags |= vex::kFlagToNext;
-      if (f.encrypted) flags |= vex::kFlagEncrypted;
-      Bytes header = Framed(FileHeaderBody(f, flags, static_cast<std::uint32_t>(take), firstPart && f.hasComment));
-      Bytes& v = volumes.back();
-      v.insert(v.end(), header.begin(), header.end());
-      v.insert(v.end(), f.packed.begin() + done, f.packed.begin() + done + take);
-      volumeHasFile = true;
-      done += take;
-      firstPart = false;
-      if (done == f.packed.size()) break;
-      startVolume();
-      volumeHasFile = false;
-    }
-  }
-
-  if (volumes.size() > 256) {
-    volumes.clear();
-    return error = "more than 256 volumes", false;
-  }
-  if (volumes.size() > 1) {
-    for (std::size_t i = 0; i < volumes.size(); ++i) {
-      Bytes h = mainHeader(static_cast<int>(i), true);
-      std::copy(h.begin(), h.end(), volumes[i].begin() + mainHeaderAt[i]);
-    }
-  }
-  return true;
+  MemoryVolumes sink(volumes);
+  ArchiveWriter writer(options, sink);
+  if (writer.Run(entries, error)) return true;
+  volumes.clear();
+  return false;
 }
 
 std::string NextVolumeName(const std::string& name) {
@@ -286,16 +462,12 @@ std::string VolumeName(const std::string& firstName, int index) {
 
 bool WriteArchive(const std::string& firstName, const ArchiveOptions& options, std::vector<Entry>& entries,
                   std::string& error) {
-  std::vector<Bytes> volumes;
-  if (!BuildArchive(options, entries, volumes, error)) return false;
-  for (std::size_t i = 0; i < volumes.size(); ++i) {
-    const std::string name = VolumeName(firstName, static_cast<int>(i));
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(volumes[i].data()), static_cast<std::streamsize>(volumes[i].size()));
-    out.close();
-    if (!out) return error = "cannot write " + name, false;
-  }
-  return true;
+  FileVolumes sink(firstName);
+  ArchiveWriter writer(options, sink);
+  if (writer.Run(entries, error) && sink.Close()) return true;
+  if (error.empty()) error = sink.Error();
+  sink.Discard();
+  return false;
 }
 
 }  // namespace vexwriter

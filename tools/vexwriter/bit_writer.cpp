@@ -2,39 +2,22 @@
 
 namespace vexwriter {
 
-namespace {
-
-void AppendWord(Bytes& out, std::uint32_t word) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
-}
-
-}  // namespace
-
-void BitWriter::Put(std::uint32_t value, int bits) {
-  if (bits <= 0) return;
-  if (bits < 32) value &= (1u << bits) - 1;
-  while (bits > 0) {
-    int room = 32 - used_;
-    int take = bits < room ? bits : room;
-    std::uint32_t part = take == 32 ? value : (value >> (bits - take)) & ((1u << take) - 1);
-    word_ |= take == 32 ? part : part << (room - take);
-    used_ += take;
-    bits -= take;
-    if (used_ == 32) {
-      AppendWord(out_, word_);
-      word_ = 0;
-      used_ = 0;
-    }
-  }
+void BitWriter::TakeWords(Bytes& out) {
+  out.insert(out.end(), out_.begin(), out_.end());
+  taken_ += out_.size();
+  out_.clear();
 }
 
 Bytes BitWriter::Finish() {
   if (used_ > 0) {
-    AppendWord(out_, word_);
-    word_ = 0;
+    AppendWord(static_cast<std::uint32_t>(pending_ << (32 - used_)));
     used_ = 0;
   }
-  return std::move(out_);
+  pending_ = 0;
+  taken_ += out_.size();
+  Bytes done = std::move(out_);
+  out_.clear();
+  return done;
 }
 
 }  // namespace vexwriter

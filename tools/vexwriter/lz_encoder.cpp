@@ -1,6 +1,8 @@
 #include "tools/vexwriter/lz_encoder.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "tools/vexwriter/bit_writer.h"
 #include "tools/vexwriter/huffman.h"
@@ -41,15 +43,40 @@ std::uint32_t ReuseBase(int k) { return k <= 1 ? 2 : 3; }
 struct Costs {
   std::uint32_t main[kMainSymbols];
   std::uint32_t length[kLengthSymbols];
+  std::uint32_t averageLiteral = 8 * 16;  // per literal, weighted by how often each occurs
 
   void SetDefaults() {
     for (int s = 0; s < 256; ++s) main[s] = 8 * 16;
     for (int s = 256; s < kMainSymbols; ++s) main[s] = 6 * 16;
     for (int s = 0; s < kLengthSymbols; ++s) length[s] = (s < 16 ? 4 : 7) * 16;
+    averageLiteral = 8 * 16;
   }
-  void SetFrom(const std::vector<std::uint8_t>& mainLengths, const std::vector<std::uint8_t>& lengthLengths) {
+  void SetFrom(const std::vector<std::uint8_t>& mainLengths, const std::vector<std::uint8_t>& lengthLengths,
+               const std::vector<std::uint32_t>& mainFrequencies) {
     for (int s = 0; s < kMainSymbols; ++s) main[s] = (mainLengths[s] ? mainLengths[s] : 12) * 16;
     for (int s = 0; s < kLengthSymbols; ++s) length[s] = (lengthLengths[s] ? lengthLengths[s] : 12) * 16;
+    SetAverageLiteral(mainFrequencies);
+  }
+  void SetAverageLiteral(const std::vector<std::uint32_t>& frequencies) {
+    std::uint64_t bits = 0, count = 0;
+    for (int s = 0; s < 256; ++s) {
+      bits += std::uint64_t{frequencies[s]} * main[s];
+      count += frequencies[s];
+    }
+    averageLiteral = count ? static_cast<std::uint32_t>(bits / count) : 8 * 16;
+  }
+  // Literal costs from byte counts (-log2 of each byte's share), for a first
+  // block that has no block before it.
+  void SetLiteralsFromCounts(const std::uint8_t* data, std::size_t count) {
+    if (count == 0) return;
+    std::vector<std::uint32_t> frequencies(256, 0);
+    for (std::size_t i = 0; i < count; ++i) ++frequencies[data[i]];
+    for (int s = 0; s < 256; ++s) {
+      const double share = frequencies[s] ? static_cast<double>(frequencies[s]) / static_cast<double>(count) : 0.0;
+      main[s] = share > 0 ? std::min<std::uint32_t>(12 * 16, static_cast<std::uint32_t>(-std::log2(share) * 16 + 8))
+                          : 12 * 16;
+    }
+    SetAverageLiteral(frequencies);
   }
 };
 
@@ -60,92 +87,126 @@ struct Choice {
   std::int32_t gain = 0;       // bits saved against literals, 1/16 bit
 };
 
+// The parse over the window buffer. Positions count from the buffer's start;
+// Rebase follows a slide of the buffer. A parse stops at `until` (the data
+// past it is kept as look-ahead) or when the block is full.
 class Parser {
  public:
-  Parser(const Bytes& window, std::size_t start, const CompressOptions& options)
-      : data_(window.data()),
-        size_(window.size()),
+  Parser(const std::uint8_t* data, MatchFinder& finder, const CompressOptions& options)
+      : data_(data),
+        finder_(finder),
         options_(options),
-        maxDistance_((1u << (10 + options.dictionaryParameter)) - 1),
-        finder_(window.data(), window.size(), maxDistance_, options.maxChain),
-        pos_(start) {
+        maxDistance_((1u << (10 + options.dictionaryParameter)) - 1) {}
+
+  std::size_t Position() const { return pos_; }
+  void SetData(const std::uint8_t* data) { data_ = data; }
+  // Bytes before pos are not coded (dictionary only).
+  void SkipTo(std::size_t pos) {
+    pos_ = pos;
     // Earlier positions are out of reach of every match.
-    finder_.SkipTo(start > maxDistance_ ? start - maxDistance_ : 0);
+    finder_.SkipTo(pos > maxDistance_ ? pos - maxDistance_ : 0);
+    ahead_ = false;
+    pending_.clear();
+    pendingAt_ = 0;
   }
-
-  bool Done() const { return pos_ >= size_; }
-
-  // The cheapest-path parse, or the lazy one when forced modes ask for it.
-  std::vector<Symbol> Parse(std::size_t maxSymbols, const Costs& costs, RecentDistances& recent) {
-    if (options_.optimal && !options_.preferReuse) return ParseBlockOptimal(maxSymbols, costs, recent);
-    return ParseBlock(maxSymbols, costs, recent);
+  void Rebase(std::size_t offset) {
+    pos_ -= offset;
+    sumsFrom_ = pos_;
+    literalSums_.assign(1, 0);
   }
-
-  // Parses up to maxSymbols symbols with the given costs.
-  std::vector<Symbol> ParseBlock(std::size_t maxSymbols, const Costs& costs, RecentDistances& recent) {
+  void StartBlock(const Costs& costs) {
     costs_ = &costs;
     sumsFrom_ = pos_;
     literalSums_.assign(1, 0);
-    std::vector<Symbol> out;
-    // The look-ahead choice, kept when a literal is taken: a literal leaves
-    // the recent distances as they are, so it is still the best one there.
-    bool ahead = false;
-    Choice next;
-    while (pos_ < size_ && out.size() < maxSymbols) {
+  }
+
+  void Parse(std::vector<Symbol>& out, std::size_t maxSymbols, std::size_t until, RecentDistances& recent) {
+    if (options_.optimal && !options_.preferReuse && !options_.fast)
+      ParseOptimal(out, maxSymbols, until, recent);
+    else if (options_.fast && !options_.preferReuse && !options_.literalsOnly)
+      ParseFast(out, maxSymbols, until, recent);
+    else
+      ParseLazy(out, maxSymbols, until, recent);
+  }
+
+ private:
+  std::size_t Size() const { return finder_.End(); }
+
+  // Lazy matching priced with the block's costs: a match is kept unless the
+  // next byte starts a better one (or the one after next a much better one).
+  void ParseLazy(std::vector<Symbol>& out, std::size_t maxSymbols, std::size_t until, RecentDistances& recent) {
+    while (pos_ < until && out.size() < maxSymbols) {
       finder_.InsertUpTo(pos_);
-      Choice here = ahead ? next : Best(pos_, recent);
-      ahead = false;
-      if (here.length > 0 && options_.lazy && !(options_.preferReuse && here.reuse >= 0) && pos_ + 1 < size_) {
+      Choice here = ahead_ ? next_ : Best(pos_, recent);
+      // The look-ahead choice, kept when a literal is taken: a literal leaves
+      // the recent distances as they are, so it is still the best one there.
+      ahead_ = false;
+      if (here.length > 0 && options_.lazy && !(options_.preferReuse && here.reuse >= 0) && pos_ + 1 < Size()) {
         finder_.InsertUpTo(pos_ + 1);
-        next = Best(pos_ + 1, recent);
-        if (next.gain > here.gain) {
+        next_ = Best(pos_ + 1, recent);
+        if (next_.gain > here.gain) {
           here.length = 0;
-          ahead = true;
-        } else if (here.length < 32 && pos_ + 2 < size_) {
+          ahead_ = true;
+        } else if (here.length < 32 && pos_ + 2 < Size()) {
           // Two literals and a match at pos + 2 may still be better.
           finder_.InsertUpTo(pos_ + 2);
           Choice later = Best(pos_ + 2, recent);
           if (later.gain > here.gain + 16 * 2) here.length = 0;
         }
       }
-      if (here.length == 0) {
-        out.push_back({data_[pos_], -1, 0, 0});
-        ++pos_;
-        continue;
-      }
-      out.push_back(Encode(here, recent));
-      pos_ += here.length;
+      Emit(out, here, recent);
     }
-    return out;
   }
 
-  // Parses up to maxSymbols symbols choosing, over stretches of up to
-  // kChunk bytes, the cheapest path of literals and matches under the given
-  // costs (recent distances follow each path).
-  std::vector<Symbol> ParseBlockOptimal(std::size_t maxSymbols, const Costs& costs, RecentDistances& recent) {
-    costs_ = &costs;
-    sumsFrom_ = pos_;
-    literalSums_.assign(1, 0);
-    std::vector<Symbol> out;
-    while (pos_ < size_ && out.size() < maxSymbols) {
-      // What is left of a path when a block fills up starts the next block.
+  // Fast matching: the longest of the recent distances and a short chain
+  // walk, weighed with the block's average literal cost; greedy, or lazy by
+  // one byte.
+  void ParseFast(std::vector<Symbol>& out, std::size_t maxSymbols, std::size_t until, RecentDistances& recent) {
+    while (pos_ < until && out.size() < maxSymbols) {
+      finder_.InsertUpTo(pos_);
+      Choice here = ahead_ ? next_ : FastBest(pos_, recent);
+      ahead_ = false;
+      if (here.length > 0 && options_.lazy && here.length < options_.niceLength && pos_ + 1 < Size()) {
+        finder_.InsertUpTo(pos_ + 1);
+        // After a good match a shorter search is enough.
+        next_ = FastBest(pos_ + 1, recent, here.length >= kGoodLength ? options_.maxChain / 4 : 0);
+        if (next_.gain > here.gain) {
+          here.length = 0;
+          ahead_ = true;
+        }
+      }
+      Emit(out, here, recent);
+      // Inside a long match of a greedy parse only the last positions are
+      // worth adding.
+      if (!options_.lazy && here.length > 32) finder_.SkipTo(pos_ - 8);
+    }
+  }
+
+  // Chooses, over stretches of up to kChunk bytes, the cheapest path of
+  // literals and matches under the block's costs (recent distances follow
+  // each path). What is left of a path when a block fills up starts the
+  // next block.
+  void ParseOptimal(std::vector<Symbol>& out, std::size_t maxSymbols, std::size_t until, RecentDistances& recent) {
+    while (out.size() < maxSymbols) {
       if (pendingAt_ == pending_.size()) {
+        if (pos_ >= until) return;
         pending_ = CheapestPath(recent);
         pendingAt_ = 0;
       }
-      const Choice& c = pending_[pendingAt_++];
-      if (c.length == 0) {
-        out.push_back({data_[pos_], -1, 0, 0});
-        ++pos_;
-      } else {
-        out.push_back(Encode(c, recent));
-        pos_ += c.length;
-      }
+      Emit(out, pending_[pendingAt_++], recent);
     }
-    return out;
   }
 
- private:
+  void Emit(std::vector<Symbol>& out, const Choice& c, RecentDistances& recent) {
+    if (c.length == 0) {
+      out.push_back({data_[pos_], -1, 0, 0});
+      ++pos_;
+      return;
+    }
+    out.push_back(Encode(c, recent));
+    pos_ += c.length;
+  }
+
   static constexpr std::size_t kChunk = 4096;
   static constexpr std::uint32_t kNiceLength = 128;  // taken at once, ending the stretch
   static constexpr std::int32_t kUnreached = 0x7FFFFFFF;
@@ -173,7 +234,7 @@ class Parser {
 
   std::vector<Choice> CheapestPath(const RecentDistances& start) {
     const std::size_t base = pos_;
-    std::size_t end = std::min(size_, base + kChunk);
+    std::size_t end = std::min(Size(), base + kChunk);
     nodes_.assign(end - base + 260, Node{});
     nodes_[0].cost = 0;
     nodes_[0].recent = start;
@@ -225,6 +286,14 @@ class Parser {
   // Cost of coding data[from .. from + length) as literals, from running
   // sums over the block (the costs stay fixed within a block).
   std::int32_t LiteralCost(std::size_t from, std::uint32_t length) {
+    if (from - sumsFrom_ > (1u << 16)) {
+      // Positions well behind `from` are not asked for again: drop their sums.
+      const std::size_t drop = from - sumsFrom_ - 16;
+      const std::uint64_t at = literalSums_[drop];
+      literalSums_.erase(literalSums_.begin(), literalSums_.begin() + static_cast<std::ptrdiff_t>(drop));
+      for (std::uint64_t& v : literalSums_) v -= at;
+      sumsFrom_ += drop;
+    }
     const std::size_t end = from + length;
     while (sumsFrom_ + literalSums_.size() <= end) {
       const std::size_t at = sumsFrom_ + literalSums_.size() - 1;
@@ -243,7 +312,7 @@ class Parser {
     return costs_->main[kFirstReuse + k] + costs_->length[length - ReuseBase(k)];
   }
 
-  void Consider(Choice& best, Choice candidate) const {
+  static void Consider(Choice& best, Choice candidate) {
     if (candidate.gain > best.gain || (candidate.gain == best.gain && candidate.length > best.length))
       best = candidate;
   }
@@ -277,6 +346,33 @@ class Parser {
     return best;
   }
 
+  static constexpr std::uint32_t kGoodLength = 16;
+
+  Choice FastBest(std::size_t pos, const RecentDistances& recent, int chain = 0) {
+    Choice best;
+    const std::int32_t literal = static_cast<std::int32_t>(costs_->averageLiteral);
+    for (int k = 0; k < 4; ++k) {
+      std::uint32_t distance = recent.Get(k) + 1;
+      if (distance > pos || distance > maxDistance_) continue;
+      std::uint32_t length = finder_.MatchLength(pos, distance, 255 + ReuseBase(k));
+      if (length < ReuseBase(k)) continue;
+      Consider(best, Choice{length, distance, k, static_cast<std::int32_t>(length) * literal - ReuseCost(k, length)});
+    }
+    if (best.length >= options_.niceLength) return best;
+    finder_.ForEachCandidate(pos, 259, best.length, [&](std::uint32_t distance, std::uint32_t length) {
+      const std::uint32_t stored = distance - 1;
+      const std::uint32_t base = NewDistanceBase(stored);
+      if (length > 255 + base) length = 255 + base;
+      if (length < base) return;
+      for (int k = 0; k < 4; ++k)
+        if (recent.Get(k) == stored) return;  // already weighed as a reuse
+      Consider(best, Choice{length, distance, -1,
+                            static_cast<std::int32_t>(length) * literal - NewDistanceCost(stored, length)});
+    }, chain);
+    if (best.gain <= 0) best.length = 0;
+    return best;
+  }
+
   Symbol Encode(const Choice& c, RecentDistances& recent) {
     if (c.reuse >= 0) {
       recent.Reuse(c.reuse);
@@ -296,21 +392,23 @@ class Parser {
   }
 
   const std::uint8_t* data_;
-  std::size_t size_;
+  MatchFinder& finder_;
   CompressOptions options_;
   std::uint32_t maxDistance_;
-  MatchFinder finder_;
-  std::size_t pos_;
+  std::size_t pos_ = 0;
   const Costs* costs_ = nullptr;
   std::size_t sumsFrom_ = 0;
-  std::vector<std::uint64_t> literalSums_;  // literalSums_[i]: cost of data[sumsFrom_, sumsFrom_ + i)
+  std::vector<std::uint64_t> literalSums_{0};  // literalSums_[i]: cost of data[sumsFrom_, sumsFrom_ + i)
   std::vector<Node> nodes_;
   std::vector<Choice> pending_;  // the cheapest path being followed
   std::size_t pendingAt_ = 0;
+  bool ahead_ = false;  // next_ holds the choice at pos_
+  Choice next_;
 };
 
 struct BlockCodes {
   std::vector<std::uint8_t> mainLengths, lengthLengths;
+  std::vector<std::uint32_t> mainFrequencies;
 };
 
 BlockCodes CodeLengthsOf(const std::vector<Symbol>& symbols) {
@@ -325,6 +423,7 @@ BlockCodes CodeLengthsOf(const std::vector<Symbol>& symbols) {
   // A block without matches still sends a length table: one symbol of one bit.
   if (std::all_of(codes.lengthLengths.begin(), codes.lengthLengths.end(), [](std::uint8_t l) { return l == 0; }))
     codes.lengthLengths[0] = 1;
+  codes.mainFrequencies = std::move(mainFrequencies);
   return codes;
 }
 
@@ -352,6 +451,21 @@ void WriteBlock(BitWriter& out, const std::vector<Symbol>& symbols, const BlockC
   for (std::uint8_t l : lengths.lengthLengths) stats->longestCode = std::max<std::uint32_t>(stats->longestCode, l);
 }
 
+CompressOptions Sanitized(const CompressOptions& requested) {
+  CompressOptions options = requested;
+  options.dictionaryParameter = std::clamp(options.dictionaryParameter, 0, 12);
+  if (options.blockSymbols == 0 || options.blockSymbols > 32767) options.blockSymbols = 32767;
+  if (options.niceLength < 3) options.niceLength = 3;
+  return options;
+}
+
+// Smallest power of two at least n (n at most 2^31).
+std::size_t PowerOfTwoAtLeast(std::uint64_t n) {
+  std::size_t p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
 }  // namespace
 
 int DistanceClass(std::uint32_t storedDistance) {
@@ -361,33 +475,200 @@ int DistanceClass(std::uint32_t storedDistance) {
   return d;  // 2^(d-1) <= storedDistance < 2^d
 }
 
-Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& requested, CompressStats* stats) {
-  CompressOptions options = requested;
-  options.dictionaryParameter = std::clamp(options.dictionaryParameter, 0, 12);
-  if (options.blockSymbols == 0 || options.blockSymbols > 32767) options.blockSymbols = 32767;
+CompressOptions LevelOptions(int level) {
+  struct Level {
+    bool optimal, fast, lazy;
+    int chain;
+    std::uint32_t nice;
+  };
+  // 1-2 greedy, 3-6 lazy with four-byte chains, 7 lazy priced match by match,
+  // 8-9 the cheapest path.
+  static const Level kLevels[] = {
+      {false, true, false, 4, 32},    {false, true, false, 8, 64},   {false, true, true, 8, 64},
+      {false, true, true, 16, 128},   {false, true, true, 32, 128},  {false, true, true, 64, 259},
+      {false, false, true, 128, 259}, {true, false, true, 32, 259},  {true, false, true, 128, 259},
+  };
+  const Level& l = kLevels[std::clamp(level, 1, kBestLevel) - 1];
+  CompressOptions options;
+  options.optimal = l.optimal;
+  options.fast = l.fast;
+  options.lazy = l.lazy;
+  options.maxChain = l.chain;
+  options.niceLength = l.nice;
+  return options;
+}
+
+// The window buffer holds `history` bytes behind the parse (at least the
+// dictionary), a step of new data and the parse's look-ahead. When it is
+// full, the data up to the look-ahead is parsed and the buffer slides down
+// by one step (a multiple of the chain size).
+struct Compressor::State {
+  static constexpr std::size_t kLookAhead = 1 << 16;
+  static constexpr std::size_t kStep = 4u << 20;
+
+  CompressOptions options;
+  std::size_t history;
+  std::size_t step;
+  Bytes window;
+  std::size_t end = 0;  // valid bytes in window
+  MatchFinder finder;
+  Parser parser;
+  bool inFile = false;
+  bool firstBlock = true;
+  std::uint64_t sizeHint;
+  RecentDistances recent;
+  Costs costs;
+  std::vector<Symbol> block;
+  BitWriter bits;
+  CompressStats* stats = nullptr;
+
+  State(const CompressOptions& o, std::uint64_t hint)
+      : options(o),
+        history(std::min(PowerOfTwoAtLeast(std::uint64_t{1} << (10 + o.dictionaryParameter)),
+                         PowerOfTwoAtLeast(hint ? std::max<std::uint64_t>(hint, 4096) : std::uint64_t{1} << 31))),
+        step((std::max(kStep, history) + history - 1) / history * history),
+        window(hint && hint < history + step ? hint + kLookAhead : history + step + kLookAhead),
+        finder(window.data(), static_cast<std::uint32_t>(history - 1), o.maxChain, o.fast),
+        parser(window.data(), finder, o),
+        sizeHint(hint) {}
+
+  // Parses what the look-ahead allows (everything at the end of a file) and
+  // writes every block that fills up.
+  void Parse(bool final, Bytes& out) {
+    const std::size_t until = final ? end : end > kLookAhead ? end - kLookAhead : 0;
+    while (parser.Position() < until) {
+      if (block.empty()) StartBlock();
+      parser.Parse(block, options.blockSymbols, until, recent);
+      if (block.size() >= options.blockSymbols) FinishBlock();
+    }
+    if (final && !block.empty()) FinishBlock();
+    bits.TakeWords(out);
+  }
+
+  void StartBlock() {
+    if (firstBlock) {
+      firstBlock = false;
+      costs.SetDefaults();
+      const std::size_t at = parser.Position();
+      if (options.fast) {
+        // Literal costs from the bytes ahead.
+        costs.SetLiteralsFromCounts(window.data() + at, std::min<std::size_t>(end - at, 1 << 16));
+      } else {
+        // Costs for the first block come from a trial parse of it with
+        // guessed costs.
+        MatchFinder trialFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain, false);
+        trialFinder.SetEnd(end);
+        Parser trial(window.data(), trialFinder, options);
+        trial.SkipTo(at);
+        trial.StartBlock(costs);
+        RecentDistances trialRecent = recent;
+        std::vector<Symbol> symbols;
+        trial.Parse(symbols, options.blockSymbols, end, trialRecent);
+        BlockCodes lengths = CodeLengthsOf(symbols);
+        costs.SetFrom(lengths.mainLengths, lengths.lengthLengths, lengths.mainFrequencies);
+      }
+    }
+    parser.StartBlock(costs);
+  }
+
+  void FinishBlock() {
+    BlockCodes lengths = CodeLengthsOf(block);
+    WriteBlock(bits, block, lengths, stats);
+    costs.SetFrom(lengths.mainLengths, lengths.lengthLengths, lengths.mainFrequencies);
+    block.clear();
+  }
+
+  std::uint32_t MaxDistance() const { return (1u << (10 + options.dictionaryParameter)) - 1; }
+
+  // Adds bytes to the window; coded ones are parsed as the buffer fills.
+  void Append(const std::uint8_t* bytes, std::size_t count, bool coded, Bytes& out) {
+    while (count > 0) {
+      if (end == window.size()) {
+        if (coded) Parse(false, out);
+        Slide();
+      }
+      const std::size_t take = std::min(count, window.size() - end);
+      std::memcpy(window.data() + end, bytes, take);
+      end += take;
+      finder.SetEnd(end);
+      if (!coded) parser.SkipTo(end);
+      bytes += take;
+      count -= take;
+    }
+  }
+
+  void Slide() {
+    // Keep `history` bytes behind the parse position.
+    std::size_t offset = parser.Position() > history ? (parser.Position() - history) / history * history : 0;
+    if (offset == 0) {
+      // A window made for a small input: grow it instead.
+      window.resize(window.size() + step);
+      finder.SetData(window.data());
+      parser.SetData(window.data());
+      return;
+    }
+    std::memmove(window.data(), window.data() + offset, end - offset);
+    end -= offset;
+    finder.Rebase(offset);
+    parser.Rebase(offset);
+  }
+};
+
+Compressor::Compressor(const CompressOptions& options, std::uint64_t sizeHint)
+    : state_(new State(Sanitized(options), sizeHint)) {}
+
+Compressor::~Compressor() { delete state_; }
+
+const CompressOptions& Compressor::Options() const { return state_->options; }
+
+void Compressor::AddHistory(const std::uint8_t* bytes, std::size_t count) {
+  Bytes unused;
+  state_->Append(bytes, count, false, unused);
+}
+
+void Compressor::BeginFile(CompressStats* stats) {
+  State& s = *state_;
+  s.inFile = true;
+  s.firstBlock = true;
+  s.recent = RecentDistances{};
+  s.block.clear();
+  s.stats = stats;
+  if (stats) *stats = CompressStats{};
+}
+
+void Compressor::Feed(const std::uint8_t* bytes, std::size_t count, Bytes& out) {
+  state_->Append(bytes, count, true, out);
+}
+
+void Compressor::EndFile(Bytes& out) {
+  State& s = *state_;
+  s.Parse(true, out);
+  Bytes last = s.bits.Finish();
+  out.insert(out.end(), last.begin(), last.end());
+  s.inFile = false;
+}
+
+Bytes Compressor::RecentBytes(std::size_t count) const {
+  const State& s = *state_;
+  const std::size_t n = std::min(count, s.end);
+  return Bytes(s.window.begin() + static_cast<std::ptrdiff_t>(s.end - n),
+               s.window.begin() + static_cast<std::ptrdiff_t>(s.end));
+}
+
+std::size_t Compressor::MemoryBytes() const {
+  return state_->window.size() + state_->finder.MemoryBytes();
+}
+
+Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& options, CompressStats* stats) {
   if (stats) *stats = CompressStats{};
   if (start >= window.size()) return {};
-
-  // Costs for the first block come from a trial parse of it with guessed
-  // costs; later blocks use the code lengths of the block before.
-  Costs costs;
-  costs.SetDefaults();
-  {
-    Parser trial(window, start, options);
-    RecentDistances recent;
-    BlockCodes lengths = CodeLengthsOf(trial.Parse(options.blockSymbols, costs, recent));
-    costs.SetFrom(lengths.mainLengths, lengths.lengthLengths);
-  }
-  Parser parser(window, start, options);
-  BitWriter out;
-  RecentDistances recent;
-  while (!parser.Done()) {
-    std::vector<Symbol> symbols = parser.Parse(options.blockSymbols, costs, recent);
-    BlockCodes lengths = CodeLengthsOf(symbols);
-    WriteBlock(out, symbols, lengths, stats);
-    costs.SetFrom(lengths.mainLengths, lengths.lengthLengths);
-  }
-  return out.Finish();
+  Compressor compressor(options, window.size());
+  compressor.AddHistory(window.data(), start);
+  compressor.BeginFile(stats);
+  Bytes out;
+  compressor.Feed(window.data() + start, window.size() - start, out);
+  compressor.EndFile(out);
+  return out;
 }
 
 }  // namespace vexwriter

@@ -1,10 +1,17 @@
-// Hash-chain match finder over a window of bytes (earlier files of a solid
-// archive followed by the file being compressed). Chains link positions
-// with the same four bytes; the last position of each three-byte and
-// two-byte prefix is kept besides for shorter matches.
+// Hash-chain match finder over a sliding window of bytes (earlier files of a
+// solid archive followed by the file being compressed). Chains link
+// positions with the same four bytes; the last position of each three-byte
+// and two-byte prefix is kept besides for shorter matches (not in the fast
+// mode, which keeps the four-byte chains only).
+//
+// Positions count from the start of the window buffer. When the buffer
+// slides, Rebase(offset) moves every stored position down by offset (a
+// multiple of the chain size, so chain slots keep their places); positions
+// that fall off the front are forgotten.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace vexwriter {
@@ -12,7 +19,16 @@ namespace vexwriter {
 class MatchFinder {
  public:
   // maxDistance: the longest copy distance allowed (dictionary size - 1).
-  MatchFinder(const std::uint8_t* data, std::size_t size, std::uint32_t maxDistance, int maxChain);
+  MatchFinder(const std::uint8_t* data, std::uint32_t maxDistance, int maxChain, bool fast = false);
+
+  // Bytes data[0 .. end) are valid; matches and hashes never look past end.
+  void SetEnd(std::size_t end) { size_ = end; }
+  std::size_t End() const { return size_; }
+  // The window buffer moved (grew); positions stay as they are.
+  void SetData(const std::uint8_t* data) { data_ = data; }
+  std::size_t MemoryBytes() const {
+    return (head3_.size() + head4_.size() + chain_.size() + head2_.size()) * sizeof(std::uint32_t);
+  }
 
   // Positions below pos are never added.
   void SkipTo(std::size_t pos) {
@@ -20,16 +36,21 @@ class MatchFinder {
   }
   // Adds every position below `end` not yet added.
   void InsertUpTo(std::size_t end);
+  // Moves every position down by offset (a multiple of ChainSize()).
+  void Rebase(std::size_t offset);
+  std::uint32_t ChainSize() const { return chainMask_ + 1; }
 
   // Calls visit(distance, length) for candidate matches at pos, nearest
   // first: the last position starting with the same three bytes, the chain
   // of positions starting with the same four, then the last position with
-  // the same two bytes. Only candidates longer than
-  // every one before them (and than `beat`) are visited, since a farther
-  // match must be longer to be worth more. Lengths are capped at maxLength
-  // (and at the end of the data).
+  // the same two bytes. Only candidates longer than every one before them
+  // (and than `beat`) are visited, since a farther match must be longer to
+  // be worth more. Lengths are capped at maxLength (and at the end of the
+  // data).
+  // chain: positions of the four-byte chain to look at (0: the finder's depth).
   template <typename Visit>
-  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit) const;
+  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
+                        int chain = 0) const;
 
   std::uint32_t MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const;
 
@@ -47,9 +68,10 @@ class MatchFinder {
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
   const std::uint8_t* data_;
-  std::size_t size_;
+  std::size_t size_ = 0;
   std::uint32_t maxDistance_;
   int maxChain_;
+  bool fast_;
   int hashBits_;  // fewer for small dictionaries, where few positions are in reach
   std::size_t inserted_ = 0;
   std::uint32_t chainMask_;
@@ -66,12 +88,22 @@ inline std::uint32_t MatchFinder::MatchLength(std::size_t pos, std::uint32_t dis
   const std::uint8_t* a = data_ + pos;
   const std::uint8_t* b = a - distance;
   std::uint32_t n = 0;
+  // Eight bytes at a time; the first differing byte ends the match.
+  while (n + 8 <= limit) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + n, 8);
+    std::memcpy(&y, b + n, 8);
+    if (x != y) return n + static_cast<std::uint32_t>(__builtin_ctzll(x ^ y) >> 3);
+    n += 8;
+  }
   while (n < limit && a[n] == b[n]) ++n;
   return n;
 }
 
 template <typename Visit>
-void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit) const {
+void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
+                                   int chain) const {
+  if (chain <= 0) chain = maxChain_;
   if (pos + 2 > size_) return;
   std::size_t limit = size_ - pos;
   if (limit > maxLength) limit = maxLength;
@@ -80,13 +112,13 @@ void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std
   auto consider = [&](std::uint32_t candidate) {
     const std::size_t distance = pos - candidate;
     if (here[beat] != data_[candidate + beat]) return;
-    std::uint32_t length = MatchLength(pos, static_cast<std::uint32_t>(distance), maxLength);
+    std::uint32_t length = MatchLength(pos, static_cast<std::uint32_t>(distance), static_cast<std::uint32_t>(limit));
     if (length > beat && length >= 3) {
       visit(static_cast<std::uint32_t>(distance), length);
       beat = length;
     }
   };
-  if (pos + 3 <= size_) {
+  if (!fast_ && pos + 3 <= size_) {
     std::uint32_t candidate = head3_[Hash3(here)];
     if (candidate != kNone && candidate < pos && pos - candidate <= maxDistance_) consider(candidate);
     if (beat >= limit) return;
@@ -94,7 +126,7 @@ void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std
   if (pos + 4 <= size_) {
     std::uint32_t candidate = head4_[Hash4(here)];
     std::uint32_t previous = kNone;
-    for (int steps = 0; candidate != kNone && steps < maxChain_; ++steps) {
+    for (int steps = 0; candidate != kNone && steps < chain; ++steps) {
       if (candidate < pos) {
         if (pos - candidate > maxDistance_) break;
         if (previous != kNone && candidate >= previous) break;  // stale chain entry
@@ -105,12 +137,12 @@ void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std
       candidate = chain_[candidate & chainMask_];
     }
   }
-  if (beat >= 2) return;
+  if (fast_ || beat >= 2) return;
   std::uint32_t pair = static_cast<std::uint32_t>(here[0]) << 8 | here[1];
   std::uint32_t candidate = head2_[pair];
   if (candidate != kNone && candidate < pos && pos - candidate <= maxDistance_) {
     std::uint32_t distance = static_cast<std::uint32_t>(pos - candidate);
-    visit(distance, MatchLength(pos, distance, maxLength));
+    visit(distance, MatchLength(pos, distance, static_cast<std::uint32_t>(limit)));
   }
 }
 

@@ -2,8 +2,8 @@
 // comments, solid archives, volumes, self-extractor prefix, encryption) for
 // tests, samples and the vexwrite tool.
 //
-// Everything is built in memory; WriteArchive puts the volumes on disk as
-// NAME.VEX, NAME.V00, NAME.V01 ... (NAME.100 after NAME.V99).
+// BuildArchive makes the volumes in memory; WriteArchive streams them to
+// disk as NAME.VEX, NAME.V00, NAME.V01 ... (NAME.100 after NAME.V99).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -34,9 +34,18 @@ struct CompressOptions {
   int maxChain = 128;                  // hash-chain positions looked at per byte
   bool optimal = true;                 // cheapest path over each stretch (else lazy matching)
   bool lazy = true;                    // lazy matching: look one or two bytes ahead
+  bool fast = false;                   // fast matching: four-byte chains only, matches
+                                       // weighed with block averages (not with optimal)
+  std::uint32_t niceLength = 259;      // fast matching: a match this long is taken at once
   bool preferReuse = false;            // take a recent-distance match whenever one exists
   bool literalsOnly = false;           // no matches at all
 };
+
+// Compression levels of vexwrite, 1 (fastest) to 9 (smallest).
+constexpr int kDefaultLevel = 2;
+constexpr int kBestLevel = 9;
+// The settings of a level (dictionary parameter 10).
+CompressOptions LevelOptions(int level);
 
 // Counts of what the compressor emitted (for tests that must reach a symbol
 // kind or a distance class).
@@ -53,6 +62,39 @@ struct CompressStats {
 Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& options,
                CompressStats* stats = nullptr);
 
+// The compressor as a stream: input is given in pieces and compressed data
+// comes out as blocks are done, so memory depends on the settings, not on
+// the input. One compressor may code several files of a solid archive in
+// turn (each file's data is dictionary for the next).
+class Compressor {
+ public:
+  // sizeHint: bytes that will be given in all (history and files), or 0
+  // when unknown; smaller tables serve small inputs.
+  Compressor(const CompressOptions& options, std::uint64_t sizeHint = 0);
+  ~Compressor();
+  Compressor(const Compressor&) = delete;
+  Compressor& operator=(const Compressor&) = delete;
+
+  const CompressOptions& Options() const;
+  // Bytes the decoder already has in its dictionary (earlier files of a
+  // solid archive, stored ones too); only between files.
+  void AddHistory(const std::uint8_t* bytes, std::size_t count);
+  // Starts the data of one file; stats (may be null) counts its symbols.
+  void BeginFile(CompressStats* stats);
+  // Feeds file bytes; compressed bytes that are complete are appended to out.
+  void Feed(const std::uint8_t* bytes, std::size_t count, Bytes& out);
+  // Codes the rest of the file and appends the last bytes (whole words).
+  void EndFile(Bytes& out);
+  // The last count bytes given (or fewer), for a compressor that takes over.
+  Bytes RecentBytes(std::size_t count) const;
+  // Working memory in bytes (tables and window).
+  std::size_t MemoryBytes() const;
+
+ private:
+  struct State;
+  State* state_;
+};
+
 // The compressed form of a comment as stored in main and file headers
 // (15-bit length, one main table, literals and context copies). Texts longer
 // than 32767 bytes, or whose code would not fit the reader's 16 KB comment
@@ -63,6 +105,11 @@ Bytes CompressComment(const std::string& text);
 struct Entry {
   std::string name;    // stored name, "\" between path components
   Bytes data;          // file contents (empty for directories)
+  std::string sourcePath;  // when set, the contents are read in pieces from this host
+                           // file instead (data stays empty)
+  std::uint64_t sourceSize = 0;  // its expected size (table sizes, volume planning)
+  bool storeWhenSmaller = false;  // method 1 falls back to method 0 when the packed
+                                  // data would not be smaller than the file
   bool directory = false;               // directory entry: attribute 10h, no data
   std::uint16_t time = 0;               // DOS time
   std::uint16_t date = (1 << 5) | 1;    // DOS date, 1-Jan-1980
@@ -76,6 +123,9 @@ struct Entry {
                                         // printable characters; not for directories)
   std::optional<std::uint32_t> crcOverride;  // write this CRC instead of the real one
   std::uint32_t crc = 0;                // filled in by BuildArchive
+  std::uint32_t size = 0;               // filled in: bytes of the file
+  int methodUsed = 0;                   // filled in: the method written
+  std::uint32_t packedSize = 0;         // filled in: packed bytes (all parts)
   CompressStats stats;                  // filled in by BuildArchive
 };
 
@@ -100,7 +150,8 @@ bool BuildArchive(const ArchiveOptions& options, std::vector<Entry>& entries, st
 // is firstName: index 1 gives extension V00, 100 gives V99, 101 gives 100.
 std::string VolumeName(const std::string& firstName, int index);
 
-// BuildArchive, then writes the volumes as host files.
+// Writes the archive as host files while it is made: file data is read,
+// compressed and written in pieces. On failure no volume is left behind.
 bool WriteArchive(const std::string& firstName, const ArchiveOptions& options, std::vector<Entry>& entries,
                   std::string& error);
 
