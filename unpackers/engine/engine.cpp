@@ -196,8 +196,11 @@ class Run {
   void MakeDirectoryMember(const Member& m) {
     SafePath path = MakeSafePath(m.name + "/.", false);
     path.dirs.push_back(path.name);
-    if (path.unsafe || MakeDirectories(prefix_, path) != Placed::kWritten) {
+    if (path.unsafe) {
       Say("  Skipping: " + Shown(m.name) + "  (unsafe name)\r\n");
+      Note(Outcome::kSkipped);
+    } else if (MakeDirectories(prefix_, path) != Placed::kWritten) {
+      Say("  Skipping: " + Shown(m.name) + "  (a link or file stands there)\r\n");
       Note(Outcome::kSkipped);
     }
   }
@@ -218,7 +221,7 @@ class Run {
         Note(Outcome::kSkipped);
         break;
       case Placed::kUnsafe:
-        Say("  Skipping: " + name + "  (a link or directory stands there)\r\n");
+        Say("  Skipping: " + name + "  (a link, file or directory stands there)\r\n");
         Note(Outcome::kSkipped);
         break;
       case Placed::kDamaged: Checked(Status::kDamaged, m, "  Extracting: "); break;

@@ -1,0 +1,132 @@
+// What every personality does beyond the plain runs: passwords, hostile
+// members and links in the target, damaged members next to existing files,
+// file specifications, and the answers for lines it cannot carry out.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/unpackers/standin_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Behaviour : public StandInTree {
+ protected:
+  void SetUp() override {
+    StandInTree::SetUp();
+    WriteSample();
+  }
+  void ZipSample(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv{"zip", "-qr", "-X"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.insert(argv.end(), {"../work/A.ZIP", "a.txt", "sub"});
+    ASSERT_TRUE(Tool(argv));
+  }
+  void UsePkunzip() { Write("bin/QX.CFG", "ZIPU1=PKUNZIP.EXE\r\n"); }
+};
+
+TEST_F(Behaviour, PasswordsTraditionalAndAesThroughPkunzip) {
+  ZipSample({"-P", "Secret"});
+  ASSERT_TRUE(Tool({"7z", "a", "-tzip", "-pSecret", "-mem=AES256", "../work/B.ZIP", "a.txt", "sub"}));
+  UsePkunzip();
+  for (const char* archive : {"A.ZIP", "B.ZIP"}) {
+    SCOPED_TRACE(archive);
+    fs::remove_all(Host("out"));
+    RunResult wrong = Qx({archive, "D:\\OUT\\", "/Gsecret"});
+    EXPECT_EQ(wrong.exitCode, 82) << wrong.out;
+    EXPECT_NE(wrong.out.find("wrong password"), std::string::npos) << wrong.out;
+    EXPECT_TRUE(FilesIn("out").empty());
+    RunResult none = Qx({archive, "D:\\OUT\\"});
+    EXPECT_EQ(none.exitCode, 82) << none.out;
+    EXPECT_NE(none.out.find("needs a password"), std::string::npos) << none.out;
+    RunResult right = Qx({archive, "D:\\OUT\\", "/GSecret"});
+    EXPECT_EQ(right.exitCode, 0) << right.out;
+    EXPECT_EQ(FilesIn("out"), SampleFiles());
+  }
+}
+
+TEST_F(Behaviour, UnzipLineCarriesNoPasswordSoAnEncryptedZipFails) {
+  ZipSample({"-P", "Secret"});
+  RunResult r = Qx({"A.ZIP", "D:\\OUT\\", "/GSecret", "/D"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_TRUE(Exists("work/A.ZIP"));
+  EXPECT_TRUE(FilesIn("out").empty());
+}
+
+TEST_F(Behaviour, HostileMembersStayInsideTheTarget) {
+  Write("src/deep/x.txt", "inside");
+  fs::create_symlink("/etc/passwd", Host("src/deep/link"));
+  ASSERT_TRUE(Tool({"tar", "cPf", "../../work/E.TAR", "../a.txt", Host("src/sub/b.dat"), "link", "x.txt"}, "src/deep"));
+  RunResult r = Qx({"E.TAR", "D:\\OUT\\", "/R"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("(unsafe name)"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("(a link)"), std::string::npos) << r.out;
+  // The absolute name lands below the target, ".." nowhere, the link not at all.
+  std::string absolute = Host("src/sub/b.dat").substr(1);
+  EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{absolute, SampleFiles().at("sub/b.dat")},
+                                                                 {"x.txt", "inside"}}));
+  EXPECT_FALSE(fs::is_symlink(Host("out/link")));
+  EXPECT_EQ(Read("a.txt"), "");
+}
+
+TEST_F(Behaviour, NothingIsWrittenThroughALinkInTheTarget) {
+  ASSERT_TRUE(Tool({"tar", "cf", "../work/A.TAR", "a.txt", "sub"}));
+  fs::create_directories(Host("elsewhere"));
+  Write("elsewhere/a.txt", "theirs");
+  fs::create_directories(Host("out"));
+  fs::create_directory_symlink(Host("elsewhere"), Host("out/sub"));
+  fs::create_symlink(Host("elsewhere/a.txt"), Host("out/a.txt"));
+  RunResult r = Qx({"A.TAR", "D:\\OUT\\", "/R"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("stands there"), std::string::npos) << r.out;
+  EXPECT_EQ(FilesIn("elsewhere"), (std::map<std::string, std::string>{{"a.txt", "theirs"}}));
+  EXPECT_TRUE(fs::is_symlink(Host("out/a.txt")));
+}
+
+TEST_F(Behaviour, ADamagedMemberNeverReplacesAnExistingFile) {
+  ZipSample();
+  std::string bytes = Read("work/A.ZIP");
+  std::size_t at = bytes.find("sub/Long Name.txt") + 40;  // inside that member's packed data
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+  Write("work/A.ZIP", bytes);
+  Write("out/sub/Long Name.txt", "precious");
+  RunResult r = Qx({"A.ZIP", "D:\\OUT\\", "/R"});
+  EXPECT_EQ(r.exitCode, 2) << r.out;
+  EXPECT_EQ(Read("out/sub/Long Name.txt"), "precious");
+  EXPECT_EQ(Read("out/a.txt"), SampleFiles().at("a.txt"));
+  EXPECT_EQ(FilesIn("out").size(), 3u);  // no temporary file left behind
+}
+
+TEST_F(Behaviour, FileSpecificationsPickMembers) {
+  ZipSample();
+  RunResult r = Qx({"A.ZIP", "*.DAT", "LONG*.*", "D:\\OUT\\"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{"sub/Long Name.txt", SampleFiles().at("sub/Long Name.txt")},
+                                                                {"sub/b.dat", SampleFiles().at("sub/b.dat")}}));
+  RunResult none = Qx({"A.ZIP", "*.DOC", "D:\\NONE\\"});
+  EXPECT_EQ(none.exitCode, 11) << none.out;
+  EXPECT_NE(none.out.find("No files matching"), std::string::npos) << none.out;
+}
+
+TEST_F(Behaviour, AnswersForLinesItCannotCarryOut) {
+  ZipSample();
+  RunResult missing = StandIn("unzip", {"-t", "NOSUCH.ZIP"});
+  EXPECT_EQ(missing.exitCode, 9) << missing.out;
+  EXPECT_NE(missing.out.find("Cannot open NOSUCH.ZIP"), std::string::npos) << missing.out;
+  RunResult completed = StandIn("unzip", {"-t", "A"});
+  EXPECT_EQ(completed.exitCode, 0) << completed.out;
+  RunResult bad = StandIn("rar", {"a", "X.RAR", "file"});
+  EXPECT_EQ(bad.exitCode, 7) << bad.out;
+  EXPECT_NE(bad.out.find("unknown command a"), std::string::npos) << bad.out;
+  Write("work/NOT.RAR", "plain text, no archive");
+  RunResult notRar = StandIn("unrar", {"t", "NOT.RAR"});
+  EXPECT_EQ(notRar.exitCode, 2) << notRar.out;
+  EXPECT_NE(notRar.out.find("is not a RAR archive"), std::string::npos) << notRar.out;
+  fs::copy_file(Host("lib/quexor/standin"), Host("work/other"));
+  RunResult nameless = StandIn("../../../work/other", {"x"});
+  EXPECT_EQ(nameless.exitCode, 1);
+  EXPECT_NE(nameless.out.find("UNZIP.EXE"), std::string::npos) << nameless.out;
+}
+
+}  // namespace
