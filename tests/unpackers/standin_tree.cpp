@@ -106,6 +106,15 @@ RunResult StandInTree::Qx(const std::vector<std::string>& words, const std::map<
   return r;
 }
 
+RunResult StandInTree::RunInstalledQx(const std::vector<std::string>& words) const {
+  std::vector<std::string> argv{INSTALLED_QX};
+  argv.insert(argv.end(), words.begin(), words.end());
+  RunResult r;
+  r.exitCode = Spawn(argv, Host("work"), Host("run.out"), {{"DOSDRIVES", "D=" + root_}, {"PATH", "/usr/bin:/bin"}}, false);
+  r.out = Read("run.out");
+  return r;
+}
+
 RunResult StandInTree::StandIn(const std::string& name, const std::vector<std::string>& words) const {
   std::vector<std::string> argv{Host("lib/quexor/unpack/" + name)};
   argv.insert(argv.end(), words.begin(), words.end());

@@ -32,6 +32,8 @@ class StandInTree : public ::testing::Test {
 
   // Runs qx in work/ with the words as its command line.
   RunResult Qx(const std::vector<std::string>& words, const std::map<std::string, std::string>& env = {}) const;
+  // Runs the installed qx (INSTALLED_QX) the same way.
+  RunResult RunInstalledQx(const std::vector<std::string>& words) const;
   // Runs a stand-in under one of its names (host name, e.g. "unzip") in
   // work/, its tail given as the host arguments.
   RunResult StandIn(const std::string& name, const std::vector<std::string>& words) const;

@@ -1,0 +1,39 @@
+// The whole folder at once, as a user runs it after the set-up: the
+// installed qx (cmake --install into the build's stage directory, done by
+// the test fixture before this test) over one archive of every type the
+// stand-ins read, each unpacked into a directory named after it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/unpackers/rar_fixture.h"
+#include "tests/unpackers/standin_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WholeFolder : public StandInTree {};
+
+TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
+  ASSERT_TRUE(fs::exists(INSTALLED_QX)) << "the install fixture did not run";
+  WriteSample();
+  fs::create_directories(Host("in"));
+  ASSERT_TRUE(Tool({"zip", "-qr", "-X", "../in/ONE.ZIP", "a.txt", "sub"}));
+  ASSERT_TRUE(Tool({"lha", "a", "../in/TWO.LZH", "a.txt", "sub"}));
+  Write("in/THREE.RAR", StoredRar(SampleFiles()));
+  ASSERT_TRUE(Tool({"tar", "czf", "../in/FOUR.TGZ", "a.txt", "sub"}));
+  ASSERT_TRUE(Tool({"tar", "cf", "../in/FIVE.TAR", "a.txt", "sub"}));
+  ASSERT_TRUE(Tool({"gzip", "-c", "a.txt"}, "src", "in/SIX.GZ"));
+  ASSERT_TRUE(Tool({"compress", "-c", "sub/b.dat"}, "src", "in/SEVEN.Z"));
+
+  RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.out.find("occured"), std::string::npos) << r.out;
+  for (const char* dir : {"one", "two", "three", "four", "five"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
+  EXPECT_EQ(FilesIn("out/six"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
+  EXPECT_EQ(FilesIn("out/seven"), (std::map<std::string, std::string>{{"seven", SampleFiles().at("sub/b.dat")}}));
+  EXPECT_EQ(FilesIn("in").size(), 7u);
+}
+
+}  // namespace
