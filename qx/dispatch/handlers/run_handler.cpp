@@ -12,11 +12,62 @@
 namespace {
 
 // /D deletes only after a successful extraction: a listing, test or print
-// leaves the archive in place.
-void DeleteAfterSuccess(const HandlerRow& row) {
+// leaves the archive in place. extracted tells whether the line that ran was
+// the extraction line (many blocks ignore /V, /T or /P and extract anyway),
+// so /D follows the run that happened.
+void DeleteAfterSuccess(const HandlerRow& row, bool extracted) {
   if (!options.DeleteArchive || (row.flags & kNoDelete) || LastRunResult != 0) return;
-  if (options.ViewContents || options.TestArchive || options.PrintFiles) return;
+  if (!extracted) return;
   DeleteFile(job.ArchiveName);
+}
+
+// The fields the switch rules may change.
+struct RuleFields {
+  ShortString action, opts, password, specs, dir, tool;
+  static RuleFields Now() {
+    return RuleFields{job.ToolAction, job.ToolOptions, job.ToolPassword, job.FileSpecs, job.UnpackDir, job.ToolPath};
+  }
+  void Restore() const {
+    job.ToolAction = action;
+    job.ToolOptions = opts;
+    job.ToolPassword = password;
+    job.FileSpecs = specs;
+    job.UnpackDir = dir;
+    job.ToolPath = tool;
+  }
+};
+
+// The row's line for the fields and switches as they stand.
+ShortString ComposeRowLine(const HandlerRow& row) {
+  const char* parts = row.line;
+  const char* redirect = "";
+  bool shell = (row.flags & kAlwaysShell) != 0;
+  if (options.PrintFiles && row.print) {
+    parts = row.print;
+    redirect = row.printRedirect;
+    shell = true;
+  } else if (options.Quiet && row.quiet) {
+    parts = row.quiet;
+    redirect = row.quietRedirect;
+    shell = true;
+  }
+  return ComposeLine(shell ? ShellForm(job.ToolPath) : job.ToolPath, parts, redirect);
+}
+
+// The line the row's rules give without /V, /T and /P: the extraction line.
+// When the real switches give the same line, the run is an extraction (many
+// blocks ignore those switches, or their quiet line does).
+ShortString ExtractionLine(const HandlerRow& row) {
+  const RuleFields before = RuleFields::Now();
+  const bool view = options.ViewContents, test = options.TestArchive, print = options.PrintFiles;
+  options.ViewContents = options.TestArchive = options.PrintFiles = false;
+  ApplyRules(row.rules);
+  const ShortString line = ComposeRowLine(row);
+  options.ViewContents = view;
+  options.TestArchive = test;
+  options.PrintFiles = print;
+  before.Restore();
+  return line;
 }
 
 const HandlerRow& RowForTool(const HandlerRow* const* rows, int count) {
@@ -35,7 +86,8 @@ void RunHandler(std::uint8_t code) {
   const SpecialSteps* first = rows[0]->special;
   if (first && first->takeOver) {
     int taken = first->takeOver();
-    if (taken == 1) DeleteAfterSuccess(*rows[0]);
+    if (taken == 1)
+      DeleteAfterSuccess(*rows[0], !options.ViewContents && !options.TestArchive && !options.PrintFiles);
     if (taken != 0) return;
   }
 
@@ -51,27 +103,17 @@ void RunHandler(std::uint8_t code) {
                (row.dir == DirMode::Standard || (row.dir == DirMode::StandardNotPrint && !options.PrintFiles));
   if (enter) EnterUnpackDir();
 
+  const ShortString extractionLine = ExtractionLine(row);
   ApplyRules(row.rules);
+  // Compared before the special step, which may change the directory.
+  const bool extracting = ComposeRowLine(row) == extractionLine;
   if (special && special->afterRules) special->afterRules();
-
-  const char* parts = row.line;
-  const char* redirect = "";
-  bool shell = (row.flags & kAlwaysShell) != 0;
-  if (options.PrintFiles && row.print) {
-    parts = row.print;
-    redirect = row.printRedirect;
-    shell = true;
-  } else if (options.Quiet && row.quiet) {
-    parts = row.quiet;
-    redirect = row.quietRedirect;
-    shell = true;
-  }
-  ShortString line = ComposeLine(shell ? ShellForm(job.ToolPath) : job.ToolPath, parts, redirect);
+  const ShortString line = ComposeRowLine(row);
 
   if (special && special->beforeRun) special->beforeRun();
   RunCommand(line, options.SwapAllowed, options.SwapMethods);
   if (special && special->afterRun) special->afterRun();
 
   if (enter) LeaveUnpackDir();
-  DeleteAfterSuccess(row);
+  DeleteAfterSuccess(row, extracting);
 }

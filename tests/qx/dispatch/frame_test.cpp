@@ -192,6 +192,37 @@ TEST_F(DispatchTest, DeleteOnlyAfterSuccessfulExtraction) {
   }
 }
 
+// A block whose line does not change with /V, /T or /P extracts anyway, and
+// /D then deletes after the successful run; one whose line changes keeps it.
+TEST_F(DispatchTest, DeleteFollowsTheRunThatHappened) {
+  Write("work/FREEZE.EXE");
+  Write("work/SAR.EXE");
+  Write("work/UNZIP.EXE");
+  Write("work/ARJ.EXE");
+  options.DeleteArchive = true;
+  struct { const char* name; int code; const char* switches; bool deleted; } cases[] = {
+      {"freeze /V", 64, "V", true},   {"freeze /T", 64, "T", true},     {"freeze /P", 64, "P", true},
+      {"sar /T", 36, "T", true},      {"unzip /Q /V", 2, "QV", true},   {"unzip /V", 2, "V", false},
+      {"arj /V", 8, "V", false},      {"arj /T", 8, "T", false},
+  };
+  for (const auto& c : cases) {
+    Write("work/A.DAT");
+    const std::string sw = c.switches;
+    options.ViewContents = sw.find('V') != std::string::npos;
+    options.TestArchive = sw.find('T') != std::string::npos;
+    options.PrintFiles = sw.find('P') != std::string::npos;
+    options.Quiet = sw.find('Q') != std::string::npos;
+    job.TypeCode = static_cast<std::uint8_t>(c.code);
+    job.FileSpecs = "*.*";
+    job.ToolAction.Clear();
+    job.ToolOptions.Clear();
+    job.ToolPassword.Clear();
+    fakeLauncher.results = {0};
+    CapturedDispatch();
+    EXPECT_EQ(!Exists("work/A.DAT"), c.deleted) << c.name;
+  }
+}
+
 TEST_F(DispatchTest, DeleteAfterEnteringTargetUsesAbsoluteName) {
   Write("work/UNZIP.EXE");
   Write("work/A.DAT");

@@ -280,3 +280,18 @@ TEST_F(SafetyRun, ScannerThatAnArchiveBroughtIsNeverStarted) {
 }
 
 }  // namespace
+
+namespace {
+
+// /D follows the run that happened: the Freeze line ignores /V, so the
+// extraction runs and the archive goes after it succeeded.
+TEST_F(SafetyRun, DeleteFollowsTheExtractionThatRan) {
+  Tool("freeze", "echo \"$*\" > \"${0%/*}/line.txt\"\nexit 0\n");
+  Write("in/a.fre", std::string("\x1F\x9F\x4A\x10\x0A", 5) + std::string(59, 'z'));
+  const ProgramResult r = Qx({"D:\\IN\\A.FRE", "/D", "/V"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(Read("tools/line.txt").find("-d"), std::string::npos) << Read("tools/line.txt");
+  EXPECT_FALSE(Exists("in/a.fre"));
+}
+
+}  // namespace
