@@ -131,9 +131,16 @@ void ProcessArchives(char command, const char* archive, const char* destination)
       CloseArchive();
       continue;
     }
-    ResolveDestination(destination);
-    DecideLongNames(DestinationDir[0]);
-    Dispatch(command);
+    // A listing does not use the destination; the other commands need all
+    // of it.
+    bool listing = command == 'L' || command == 'V';
+    if (ResolveDestination(destination) || listing) {
+      DecideLongNames(DestinationDir[0]);
+      Dispatch(command);
+    } else {
+      Print(kMsgDestinationTooLong, destination ? destination : ".");
+      ErrorCode = kExitUsage;
+    }
     CloseArchive();
     if (ErrorCode != 0) {
       Write(kMsgErrorOccurred);

@@ -60,14 +60,54 @@ void TestFile() {
   CheckCrc();
 }
 
-void BuildOutputPath() {
-  CopyText(OutputPath, DestinationDir, kPathSize);
+enum class NameUse { kUsable, kNoName, kTooLong };
+
+// OutputPath = destination and entry name, in 8.3 form without long names.
+// The path is formed in whole (kLongestOutputPath bytes) first: a name
+// that leaves nothing, or a path that does not fit OutputPath, is not to be
+// written (OutputPath then holds what fits, for the progress line only).
+NameUse BuildOutputPath(char* whole, bool isDirectory) {
+  CopyText(whole, DestinationDir, kLongestOutputPath);
   bool driveRoot = DestinationDir[0] && DestinationDir[1] == ':' && DestinationDir[2] == '\\' &&
                    DestinationDir[3] == 0;
-  if (!driveRoot) AppendText(OutputPath, "\\", kPathSize);
-  char name[kPathSize];
-  EntryName(name, kPathSize);
-  AppendText(OutputPath, name, kPathSize);
+  if (!driveRoot) AppendText(whole, "\\", kLongestOutputPath);
+  char name[kHeaderBufferSize];  // room for any stored name
+  EntryName(name, kHeaderBufferSize);
+  AppendText(whole, name, kLongestOutputPath);
+  NameUse use = NameUse::kNoName;
+  if (name[0]) {
+    if (!LongNames) ShortenPath(whole, kLongestOutputPath, isDirectory);
+    use = std::strlen(whole) >= static_cast<std::size_t>(kPathSize) ? NameUse::kTooLong : NameUse::kUsable;
+  }
+  CopyText(OutputPath, whole, kPathSize);
+  return use;
+}
+
+// Reports an entry that is not extracted for its name; the archive counts
+// as damaged.
+void ReportUnusableName(NameUse use, const char* whole) {
+  DamageFound = true;
+  if (use == NameUse::kTooLong) {
+    Print(kMsgNameTooLong, whole);
+    return;
+  }
+  int length = HeaderWord(kOffNameLength);
+  if (length > kHeaderBufferSize - kOffName) length = kHeaderBufferSize - kOffName;
+  Print(kMsgNoFileName, length, reinterpret_cast<const char*>(HeaderBuffer + kOffName));
+}
+
+// The first name from the destination down to OutputPath that is a host
+// symbolic link, copied to found; false when there is none. The
+// destination itself is the user's choice and may be one.
+bool LinkOnTheWay(char* found) {
+  std::size_t start = std::strlen(DestinationDir);
+  for (std::size_t i = start + 1; i <= std::strlen(OutputPath); ++i) {
+    if (OutputPath[i] != '\\' && OutputPath[i] != 0) continue;
+    std::memcpy(found, OutputPath, i);
+    found[i] = 0;
+    if (IsLink(found)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -109,6 +149,13 @@ bool RemoveExisting(const char* path) {
 }
 
 int CreateOutput(std::uint16_t attributes) {
+  // (A directory entry is ignored by E; it writes nothing anywhere.)
+  bool ignoredDirectory = (attributes & kDirectoryBit) && StripPaths;
+  char link[kPathSize];
+  if (!ignoredDirectory && LinkOnTheWay(link)) {
+    Print(kMsgThroughLink, link);
+    return -1;
+  }
   bool exists = Exists(OutputPath);
   MakeParents(OutputPath);
   if (ErrorCode != 0) return -1;
@@ -149,12 +196,14 @@ void ExtractOrTest(bool stripPaths, bool test) {
     if (HeaderType() != kFileHeader) continue;
     if (!NotExtracting) ShowComment("File comment");
     std::uint16_t attributes = HeaderWord(kOffAttributes);
-    BuildOutputPath();
-    if (!LongNames) ShortenOutputPath((attributes & kDirectoryBit) != 0);
+    char whole[kLongestOutputPath];
+    NameUse use = BuildOutputPath(whole, (attributes & kDirectoryBit) != 0);
     StartFile();
     if (ErrorCode != 0) continue;
     if (!test) {
-      int handle = CreateOutput(attributes);
+      bool skipped = use != NameUse::kUsable && !((attributes & kDirectoryBit) && StripPaths);
+      if (skipped) ReportUnusableName(use, whole);
+      int handle = skipped ? -1 : CreateOutput(attributes);
       if (handle >= 0) {
         Print(kMsgExtracting, OutputPath);
         FlushOutput();

@@ -6,6 +6,7 @@
 
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/host_links.h"
 #include "dos/longnames.h"
 #include "dos/same_file.h"
 #include "vex/paths.h"
@@ -92,11 +93,14 @@ std::uint16_t OpenRead(const char* path, std::uint16_t& handle) {
 
 std::uint16_t CreateFile(const char* path, std::uint16_t& handle) {
   if (LongNames) {
-    std::uint16_t h, taken;
+    std::uint16_t h, taken = 0;
     if (dos::LongOpenCreate(path, dos::kOpenRead, 0, dos::kActionCreate, h, taken) == 0) dos::CloseFile(h);
     std::string s = ShortForm(path);
-    if (s.empty()) return dos::kPathNotFound;
-    return dos::CreateFile(s.c_str(), 0, handle);
+    std::uint16_t err = s.empty() ? std::uint16_t(dos::kPathNotFound) : dos::CreateFile(s.c_str(), 0, handle);
+    // A name made under its long form but not usable in its short one is
+    // not left behind empty.
+    if (err != 0 && taken == 2 && !s.empty()) dos::DeleteFile(s.c_str());
+    return err;
   }
   return dos::CreateFile(path, 0, handle);
 }
@@ -132,6 +136,14 @@ void WorkingDirectory(char* buffer, int size) {
   char prefix[4] = {static_cast<char>('A' + dos::GetCurrentDrive()), ':', '\\', 0};
   CopyText(buffer, prefix, size);
   AppendText(buffer, dir.c_str(), size);
+}
+
+bool IsLink(const char* path) {
+  // Not a link counts as not found, so that the name is also tried as DOS
+  // would cut it.
+  return OnName(path, [](const char* n) {
+           return n[0] && dos::IsHostLink(n) ? std::uint16_t(0) : std::uint16_t(dos::kFileNotFound);
+         }) == 0;
 }
 
 bool SameFile(const char* a, const char* b) { return dos::SameFile(a, b); }

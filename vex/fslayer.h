@@ -16,6 +16,9 @@ std::uint16_t RemoveDirectory(const char* path);
 std::uint16_t DeleteFile(const char* path);
 std::uint16_t GetAttributes(const char* path, std::uint8_t& attributes);
 std::uint16_t SetAttributes(const char* path, std::uint8_t attributes);
+// True when the name is a host symbolic link (DOS itself has none; a link
+// in the destination would carry output elsewhere).
+bool IsLink(const char* path);
 // Current directory of the current drive as "X:\..." (long form with LongNames).
 void WorkingDirectory(char* buffer, int size);
 // True when both names lead to the same file (one file under two names).

@@ -14,6 +14,7 @@ inline constexpr char kMsgNotEnoughMemory[] = "\nNot enough memory";
 inline constexpr char kMsgFirstVolume[] = "\nFirst volume of archive required!";
 inline constexpr char kMsgErrorOccurred[] = "\nError occurred during extraction";
 inline constexpr char kMsgCriticalError[] = "\nCritical error on drive %c";
+inline constexpr char kMsgDestinationTooLong[] = "\nDestination too long: %s";
 
 inline constexpr char kMsgErrorOpening[] = "\nError opening file %s";
 inline constexpr char kMsgInvalidArchive[] = "\nInvalid archive file: %s";
@@ -38,6 +39,9 @@ inline constexpr char kMsgCouldNotCreateDir[] = "\n Could not create directory: 
 inline constexpr char kMsgFileExists[] = "\n File exists: %s";
 inline constexpr char kMsgOverwrite[] = " Overwrite existing file?";
 inline constexpr char kMsgCouldNotCreateFile[] = "\n Could not create destination file: %s";
+inline constexpr char kMsgNoFileName[] = "\n Skipped, no file name in the stored name: %.*s";
+inline constexpr char kMsgNameTooLong[] = "\n Skipped, name too long: %s";
+inline constexpr char kMsgThroughLink[] = "\n Not written through a link: %s";
 inline constexpr char kMsgTriedOverwriteArchive[] = "\n\n Tried to overwrite archive %s\n";
 inline constexpr char kMsgCouldNotDelete[] =
     "\n Could not delete file or directory. Access denied.\n";

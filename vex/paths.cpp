@@ -55,27 +55,35 @@ void MakeFullPath(char* p, int size) {
 
 bool HasWildcards(const char* text) { return std::strpbrk(text, "*?") != nullptr; }
 
-void ResolveDestination(const char* d) {
+bool ResolveDestination(const char* d) {
+  // Built with room to spare, so that a result too long for DestinationDir
+  // is refused instead of being cut to another directory's name.
+  constexpr int kRoom = kPathSize * 2;
+  char dest[kRoom];
   if (!d) {
-    WorkingDirectory(DestinationDir, kPathSize);
+    WorkingDirectory(dest, kRoom);
   } else {
     if (d[0] && d[1] == ':' && !IsSeparator(d[2])) {
       char letter = d[0] >= 'a' && d[0] <= 'z' ? static_cast<char>(d[0] - 32) : d[0];
-      GetDriveDirectory(letter - 'A', DestinationDir, kPathSize);
+      GetDriveDirectory(letter - 'A', dest, kRoom);
       if (d[2] != 0) {
-        if (DestinationDir[3] != 0) AppendText(DestinationDir, "\\", kPathSize);
-        AppendText(DestinationDir, d + 2, kPathSize);
+        if (dest[3] != 0) AppendText(dest, "\\", kRoom);
+        AppendText(dest, d + 2, kRoom);
       }
     } else {
-      CopyText(DestinationDir, d, kPathSize);
+      CopyText(dest, d, kRoom);
     }
     // A single trailing backslash goes, except the root's own ("X:\", "\").
-    std::size_t n = std::strlen(DestinationDir);
-    bool root = (n == 1) || (n == 3 && DestinationDir[1] == ':');
-    if (n > 0 && IsSeparator(DestinationDir[n - 1]) && !root) DestinationDir[n - 1] = 0;
+    std::size_t n = std::strlen(dest);
+    bool root = (n == 1) || (n == 3 && dest[1] == ':');
+    if (n > 0 && IsSeparator(dest[n - 1]) && !root) dest[n - 1] = 0;
   }
-  UpperAscii(DestinationDir);
-  MakeFullPath(DestinationDir, kPathSize);
+  UpperAscii(dest);
+  MakeFullPath(dest, kRoom);
+  DestinationDir[0] = 0;
+  if (std::strlen(dest) >= static_cast<std::size_t>(kPathSize - 1)) return false;
+  CopyText(DestinationDir, dest, kPathSize);
+  return true;
 }
 
 void CompleteArchiveName(const char* argument, char* name, int size) {

@@ -17,6 +17,28 @@ namespace {
 
 using HostileArchive = DevexTree;
 
+// Entries of a host directory (".", ".." left out).
+int EntriesIn(const std::string& dir) {
+  int n = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
+    closedir(d);
+  }
+  return n;
+}
+
+RunOptions Keys(const std::string& keys) {
+  RunOptions o;
+  o.keys = keys;
+  return o;
+}
+
+bool Echoing(int terminal) {
+  struct termios t;
+  return tcgetattr(terminal, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+}
+
 // A lone ESC in the main comment (not followed by "[") once kept the
 // comment display from advancing: x and e spun for good.
 TEST_F(HostileArchive, LoneEscInCommentDoesNotHang) {
@@ -94,20 +116,70 @@ TEST_F(HostileArchive, HigherCodesWinOverDamage) {
   EXPECT_EQ(Run({"t", "G"}).exitCode, 0);
 }
 
-// Entries of a host directory (".", ".." left out).
-int EntriesIn(const std::string& dir) {
-  int n = 0;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d))
-      if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") ++n;
-    closedir(d);
-  }
-  return n;
+// Stored names that cannot be used as given. A name that reduces to nothing
+// is skipped with a message (it once asked to replace the destination
+// directory itself); one too long for the 260-byte path is refused instead
+// of being cut to another name; trailing blanks go, as the host drops them.
+// Both refusals end with exit code 2; the other entries are extracted.
+TEST_F(HostileArchive, UnusableNamesAreSkippedWithAMessage) {
+  const std::string longName = std::string(120, 'L') + "\\" + std::string(120, 'M') + "\\LONG.TXT";
+  Build("N.VEX", {FileEntry("..\\", "nothing"), FileEntry("C:\\..\\ .", "nothing either"),
+                  FileEntry(longName, "long"), FileEntry("TRAIL ", "trailing blank"),
+                  FileEntry("DIR. \\INNER.TXT ", "inner"), FileEntry("GOOD.TXT", "good")});
+  ASSERT_EQ(mkdir(Path("OUT").c_str(), 0755), 0);
+  RunResult r = Run({"x", "N", "OUT"}, Keys("yyyyyy"));
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_EQ(Count(r.output, "\n Skipped, no file name in the stored name: "), 2) << r.output;
+  EXPECT_NE(r.output.find("\n Skipped, name too long: "), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("File exists"), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("Could not create"), std::string::npos) << r.output;
+  struct stat st;
+  ASSERT_EQ(stat(Path("OUT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));  // still the directory
+  EXPECT_EQ(Read("OUT/TRAIL"), "trailing blank");
+  EXPECT_EQ(Read("OUT/DIR/INNER.TXT"), "inner");
+  EXPECT_EQ(Read("OUT/GOOD.TXT"), "good");
+  EXPECT_EQ(EntriesIn(Path("OUT")), 3) << "no stray file";  // TRAIL, DIR, GOOD.TXT
+  EXPECT_EQ(Count(r.output, "CRC OK"), 3) << r.output;
 }
 
-bool Echoing(int terminal) {
-  struct termios t;
-  return tcgetattr(terminal, &t) == 0 && (t.c_lflag & ECHO) && (t.c_lflag & ICANON);
+// A destination too long for its 260-byte buffer is refused, not cut to
+// another directory.
+TEST_F(HostileArchive, DestinationTooLongIsRefused) {
+  Build("A.VEX", {FileEntry("A.TXT", "a")});
+  std::string deep = "D:\\" + std::string(130, 'P') + "\\" + std::string(130, 'Q');
+  RunResult r = Run({"x", "A", deep});
+  EXPECT_EQ(r.exitCode, 8) << r.output;
+  EXPECT_NE(r.output.find("\nDestination too long: " + deep), std::string::npos) << r.output;
+  EXPECT_EQ(EntriesIn(tree_), 1) << r.output;  // only the archive
+}
+
+// Host symbolic links already in the destination are never written
+// through: not a linked directory, nor a link in the file's own place
+// (dangling or not). The link is reported and the entry skipped.
+TEST_F(HostileArchive, LinksInTheDestinationAreNotWrittenThrough) {
+  ASSERT_EQ(mkdir(Path("OUT").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Path("ELSEWHERE").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("../ELSEWHERE", Path("OUT/DOCS").c_str()), 0);
+  ASSERT_EQ(symlink("../VICTIM.TXT", Path("OUT/GONE.TXT").c_str()), 0);
+  Put("TARGET.TXT", "keep me");
+  ASSERT_EQ(symlink("../TARGET.TXT", Path("OUT/FILE.TXT").c_str()), 0);
+  vexwriter::Entry dir;
+  dir.name = "DOCS";
+  dir.directory = true;
+  dir.attributes = 0x11;  // read-only directory: not to be set through the link
+  Build("L.VEX", {dir, FileEntry("DOCS\\README.TXT", "through"), FileEntry("GONE.TXT", "dangling"),
+                  FileEntry("FILE.TXT", "replaced?"), FileEntry("OK.TXT", "fine")});
+  RunResult r = Run({"x", "L", "OUT"}, Keys("yyyy"));
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Count(r.output, "\n Not written through a link: "), 4) << r.output;
+  EXPECT_EQ(EntriesIn(Path("ELSEWHERE")), 0);
+  struct stat st;
+  ASSERT_EQ(stat(Path("ELSEWHERE").c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & S_IWUSR, 0u);
+  EXPECT_FALSE(Exists("VICTIM.TXT"));
+  EXPECT_EQ(Read("TARGET.TXT"), "keep me");
+  EXPECT_EQ(Read("OUT/OK.TXT"), "fine");
 }
 
 // A signal that ends devex from outside (a timeout, a closed terminal, a

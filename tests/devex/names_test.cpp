@@ -41,6 +41,14 @@ TEST(EntryName, NeverLeavesTheDestination) {
       {"C:C:\\WINDOWS\\X", false, "WINDOWS\\X"},
       {"::::", false, ""},
       {"A\\C:\\B", false, "A\\C:\\B"},  // not at the start: no drive, stays below
+      // Trailing blanks and dots are no part of a name; what is left of
+      // ". .", "... " or "..\\" is nothing.
+      {"TRAIL ", false, "TRAIL"},
+      {"DIR. \\INNER.TXT ", false, "DIR\\INNER.TXT"},
+      {"MY DIR\\FILE.", false, "MY DIR\\FILE"},
+      {". .\\... \\..\\", false, ""},
+      {"DOCS\\ ", true, "DOCS"},
+      {"..A", false, "..A"},
   };
   for (const Case& c : cases) EXPECT_EQ(EntryNameOf(c.stored, c.strip), c.name) << c.stored;
 }
