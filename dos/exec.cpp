@@ -11,6 +11,7 @@
 #include "dos/handles.h"
 #include "dos/pc/keyboard.h"
 #include "dos/process.h"
+#include "dos/resolve.h"
 
 namespace dos {
 
@@ -24,16 +25,6 @@ bool EndsWithBatchExtension(const std::string& name) {
   for (char& c : ext)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   return ext == ".BAT" || ext == ".BTM";
-}
-
-// Host form of the current drive's current directory ("" when it has none).
-std::string HostCurrentDir() {
-  std::string dir;
-  if (GetCurrentDir(0, dir) != kOk) return std::string();
-  std::string dosName = std::string(1, static_cast<char>('A' + GetCurrentDrive())) + ":\\" + dir;
-  std::string host;
-  if (ResolveToHost(dosName.c_str(), host, true) != kOk) return std::string();
-  return host;
 }
 
 void SetStandardHandles(HostSpawnRequest& rq) {

@@ -2,8 +2,10 @@
 //
 // The DOS program name resolves through the drives to a host program, which
 // runs as a host process to its end:
-// - argv is the command tail split at blanks; each word that is a DOS path
-//   (has a drive or a "\") becomes its host path, "*.*" becomes "*";
+// - argv is the command tail split at blanks, as the program's shell would
+//   have given it: a DOS path (a drive or a "\") becomes its host path, a
+//   word that names an existing entry its host name (relative names stay
+//   relative), a pattern the host names it matches (see HostArgsFromTail);
 // - the exact tail travels in DOSTAIL (guarded by DOSTAILPID = the child's
 //   pid), so a child built on this layer sees the tail DOS would give it;
 // - the environment is the DOS environment block with PATH in host form;
@@ -42,7 +44,16 @@ u16 ExecProgram(const char* program, std::string_view tail,
 // has been read.
 u16 GetReturnCode();
 
-// The host argv words for a command tail (without argv[0]).
+// The host argv words for a command tail (without argv[0]), for a child
+// that works in the current directory:
+// - a word with a drive or a "\" is its host path (created names in lower
+//   case); relative to the current directory when the word is relative;
+// - a bare word that names an existing file or directory is its host name
+//   ("MYPHOT~1.ZIP" is "My Photos 2024.zip", "SECRET.ZIP" is "secret.zip");
+// - a word with "*" or "?" is every file and directory it matches (not the
+//   hidden ones), case-insensitively, in directory order; a pattern that
+//   matches nothing stays as it is ("*.*" as "*");
+// - words with a "/" (switches) and everything else stay as written.
 std::vector<std::string> HostArgsFromTail(std::string_view tail);
 // The host environment entries for a DOS environment block: every variable,
 // with PATH translated to host directories joined by ":" (entries that do not

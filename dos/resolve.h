@@ -57,6 +57,10 @@ std::string JoinDos(const std::vector<std::string>& parts);
 // True if the component holds "*" or "?".
 bool HasWildcards(const std::string& component);
 
+// Host form of the current drive's current directory ("" when it has none):
+// the working directory of a child.
+std::string HostCurrentDir();
+
 // DOS error code of a host errno.
 u16 DosErrorOfErrno(int err, u16 notFound = kFileNotFound);
 

@@ -33,8 +33,11 @@ void ReadLine(const char* prompt, char* buffer, bool masked) {
       if (ErrorCode) break;
       WaitForKeyPress();
     }
-    PollEscape();
-    int key = LastKey();
+    if (ErrorCode != 0) break;
+    // One key at a time, so that every character of a pasted password
+    // counts (a poll would keep only the last of the keys waiting).
+    int key = ReadKeyNoEcho();
+    if (key == 27) ErrorCode = kExitCancel;
     if (ErrorCode != 0 || key == 13) break;
     if (key == 8) {
       if (n > 0) {

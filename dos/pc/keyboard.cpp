@@ -164,7 +164,7 @@ void DecodeTerminalBytes() {
 // Takes what the user has typed so far without waiting (but gives a
 // sequence that has begun 30 ms to arrive, so a lone ESC stays ESC).
 void PumpTerminal() {
-  if (!StdinIsTerminal()) return;
+  if (!KeysFromTerminal()) return;
   EnterRawMode();
   while (ReadInput(0, g_terminalPending, 64) == 1) {
   }
@@ -176,7 +176,7 @@ void PumpTerminal() {
 // The program waits for a key and the ring is empty: fetch one.
 void FetchKey() {
   while (RingEmpty()) {
-    if (StdinIsTerminal()) {
+    if (KeysFromTerminal()) {
       EnterRawMode();
       int r = ReadInput(-1, g_terminalPending, 64);
       CheckBreak();  // a Ctrl-C that came with the input goes first
@@ -221,7 +221,7 @@ void Enter() {
 
 u8 ScanCodeFor(u8 ch) { return ch < 128 ? kScanCodes[ch] : 0; }
 
-bool KeyboardIsTerminal() { return StdinIsTerminal(); }
+bool KeyboardIsTerminal() { return KeysFromTerminal(); }
 
 bool KeyWaiting(u16& key) {
   Enter();
@@ -248,7 +248,7 @@ void WaitForKey() {
 
 bool WaitForKeyFor(u32 milliseconds) {
   Enter();
-  if (!RingEmpty() || !StdinIsTerminal()) return !RingEmpty();
+  if (!RingEmpty() || !KeysFromTerminal()) return !RingEmpty();
   EnterRawMode();
   int r = ReadInput(int(milliseconds), g_terminalPending, 64);
   if (r == -1) CheckBreak();
@@ -299,6 +299,8 @@ void LoadChildKeys() {
   const char* hex = std::getenv(kChildKeysVariable);
   const char* pid = std::getenv(kChildKeysPidVariable);
   const bool forMe = hex && pid && std::strtol(pid, nullptr, 10) == long(getpid());
+  // Without DOSKEYSPID, DOSKEYS names a key script ("-": standard input).
+  if (hex && !pid && *hex) UseKeyScript(hex);
   std::string text = forMe ? hex : "";
   // Never handed on: neither the host nor the DOS environment keeps them.
   if (hex) {

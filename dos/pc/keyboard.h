@@ -2,10 +2,11 @@
 // word at 0040:001A and tail word at 0040:001C (offsets from segment 40h),
 // one word per key: character in the low byte, scan code in the high byte.
 //
-// Keys come from the terminal (raw mode, no echo; restored on every exit)
-// or, when standard input is not a terminal, from standard input. A script
-// on standard input acts like a typist who types the next key only when the
-// program waits for one:
+// Keys come from the terminal (standard input when it is one, else the
+// controlling terminal; raw mode, no echo; restored on every exit), or from
+// a script: the file DOSKEYS names ("-" standard input), or standard input
+// when there is no terminal. A script acts like a typist who types the next
+// key only when the program waits for one:
 //   - KeyWaiting() never reads standard input; it sees keys already in the
 //     ring (typed, stuffed, or the ESC a Ctrl-C handler put there). On a
 //     terminal it first takes what the user has typed so far.
@@ -57,13 +58,14 @@ u8 ScanCodeFor(u8 ch);
 // keyboard call takes it again.
 void ReleaseKeyboardTerminal();
 
-// Whether keys come from a terminal (else from a script on standard input).
+// Whether keys come from a terminal (else from a script).
 bool KeyboardIsTerminal();
 
 // The host variables a parent sets to hand keys to a DOS-layer child:
 // DOSKEYS = hexadecimal pairs of the key bytes, DOSKEYSPID = the child's
 // pid (so a grandchild never takes them). Read and removed when the PC is
-// built; the keys are then in the ring.
+// built; the keys are then in the ring. DOSKEYS without DOSKEYSPID names a
+// key script instead.
 inline constexpr const char* kChildKeysVariable = "DOSKEYS";
 inline constexpr const char* kChildKeysPidVariable = "DOSKEYSPID";
 

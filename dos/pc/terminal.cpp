@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,6 +16,9 @@ namespace dos::pc {
 namespace {
 
 struct termios g_saved;
+volatile sig_atomic_t g_keyFd = -1;      // where keys are read; -1 until decided
+volatile sig_atomic_t g_keyTerminal = 0;  // g_keyFd is a terminal
+std::string g_scriptName;                 // DOSKEYS: "-" or a file; empty: none
 volatile sig_atomic_t g_raw = 0;
 volatile sig_atomic_t g_resumeRaw = 0;  // raw mode to take again after a stop
 bool g_hooksInstalled = false;
@@ -26,7 +31,7 @@ void TakeRawMode() {
   raw.c_iflag &= ~(ICRNL | INLCR | IXON);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(0, TCSANOW, &raw) == 0) g_raw = 1;
+  if (tcsetattr(g_keyFd, TCSANOW, &raw) == 0) g_raw = 1;
 }
 
 void OnStop(int) {
@@ -38,7 +43,7 @@ void OnStop(int) {
 
 void OnContinue(int) {
   signal(SIGTSTP, OnStop);
-  if (g_resumeRaw && isatty(0)) {
+  if (g_resumeRaw && g_keyTerminal) {
     g_resumeRaw = 0;
     TakeRawMode();
   }
@@ -64,9 +69,46 @@ void InstallHooks() {
   HookIfDefault(SIGCONT, OnContinue);
 }
 
+// The key source, once: a named script, standard input when it is a
+// terminal, the controlling terminal, or a script on standard input.
+void DecideKeySource() {
+  if (g_keyFd >= 0) return;
+  if (!g_scriptName.empty() && g_scriptName != "-") {
+    int fd = open(g_scriptName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      std::string text = "DOSKEYS: cannot read \"" + g_scriptName + "\", no keys\n";
+      ssize_t ignored = write(2, text.data(), text.size());
+      (void)ignored;
+      fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    }
+    g_keyFd = fd;
+    return;
+  }
+  if (!g_scriptName.empty() || isatty(0) == 1) {
+    g_keyFd = 0;
+    g_keyTerminal = g_scriptName.empty();
+    return;
+  }
+  int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (tty >= 0 && isatty(tty) == 1) {
+    g_keyFd = tty;
+    g_keyTerminal = 1;
+    return;
+  }
+  if (tty >= 0) close(tty);
+  g_keyFd = 0;
+}
+
 }  // namespace
 
-bool StdinIsTerminal() { return isatty(0) == 1; }
+void UseKeyScript(const std::string& name) {
+  if (g_keyFd < 0) g_scriptName = name;
+}
+
+bool KeysFromTerminal() {
+  DecideKeySource();
+  return g_keyTerminal != 0;
+}
 bool StdoutIsTerminal() {
   // The program's own descriptor 1 is never replaced (redirection for a
   // child happens in the child), so the answer holds for the whole run.
@@ -75,15 +117,15 @@ bool StdoutIsTerminal() {
 }
 
 void EnterRawMode() {
-  if (g_raw || !StdinIsTerminal()) return;
-  if (tcgetattr(0, &g_saved) != 0) return;
+  if (g_raw || !KeysFromTerminal()) return;
+  if (tcgetattr(g_keyFd, &g_saved) != 0) return;
   InstallHooks();
   TakeRawMode();
 }
 
 void RestoreTerminalMode() {
   if (!g_raw) return;
-  tcsetattr(0, TCSANOW, &g_saved);
+  tcsetattr(g_keyFd, TCSANOW, &g_saved);
   g_raw = 0;
 }
 
@@ -98,7 +140,8 @@ int ReadInput(int timeoutMs, std::string& out, size_t max) {
     sigprocmask(SIG_SETMASK, &old, nullptr);
     return -1;
   }
-  struct pollfd p{0, POLLIN, 0};
+  DecideKeySource();
+  struct pollfd p{g_keyFd, POLLIN, 0};
   struct timespec ts{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
   int r = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &ts, &old);
   int savedErrno = errno;
@@ -107,7 +150,7 @@ int ReadInput(int timeoutMs, std::string& out, size_t max) {
   if (r == 0) return 0;
   char buf[64];
   if (max > sizeof buf) max = sizeof buf;
-  ssize_t n = read(0, buf, max);
+  ssize_t n = read(g_keyFd, buf, max);
   if (n < 0) return errno == EINTR ? -1 : -2;
   if (n == 0) return -2;
   out.append(buf, size_t(n));

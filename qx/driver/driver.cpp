@@ -62,7 +62,7 @@ void SetArchiveValues() {
   } else {
     target = words.Target;
   }
-  job.FileSpecs = words.FileSpecs;
+  job.FileSpecs = FileSpecsAsTyped(startup.CommandTail, words);
 
   if (options.TargetFromName) {
     const ShortString base = BaseOf(job.ArchiveName);

@@ -41,6 +41,11 @@ struct TargetAndSpecs {
   ShortString FileSpecs{255};  // "*.*" when only the archive name is left
 };
 TargetAndSpecs SplitTargetAndSpecs(const ShortString& upperTail);
+// The file specifications of words in the letter case the command tail has
+// them (the same positions as in the upper-cased tail), so that a host
+// unpacker, which matches member names case-sensitively, gets "*.txt" as
+// typed. DOS unpackers do not mind either way.
+ShortString FileSpecsAsTyped(const ShortString& tail, const TargetAndSpecs& words);
 
 // The directory part of the archive specification with the found name,
 // a "." appended when the name has no extension.

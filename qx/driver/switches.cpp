@@ -120,6 +120,13 @@ TargetAndSpecs SplitTargetAndSpecs(const ShortString& upperTail) {
   return r;
 }
 
+ShortString FileSpecsAsTyped(const ShortString& tail, const TargetAndSpecs& words) {
+  if (WordCount(words.ArgText) <= 1) return words.FileSpecs;
+  const int first = WordStart(1, 1, words.ArgText);
+  const int afterFirst = first + WordSpan(1, 1, words.ArgText).Length();
+  return ShortString(CopyText(tail, afterFirst, words.FileSpecs.Length()), words.FileSpecs.Capacity());
+}
+
 ShortString ArchiveNameFor(const ShortString& archiveSpec, const char* foundName) {
   const ShortString dir = DirOf(archiveSpec);
   const ShortString found(foundName);

@@ -479,7 +479,8 @@ TEST_F(AuditKeys, WaitingEscapeCancelsAtTheFirstPoll) {
   EXPECT_EQ(Read("OUT/A.TXT"), "a");
 }
 
-// Runs devex with standard output on a terminal; keys from a script.
+// Runs devex with standard output on a terminal, which is also its
+// controlling terminal; keys from the script file DOSKEYS names.
 RunResult RunOnTerminal(const std::string& tree, const std::vector<std::string>& args, const std::string& keys) {
   std::string keysFile = tree + "/.akeys";
   {
@@ -501,6 +502,8 @@ RunResult RunOnTerminal(const std::string& tree, const std::vector<std::string>&
     close(master);
     if (chdir(tree.c_str()) != 0) _exit(126);
     setenv("DOSDRIVES", ("C=;D=" + tree).c_str(), 1);
+    setenv("DOSKEYS", keysFile.c_str(), 1);
+    unsetenv("DOSKEYSPID");
     unsetenv("DOSMACHINE");
     unsetenv("DOSTAIL");
     std::vector<char*> argv;

@@ -50,17 +50,48 @@ TEST_F(ExecTest, TailWordsBecomeHostArguments) {
   const std::string r = testtree::Root();
   const Case cases[] = {
       {" -o D:\\IN\\A.ZIP", {"-o", r + "/in/a.zip"}},
-      {"x *.*", {"x", "*"}},
-      {"D:\\IN\\*.*", {r + "/in/*"}},
-      {"D:\\IN\\*.ZIP", {r + "/in/*.ZIP"}},
+      {"x *.*", {"x", "a.zip", "sub"}},  // a pattern is what it matches, directories included
+      {"D:\\IN\\*.*", {r + "/in/a.zip", r + "/in/sub"}},
+      {"D:\\IN\\*.ZIP", {r + "/in/a.zip"}},
+      {"D:\\IN\\*.ZZZ", {r + "/in/*.ZZZ"}},  // no match: the pattern as it is
+      {"*.ZZZ", {"*.ZZZ"}},
+      {"D:\\OUT\\*.*", {r + "/out/*"}},
       {"-d D:\\OUT\\", {"-d", r + "/out/"}},
-      {"SUB\\NEW.TXT", {r + "/in/sub/new.txt"}},  // new names are made in lower case
-      {"/X  -y\tA.ZIP", {"/X", "-y", "A.ZIP"}},
+      {"SUB\\NEW.TXT", {"sub/new.txt"}},  // relative stays relative; new names in lower case
+      {"SUB\\", {"sub/"}},
+      {"..\\OUT\\", {r + "/out/"}},
+      {"/X  -y\tA.ZIP", {"/X", "-y", "a.zip"}},  // an existing name in its host spelling
+      {"NONE.ZIP /A.ZIP", {"NONE.ZIP", "/A.ZIP"}},
       {"Q:\\NOWHERE\\A.ZIP", {"Q:\\NOWHERE\\A.ZIP"}},  // no drive covers it
       {"   ", {}},
       {"a\rb", {"a"}},
   };
   for (const Case& c : cases) EXPECT_EQ(dos::HostArgsFromTail(c.tail), c.argv) << c.tail;
+}
+
+// Aliases become the long host names, patterns expand in directory order
+// and case-insensitively, and a word that is also a file name is that file.
+TEST_F(ExecTest, AliasesAndPatternsBecomeHostNames) {
+  testtree::MakeDir("names");
+  for (const char* name : {"My Photos 2024.zip", "Notes.TXT", "b.txt", "x", ".hidden.txt"})
+    testtree::WriteFile(std::string("names/") + name, "n");
+  ASSERT_EQ(dos::ChangeDir("D:\\NAMES"), dos::kOk);
+  const std::string r = testtree::Root();
+  struct Case {
+    const char* tail;
+    std::vector<std::string> argv;
+  } cases[] = {
+      {"MYPHOT~1.ZIP", {"My Photos 2024.zip"}},
+      {"D:\\NAMES\\MYPHOT~1.ZIP", {r + "/names/My Photos 2024.zip"}},
+      {"*.TXT", {"Notes.TXT", "b.txt"}},
+      {"*.txt", {"Notes.TXT", "b.txt"}},
+      {"*.ZIP", {"My Photos 2024.zip"}},
+      {"l x", {"l", "x"}},
+      {"NOTES.TXT", {"Notes.TXT"}},
+      {"*.DOC", {"*.DOC"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dos::HostArgsFromTail(c.tail), c.argv) << c.tail;
+  ASSERT_EQ(dos::ChangeDir("D:\\IN"), dos::kOk);
 }
 
 TEST_F(ExecTest, ChildGetsArgvTailDirectoryPathAndExitCode) {
@@ -73,7 +104,7 @@ TEST_F(ExecTest, ChildGetsArgvTailDirectoryPathAndExitCode) {
   const std::string r = testtree::Root();
   EXPECT_EQ(LogLines(kLog, "SELF "), std::vector<std::string>{r + "/BIN/echoargs"});
   EXPECT_EQ(LogLines(kLog, "ARG "),
-            (std::vector<std::string>{"1 -x", "2 " + r + "/in/a.zip", "3 *"}));
+            (std::vector<std::string>{"1 -x", "2 " + r + "/in/a.zip", "3 a.zip", "4 sub"}));
   EXPECT_EQ(LogLines(kLog, "TAIL "), std::vector<std::string>{" -x D:\\IN\\A.ZIP *.*"});
   EXPECT_EQ(LogLines(kLog, "CWD "), std::vector<std::string>{r + "/in"});
   EXPECT_EQ(LogLines(kLog, "ENV "),

@@ -130,6 +130,7 @@ void FeedOwnStdin(const std::string& script) {
   close(p[1]);
   dup2(p[0], 0);
   close(p[0]);
+  setenv("DOSKEYS", "-", 1);  // keys from standard input, even on a terminal
 }
 
 void ConventionalBlock() {
