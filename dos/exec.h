@@ -50,9 +50,10 @@ u16 GetReturnCode();
 //   case); relative to the current directory when the word is relative;
 // - a bare word that names an existing file or directory is its host name
 //   ("MYPHOT~1.ZIP" is "My Photos 2024.zip", "SECRET.ZIP" is "secret.zip");
-// - a word with "*" or "?" is every file and directory it matches (not the
-//   hidden ones), case-insensitively, in directory order; a pattern that
-//   matches nothing stays as it is ("*.*" as "*");
+// - a pattern with a drive or a "\" ("C:\OUT\*.*", ".\*.TXT") is every
+//   file and directory it matches (not the hidden ones), case-insensitively,
+//   in directory order; a bare pattern ("*.*", "*.TXT": it may name archive
+//   members) and one that matches nothing stay as they are ("*.*" as "*");
 // - words with a "/" (switches) and everything else stay as written.
 std::vector<std::string> HostArgsFromTail(std::string_view tail);
 // The host environment entries for a DOS environment block: every variable,

@@ -86,10 +86,19 @@ void AddHostWords(const std::string& w, const std::string& cwd, std::vector<std:
     return;
   }
   if (HasWildcards(w)) {
-    std::vector<std::string> matches = ExpandPattern(w);
+    // A bare pattern ("*.*", "*.TXT") may just as well name members of an
+    // archive (QX's unpacker lines end in one), so only a pattern with a
+    // directory names files on the disk.
+    std::vector<std::string> matches;
+    if (IsDosPath(w)) matches = ExpandPattern(w);
     if (matches.empty()) {
       // As a shell leaves a pattern that matches nothing.
-      args.push_back(IsDosPath(w) ? TranslatePath(w) : HostPattern(w));
+      if (!IsDosPath(w)) {
+        args.push_back(HostPattern(w));
+      } else {
+        std::string host = TranslatePath(w);
+        args.push_back(relative && host != w ? RelativeTo(host, cwd) : host);
+      }
       return;
     }
     for (const std::string& m : matches) add(m);

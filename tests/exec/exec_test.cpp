@@ -50,7 +50,8 @@ TEST_F(ExecTest, TailWordsBecomeHostArguments) {
   const std::string r = testtree::Root();
   const Case cases[] = {
       {" -o D:\\IN\\A.ZIP", {"-o", r + "/in/a.zip"}},
-      {"x *.*", {"x", "a.zip", "sub"}},  // a pattern is what it matches, directories included
+      {"x *.*", {"x", "*"}},  // a bare pattern may name archive members: kept
+      {".\\*.*", {"a.zip", "sub"}},  // with a directory: what it matches, directories included
       {"D:\\IN\\*.*", {r + "/in/a.zip", r + "/in/sub"}},
       {"D:\\IN\\*.ZIP", {r + "/in/a.zip"}},
       {"D:\\IN\\*.ZZZ", {r + "/in/*.ZZZ"}},  // no match: the pattern as it is
@@ -81,14 +82,15 @@ TEST_F(ExecTest, AliasesAndPatternsBecomeHostNames) {
     const char* tail;
     std::vector<std::string> argv;
   } cases[] = {
-      {"MYPHOT~1.ZIP", {"My Photos 2024.zip"}},
-      {"D:\\NAMES\\MYPHOT~1.ZIP", {r + "/names/My Photos 2024.zip"}},
-      {"*.TXT", {"Notes.TXT", "b.txt"}},
-      {"*.txt", {"Notes.TXT", "b.txt"}},
-      {"*.ZIP", {"My Photos 2024.zip"}},
+      {"MYP~SKML.ZIP", {"My Photos 2024.zip"}},
+      {"D:\\NAMES\\MYP~SKML.ZIP", {r + "/names/My Photos 2024.zip"}},
+      {".\\*.TXT", {"Notes.TXT", "b.txt"}},
+      {".\\*.txt", {"Notes.TXT", "b.txt"}},
+      {"D:\\NAMES\\*.ZIP", {r + "/names/My Photos 2024.zip"}},
+      {"*.TXT", {"*.TXT"}},
       {"l x", {"l", "x"}},
       {"NOTES.TXT", {"Notes.TXT"}},
-      {"*.DOC", {"*.DOC"}},
+      {".\\*.DOC", {"*.DOC"}},
   };
   for (const Case& c : cases) EXPECT_EQ(dos::HostArgsFromTail(c.tail), c.argv) << c.tail;
   ASSERT_EQ(dos::ChangeDir("D:\\IN"), dos::kOk);
@@ -97,15 +99,16 @@ TEST_F(ExecTest, AliasesAndPatternsBecomeHostNames) {
 TEST_F(ExecTest, ChildGetsArgvTailDirectoryPathAndExitCode) {
   std::vector<dos::u8> env = Env({"ECHOARGS_EXIT=7", "PATH=D:\\BIN;Q:\\NONE;D:\\OUT\\",
                                   "ECHOARGS_SHOW=PATH;FOO", "FOO=bar baz"});
-  ASSERT_EQ(dos::ExecProgram("D:\\BIN\\ECHOARGS.EXE", " -x D:\\IN\\A.ZIP *.*", &env), dos::kOk);
+  ASSERT_EQ(dos::ExecProgram("D:\\BIN\\ECHOARGS.EXE", " -x D:\\IN\\A.ZIP *.* D:\\IN\\*.*", &env), dos::kOk);
   EXPECT_EQ(dos::GetReturnCode(), 7);
   EXPECT_EQ(dos::GetReturnCode(), 0);  // read once, as DOS does
 
   const std::string r = testtree::Root();
   EXPECT_EQ(LogLines(kLog, "SELF "), std::vector<std::string>{r + "/BIN/echoargs"});
   EXPECT_EQ(LogLines(kLog, "ARG "),
-            (std::vector<std::string>{"1 -x", "2 " + r + "/in/a.zip", "3 a.zip", "4 sub"}));
-  EXPECT_EQ(LogLines(kLog, "TAIL "), std::vector<std::string>{" -x D:\\IN\\A.ZIP *.*"});
+            (std::vector<std::string>{"1 -x", "2 " + r + "/in/a.zip", "3 *", "4 " + r + "/in/a.zip",
+                                      "5 " + r + "/in/sub"}));
+  EXPECT_EQ(LogLines(kLog, "TAIL "), std::vector<std::string>{" -x D:\\IN\\A.ZIP *.* D:\\IN\\*.*"});
   EXPECT_EQ(LogLines(kLog, "CWD "), std::vector<std::string>{r + "/in"});
   EXPECT_EQ(LogLines(kLog, "ENV "),
             (std::vector<std::string>{"PATH=" + r + "/BIN:" + r + "/out", "FOO=bar baz"}));
