@@ -28,6 +28,15 @@ bool IsReportOnly(std::uint8_t code) {
 // nothing about success.
 bool IsExempt(std::uint8_t code) { return code == 42 || code == 87 || code == 88 || code == 93 || code == 109; }
 
+// The exit code a failed run leaves: the unpacker's own code (the low byte);
+// when that is 0, as for an unpacker stopped by Ctrl-Break (0x0100) or a
+// critical-error abort (0x0200), the termination type in the high byte, so
+// that a failure never ends QX with 0.
+std::uint8_t ExitCodeFor(std::int16_t result) {
+  const std::uint8_t low = static_cast<std::uint8_t>(result & 0xFF);
+  return low != 0 ? low : static_cast<std::uint8_t>((static_cast<std::uint16_t>(result) >> 8) & 0xFF);
+}
+
 }  // namespace
 
 void Dispatch() {
@@ -49,7 +58,7 @@ void Dispatch() {
     ReportType(job.ArchiveName, 0);
 
   if (LastRunResult != 0 && !IsExempt(code)) {
-    job.ExitCode = static_cast<std::uint8_t>(LastRunResult & 0xFF);
+    job.ExitCode = ExitCodeFor(LastRunResult);
     WriteMessage(MsgRunFailed(LastRunResult));
     MoveToBadArchiveDir();
   } else if (options.ScanViruses) {

@@ -117,12 +117,13 @@ TEST_F(DispatchTest, FailureIsReportedRecordedAndMovedWithB) {
   EXPECT_TRUE(Exists("bad/A.DAT"));
 }
 
-TEST_F(DispatchTest, ResultWordsAreSignedAndExitCodeKeepsLowByte) {
+TEST_F(DispatchTest, ResultWordsAreSignedAndExitCodeIsNeverZero) {
   Write("work/ARJ.EXE");
   job.TypeCode = 8;
   struct { std::int16_t result; const char* text; std::uint8_t exitCode; } cases[] = {
       {0x0302, "Error 770 occured!\r\n", 2},
-      {0x0100, "Error 256 occured!\r\n", 0},  // only the low byte is kept
+      {0x0100, "Error 256 occured!\r\n", 1},  // Ctrl-Break: the termination type
+      {0x0200, "Error 512 occured!\r\n", 2},  // critical-error abort
       {-2, "Error -2 occured!\r\n", 0xFE},
   };
   for (const auto& c : cases) {

@@ -295,3 +295,18 @@ TEST_F(SafetyRun, DeleteFollowsTheExtractionThatRan) {
 }
 
 }  // namespace
+
+namespace {
+
+// An unpacker stopped by Ctrl-Break (SIGINT on the host) is a failure: the
+// message keeps the result word, and QX does not end with 0.
+TEST_F(SafetyRun, UnpackerStoppedByCtrlBreakIsAFailure) {
+  Tool("unzip", "trap - INT\nkill -INT $$\nsleep 1\nexit 0\n");
+  Write("in/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\IN\\A.ZIP", "/D"});
+  EXPECT_EQ(r.out, "Error 256 occured!\r\n");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(Exists("in/a.zip"));
+}
+
+}  // namespace
