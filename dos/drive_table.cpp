@@ -172,7 +172,10 @@ const DriveMapping& Drive(u8 drive) {
   return drive < 26 ? g_table[drive] : kNone;
 }
 
-void ReloadDriveTable() { Load(); }
+void ReloadDriveTable() {
+  ForgetResolvedDirs();
+  Load();
+}
 
 void AdoptSessionDirectoryNames() {
   u8 drive = State().CurrentDrive();

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "dos/cp437.h"
 #include "dos/drive_table.h"
@@ -19,24 +20,15 @@ namespace {
 
 void EnsureLoaded() { Drive(0); }
 
-// Looks a directory component up, trying the host spelling directly before
-// reading the directory (keeps deep paths under busy directories cheap).
-bool StepInto(const std::string& host, const std::string& part, bool wantDosName, bool cutLongNames,
-              std::string& next, std::string* dosName) {
-  if (!wantDosName) {
-    struct stat st;
-    std::string direct = JoinHost(host, Cp437ToUtf8(part));
-    if (stat(direct.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      next = direct;
-      return true;
-    }
-  }
+// Looks a directory component up in its parent's listing.
+bool StepInto(const std::string& host, const std::string& part, bool cutLongNames, std::string& next,
+              std::string& dosName) {
   auto listing = ListHostDir(host);
   if (!listing) return false;
   const HostEntry* e = FindEntry(*listing, part, cutLongNames);
   if (!e || !e->isDir) return false;
   next = JoinHost(host, e->host);
-  if (dosName) *dosName = e->dos;
+  dosName = e->dos;
   return true;
 }
 
@@ -120,18 +112,66 @@ u16 SplitDosPath(const char* name, DosPath& out) {
   return kOk;
 }
 
-u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string& host,
-                    std::vector<std::string>* dosParts) {
+namespace {
+
+struct ResolvedDir {
+  std::string host;
+  std::vector<std::string> dosParts;
+};
+
+// Never destroyed: exit actions may still resolve names.
+std::unordered_map<std::string, ResolvedDir>& ResolvedDirs() {
+  static auto* dirs = new std::unordered_map<std::string, ResolvedDir>;
+  return *dirs;
+}
+
+// The key of the first count components of a directory path: drive and
+// the components in upper case.
+std::string DirKey(u8 drive, const std::vector<std::string>& parts, size_t count) {
+  std::string key(1, static_cast<char>('A' + drive));
+  for (size_t i = 0; i < count; ++i) {
+    key += '\\';
+    key += Cp437UpperText(parts[i]);
+  }
+  return key;
+}
+
+u16 WalkDirParts(u8 drive, const std::vector<std::string>& parts, std::string& host,
+                 std::vector<std::string>& dosParts) {
   host = Drive(drive).hostRoot;
-  if (dosParts) dosParts->clear();
+  dosParts.clear();
   for (const std::string& part : parts) {
     if (HasWildcards(part)) return kPathNotFound;
     std::string next, dosName;
-    if (!StepInto(host, part, dosParts != nullptr, !DriveHasLongNames(drive), next, &dosName))
-      return kPathNotFound;
+    if (!StepInto(host, part, !DriveHasLongNames(drive), next, dosName)) return kPathNotFound;
     host = next;
-    if (dosParts) dosParts->push_back(dosName);
+    dosParts.push_back(dosName);
   }
+  return kOk;
+}
+
+}  // namespace
+
+void ForgetResolvedDirs() { ResolvedDirs().clear(); }
+
+u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string& host,
+                    std::vector<std::string>* dosParts) {
+  std::vector<std::string> names;
+  if (parts.empty()) return WalkDirParts(drive, parts, host, dosParts ? *dosParts : names);
+  auto& dirs = ResolvedDirs();
+  std::string key = DirKey(drive, parts, parts.size());
+  auto it = dirs.find(key);
+  if (it != dirs.end()) {
+    host = it->second.host;
+    if (dosParts) *dosParts = it->second.dosParts;
+    return kOk;
+  }
+  if (u16 err = WalkDirParts(drive, parts, host, names)) return err;
+  if (dosParts) *dosParts = names;
+  // A program that walks a huge tree would keep every path; beyond this
+  // many the memory starts afresh.
+  if (dirs.size() > 16384) dirs.clear();
+  dirs[key] = ResolvedDir{host, std::move(names)};
   return kOk;
 }
 
@@ -162,15 +202,35 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
     return kOk;
   }
   if (!HasWildcards(out.last)) {
-    auto listing = ListHostDir(out.hostDir);
-    if (!listing) return kPathNotFound;
-    if (const HostEntry* e = FindEntry(*listing, out.last, !DriveHasLongNames(path.drive))) {
+    bool cut = !DriveHasLongNames(path.drive);
+    auto found = [&out](const HostEntry& e, std::string host) {
       out.exists = true;
-      out.isDir = e->isDir;
-      out.host = JoinHost(out.hostDir, e->host);
-      out.dosLast = e->dos;
+      out.isDir = e.isDir;
+      out.isRegular = e.isRegular;
+      out.host = std::move(host);
+      out.dosLast = e.dos;
       return kOk;
+    };
+    // A name the cached listing holds is taken from there when the entry is
+    // still on the host (a search has just seen it, or one lstat shows it),
+    // so that the files of a busy directory do not each read it again.
+    if (auto cached = CachedHostDir(out.hostDir)) {
+      if (const HostEntry* e = FindEntry(*cached, out.last, cut)) {
+        std::string host = JoinHost(out.hostDir, e->host);
+        struct stat st;
+        if (IsConfirmedHostEntry(host) || lstat(host.c_str(), &st) == 0) return found(*e, std::move(host));
+      }
     }
+    auto listing = ListHostDir(out.hostDir);
+    if (!listing) {
+      // The remembered directory may be gone: resolve the path afresh.
+      ForgetResolvedDirs();
+      if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir,
+                                    wantDosParts ? &out.dosParts : nullptr)) return err;
+      listing = ListHostDir(out.hostDir);
+      if (!listing) return kPathNotFound;
+    }
+    if (const HostEntry* e = FindEntry(*listing, out.last, cut)) return found(*e, JoinHost(out.hostDir, e->host));
   }
   if (longNames) {
     bool ok = !out.last.empty();

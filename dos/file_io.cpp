@@ -212,6 +212,10 @@ u16 SetFileTime(u16 handle, u16 time, u16 date) {
 u16 GetDeviceInfo(u16 handle, u16& info) {
   HandleEntry* e = HandleAt(handle);
   if (!e) return kInvalidHandle;
+  if (e->regular) {
+    info = e->drive & 0x3F;
+    return kOk;
+  }
   EnsureDeviceFd(*e);
   bool console = e->device == DeviceKind::kCon || (e->device == DeviceKind::kNone && e->fd >= 0 && e->fd <= 2 && EntryIsTerminal(*e));
   if (e->device == DeviceKind::kNone && !console) {

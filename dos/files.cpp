@@ -36,6 +36,10 @@ u16 InstallFile(int fd, const Resolved& r, u8 access, bool noInherit, u16& handl
   e.noInherit = noInherit;
   e.drive = r.drive;
   e.host = r.host;
+  if (r.isRegular) {
+    e.regular = true;
+    e.tty = 0;
+  }
   return InstallHandle(e, handle);
 }
 
@@ -79,12 +83,13 @@ u16 OpenFile(const char* name, u8 mode, u16& handle) {
   int flags = (access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR) | O_CLOEXEC;
   // A host FIFO listed among the files must not hold up a read-only open
   // until some writer appears; reads block again once it is open.
-  if (access == 0) flags |= O_NONBLOCK;
+  bool guard = access == 0 && !r.isRegular;
+  if (guard) flags |= O_NONBLOCK;
   u16 err;
   int fd = static_cast<int>(HostCall(r.drive, access != 0, kFileNotFound, err,
                                      [&] { return static_cast<long>(open(r.host.c_str(), flags)); }));
   if (err) return err;
-  if (access == 0) fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was its only status flag
+  if (guard) fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was its only status flag
   return InstallFile(fd, r, access, noInherit, handle);
 }
 

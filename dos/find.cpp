@@ -167,6 +167,7 @@ u16 FindNext(FindData& data) {
     const FindState::Item& item = s->items[s->next++];
     struct stat st;
     if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
+    NoteConfirmedHostEntry(item.host);
     u8 attr;
     if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
     else if (!HostAttributes(item.host, st, attr)) continue;

@@ -15,6 +15,7 @@ struct HandleEntry {
   DeviceKind device = DeviceKind::kNone;
   u8 drive = 2;           // drive of a file (device information word)
   std::string host;       // host path of a file
+  bool regular = false;   // a regular host file (no device, pipe or FIFO)
   signed char tty = -1;   // whether fd is a terminal: -1 not asked yet
 };
 

@@ -8,6 +8,7 @@
 #include "dos/aliases.h"
 #include "dos/cp437.h"
 #include "dos/dir_reader.h"
+#include "dos/resolve.h"
 
 namespace dos {
 namespace {
@@ -86,12 +87,35 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
   return listing;
 }
 
+std::shared_ptr<const DirListing> CachedHostDir(const std::string& hostDir) {
+  auto it = Cache().find(hostDir);
+  if (it == Cache().end() || it->second.stale) return nullptr;
+  return it->second.listing;
+}
+
+namespace {
+std::string& Confirmed() {
+  static auto* confirmed = new std::string;
+  return *confirmed;
+}
+}  // namespace
+
+void NoteConfirmedHostEntry(const std::string& hostPath) { Confirmed() = hostPath; }
+
+bool IsConfirmedHostEntry(const std::string& hostPath) {
+  return !Confirmed().empty() && Confirmed() == hostPath;
+}
+
 void ForgetHostDir(const std::string& hostDir) {
   auto it = Cache().find(hostDir);
   if (it != Cache().end()) it->second.stale = true;
 }
 
-void ResetHostDirCache() { Cache().clear(); }
+void ResetHostDirCache() {
+  Cache().clear();
+  Confirmed().clear();
+  ForgetResolvedDirs();
+}
 
 namespace {
 

@@ -38,6 +38,14 @@ struct DirListing {
 // Listing of a host directory; nullptr if it is not a readable directory
 // (errnoOut tells why).
 std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* errnoOut = nullptr);
+// The cached listing of a directory as it stands, without asking the host
+// whether it changed; nullptr when none is cached. A name found there must
+// still be checked (ConfirmedHostEntry, or the host call that uses it).
+std::shared_ptr<const DirListing> CachedHostDir(const std::string& hostDir);
+// A directory search has just seen the host entry hostPath (it stat()ed
+// it): a lookup of that entry right after needs no check of its own.
+void NoteConfirmedHostEntry(const std::string& hostPath);
+bool IsConfirmedHostEntry(const std::string& hostPath);
 // Has the directory read again at its next use (its entries keep their DOS
 // names while the program runs).
 void ForgetHostDir(const std::string& hostDir);

@@ -29,6 +29,7 @@ struct Resolved {
   bool isRoot = false;     // the name is the drive's root directory
   bool exists = false;
   bool isDir = false;
+  bool isRegular = false;  // a regular file, as its directory's listing says
   std::string dosLast;     // DOS name of the existing entry
   DeviceKind device = DeviceKind::kNone;
   std::vector<std::string> dosParts;  // DOS names of the directory components
@@ -42,9 +43,14 @@ struct Resolved {
 u16 ResolveDos(const char* name, Resolved& out, bool longNames = false,
                bool wantDosParts = false);
 
-// Resolves a component list of drive to a host directory.
+// Resolves a component list of drive to a host directory. A directory path
+// once resolved is remembered: later names in it (the files of one search)
+// cost no host call for their directories, whatever the depth.
 u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string& host,
                     std::vector<std::string>* dosParts);
+// Forgets the remembered directory paths (a directory was removed or
+// renamed, or the drives changed).
+void ForgetResolvedDirs();
 
 // Device named by a last component ("NUL", "nul.txt", "CON" ...).
 DeviceKind DeviceOfName(const std::string& component);
