@@ -95,6 +95,24 @@ u16 ReadFileLarge(u16 handle, void* buf, u32 count, u32& done) {
   return kOk;
 }
 
+u16 ReadFileAt(u16 handle, u32 offset, void* buf, u32 count, u32& done) {
+  done = 0;
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  if (e->access == 1) return kAccessDenied;
+  if (e->device != DeviceKind::kNone || e->fd < 0) return kAccessDenied;
+  u16 err;
+  long n = HostCall(e->drive, false, kAccessDenied, err, [&] {
+    ssize_t r;
+    do r = pread(e->fd, buf, count, static_cast<off_t>(offset));
+    while (r < 0 && errno == EINTR);
+    return static_cast<long>(r);
+  });
+  if (err) return err;
+  done = static_cast<u32>(n);
+  return kOk;
+}
+
 u16 WriteFileLarge(u16 handle, const void* buf, u32 count, u32& done) {
   done = 0;
   HandleEntry* e = HandleAt(handle);

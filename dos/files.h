@@ -31,6 +31,9 @@ u16 WriteFile(u16 handle, const void* buf, u16 count, u16& done);  // 40h (count
 // Larger transfers for code that is not bound to 16-bit counts.
 u16 ReadFileLarge(u16 handle, void* buf, u32 count, u32& done);
 u16 WriteFileLarge(u16 handle, const void* buf, u32 count, u32& done);
+// Reads at an offset of a file without moving its position (a seek and a
+// read in one host call); done < count at the end of the file.
+u16 ReadFileAt(u16 handle, u32 offset, void* buf, u32 count, u32& done);
 // 42h: origin 0 start, 1 current, 2 end; newPos gets the resulting position.
 u16 SeekFile(u16 handle, i32 offset, u8 origin, u32& newPos);
 u16 DupHandle(u16 handle, u16& newHandle);                      // 45h

@@ -75,7 +75,7 @@ printf 'long names    %8.3f s  %8.0f files/s\n8.3 names     %8.3f s  %8.0f files
 
 echo "== system calls and bytes read per file, qx 'D:\\...\\*.*' /I over 2 000 files"
 for depth in 4 14; do
-  path=""; for k in $(seq 1 "$depth"); do path="$path/level$k"; done
+  path=""; for k in $(seq 1 "$depth"); do path="$path/d$k"; done
   folder "$WORK/deep$depth$path" 2000 "file%04d.txt"
   dospath='D:'$(echo "$path" | tr '/' '\\')'\*.*'
   if command -v strace >/dev/null; then

@@ -1,6 +1,7 @@
 // IdentifyArchive and the name-based forms of the identification steps. The
-// file is opened once; every test is answered from its first 72 KB and last
-// 34 bytes (view.h), with the same results as reading it anew.
+// file is opened once; its first 4 KB are read at once and the rest only
+// where a row or probe asks for it (view.h), with the same results as
+// reading it anew.
 //
 // Choices where the rules leave room:
 // - An executable of more than 512 pages is measured by its full page count,

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kWindowBytes = 4096;
+constexpr int kWindowBytes = 16 * 1024;
 
 }  // namespace
 
@@ -17,7 +17,7 @@ bool FileView::Read(std::int64_t offset, int count, std::uint8_t* out) const {
     std::memcpy(out, head + offset, count);
     return true;
   }
-  if (offset >= size - tailLen) {
+  if (tailLen > 0 && offset >= size - tailLen) {
     std::memcpy(out, tail + (offset - (size - tailLen)), count);
     return true;
   }
@@ -32,6 +32,8 @@ void OpenedFile::Close() {
   if (isOpen_) dos::CloseFile(handle_);
   isOpen_ = false;
   view_ = FileView();
+  headComplete_ = false;
+  tailTried_ = false;
   windowStart_ = -1;
   windowLen_ = 0;
 }
@@ -50,14 +52,15 @@ bool OpenedFile::Open(const ShortString& name) {
   view_.readMore = &OpenedFile::ReadFromFile;
   view_.readContext = this;
 
-  // The head from offset 0. A read that stops short of the head's length has
-  // met the end of the file, which gives the size without a seek.
+  // The first bytes from offset 0. A read that stops short has met the end
+  // of the file, which gives the size without asking for it.
   std::uint32_t done = 0;
-  bool headRead = dos::ReadFileLarge(handle_, head_.get(), kHeadBytes, done) == dos::kOk;
+  bool headRead = dos::ReadFileLarge(handle_, head_.get(), kFirstBytes, done) == dos::kOk;
   view_.head = head_.get();
   view_.headLen = headRead ? done : 0;
-  if (headRead && done < static_cast<std::uint32_t>(kHeadBytes)) {
+  if (headRead && done < static_cast<std::uint32_t>(kFirstBytes)) {
     view_.size = done;
+    headComplete_ = true;
     return true;
   }
   std::uint32_t end = 0;
@@ -67,41 +70,60 @@ bool OpenedFile::Open(const ShortString& name) {
   }
   view_.size = end;
   if (view_.headLen > view_.size) view_.headLen = view_.size;
-  std::uint32_t pos = 0;
-  if (view_.size > view_.headLen &&
-      dos::SeekFile(handle_, static_cast<std::int32_t>(view_.size - kTailBytes), 0, pos) == dos::kOk &&
-      dos::ReadFileLarge(handle_, tail_, kTailBytes, done) == dos::kOk && done == kTailBytes) {
-    view_.tail = tail_;
-    view_.tailLen = kTailBytes;
-  }
+  return true;
+}
+
+bool OpenedFile::ReadAt(std::int64_t offset, std::uint8_t* out, std::int64_t count, std::int64_t& done) {
+  done = 0;
+  if (offset < 0 || offset > 0xFFFFFFFFLL || count <= 0) return false;
+  std::uint32_t got = 0;
+  if (dos::ReadFileAt(handle_, static_cast<std::uint32_t>(offset), out, static_cast<std::uint32_t>(count), got) !=
+      dos::kOk)
+    return false;
+  done = got;
   return true;
 }
 
 bool OpenedFile::ReadFromFile(void* context, std::int64_t offset, std::uint8_t* out, int count) {
   auto* self = static_cast<OpenedFile*>(context);
   if (!self->isOpen_) return false;
+  FileView& v = self->view_;
+  // The tail: the last bytes, once.
+  if (offset >= v.size - kTailBytes && !self->tailTried_) {
+    self->tailTried_ = true;
+    std::int64_t start = v.size - kTailBytes;
+    std::int64_t done = 0;
+    if (start >= 0 && self->ReadAt(start, self->tail_, kTailBytes, done) && done == kTailBytes) {
+      v.tail = self->tail_;
+      v.tailLen = kTailBytes;
+      return v.Read(offset, count, out);
+    }
+  }
+  // The rest of the head, in one read.
+  if (offset + count <= kHeadBytes && !self->headComplete_) {
+    self->headComplete_ = true;
+    std::int64_t want = (v.size < kHeadBytes ? v.size : kHeadBytes) - v.headLen;
+    std::int64_t done = 0;
+    if (want > 0 && self->ReadAt(v.headLen, self->head_.get() + v.headLen, want, done)) v.headLen += done;
+    if (offset + count <= v.headLen) {
+      std::memcpy(out, v.head + offset, count);
+      return true;
+    }
+  }
   if (count > kWindowBytes) {
-    std::uint32_t pos = 0;
-    std::uint32_t done = 0;
-    return offset <= 0x7FFFFFFF &&
-           dos::SeekFile(self->handle_, static_cast<std::int32_t>(offset), 0, pos) == dos::kOk &&
-           dos::ReadFileLarge(self->handle_, out, count, done) == dos::kOk &&
-           done == static_cast<std::uint32_t>(count);
+    std::int64_t done = 0;
+    return self->ReadAt(offset, out, count, done) && done == count;
   }
   bool inWindow = self->windowStart_ >= 0 && offset >= self->windowStart_ &&
                   offset + count <= self->windowStart_ + self->windowLen_;
   if (!inWindow) {
     if (!self->window_) self->window_.reset(new std::uint8_t[kWindowBytes]);
-    std::uint32_t pos = 0;
-    std::uint32_t done = 0;
+    std::int64_t done = 0;
     self->windowStart_ = -1;
-    if (offset > 0x7FFFFFFF ||
-        dos::SeekFile(self->handle_, static_cast<std::int32_t>(offset), 0, pos) != dos::kOk ||
-        dos::ReadFileLarge(self->handle_, self->window_.get(), kWindowBytes, done) != dos::kOk)
-      return false;
+    if (!self->ReadAt(offset, self->window_.get(), kWindowBytes, done)) return false;
     self->windowStart_ = offset;
     self->windowLen_ = done;
-    if (static_cast<std::uint32_t>(count) > done) return false;
+    if (count > done) return false;
   }
   std::memcpy(out, self->window_.get() + (offset - self->windowStart_), count);
   return true;

@@ -1,17 +1,23 @@
 // What identification sees of one file: its size, its first bytes and its
 // last bytes. Every test of the identifier is answered from these two
 // buffers; bytes outside them come from an optional reader (a real file), so
-// the answers equal those of seeking and reading the file itself.
+// the answers equal those of seeking and reading the file itself. A file
+// reads only what the tests ask for: its first 4 KB, then more of the head,
+// the tail or a window elsewhere when a row or probe needs those bytes.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include "common/short_string.h"
 
-// The first bytes kept in memory. Every fixed probe offset lies below this
-// (the farthest is the RAR self-extractor mark at 71 680, 4 bytes long).
-constexpr int kHeadBytes = 72 * 1024;
-// The last bytes kept in memory: the self-installer text at size - 34 and the
-// trailer tests on the last three bytes.
+// What a file opened for identification reads at once: enough for the
+// header of every file that is no executable, and for all of a small file.
+constexpr int kFirstBytes = 4096;
+// The head grows to this on the first read beyond it, in one read: it holds
+// every near probe offset (the farthest, the VEX self-extractor mark at
+// 22 607, ends below it).
+constexpr int kHeadBytes = 24 * 1024;
+// The last bytes, read when a test asks for them: the self-installer text at
+// size - 34 and the trailer tests on the last three bytes.
 constexpr int kTailBytes = 34;
 
 struct FileView {
@@ -31,7 +37,8 @@ struct FileView {
 };
 
 // A file opened once for identification, read-only and not inherited; its
-// head and tail are read at once and it is closed on destruction.
+// first bytes are read at once, the rest on demand, and it is closed on
+// destruction.
 class OpenedFile {
  public:
   OpenedFile();
@@ -46,13 +53,17 @@ class OpenedFile {
 
  private:
   static bool ReadFromFile(void* context, std::int64_t offset, std::uint8_t* out, int count);
+  bool ReadAt(std::int64_t offset, std::uint8_t* out, std::int64_t count, std::int64_t& done);
 
   std::uint16_t handle_ = 0;
   bool isOpen_ = false;
   std::unique_ptr<std::uint8_t[]> head_;
+  bool headComplete_ = false;  // the head holds all it can (kHeadBytes or the file)
   std::uint8_t tail_[kTailBytes] = {};
-  // A small window over the rest of the file for the rare reads beyond the
-  // head (a header after a large executable image, a long ARC walk).
+  bool tailTried_ = false;
+  // A window over the rest of the file for the reads beyond the head (the
+  // self-extractor marks near 64 KB, a header after a large executable
+  // image, a long ARC walk).
   std::unique_ptr<std::uint8_t[]> window_;
   std::int64_t windowStart_ = -1;
   std::int64_t windowLen_ = 0;
