@@ -22,6 +22,7 @@ struct FindState {
   std::vector<Item> items;
   size_t next = 0;
   u8 mask = 0;
+  bool storedBits = true;
 };
 
 namespace {
@@ -108,7 +109,7 @@ bool WildcardMatch(const char* pattern, const char* name) {
   return FcbMatch(p, n);
 }
 
-u16 FindFirst(const char* pattern, u8 attrMask, FindData& data) {
+u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool storedBits) {
   data.state.reset();
   // Directory part (up to the last "\", "/" or ":") and the name pattern.
   std::string raw = pattern ? pattern : "";
@@ -128,6 +129,7 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data) {
   ToFcb(last.c_str(), fcb);
   auto state = std::make_shared<FindState>();
   state->mask = attrMask;
+  state->storedBits = storedBits || (attrMask & (kAttrHidden | kAttrSystem)) != (kAttrHidden | kAttrSystem);
   // Only the entries that match are kept (the names cannot change during
   // the search), so a search for one name does not copy a large directory.
   if (!path.parts.empty()) {
@@ -170,6 +172,7 @@ u16 FindNext(FindData& data) {
     NoteConfirmedHostEntry(item.host);
     u8 attr;
     if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
+    else if (!s->storedBits) attr = HostAttributesWithoutStored(item.host, st);
     else if (!HostAttributes(item.host, st, attr)) continue;
     if (attr & hiddenKinds & ~s->mask) continue;
     FillData(item.dos, st, attr, data);

@@ -23,7 +23,11 @@ struct FindData {
 // volume entries only when their bit is in attrMask. Stable directory order.
 // kNoMoreFiles when nothing (more) matches; kPathNotFound for a missing
 // directory.
-u16 FindFirst(const char* pattern, u8 attrMask, FindData& data);
+// storedBits false: a caller that looks at names, sizes and times only lets
+// the search skip reading the hidden, system and archive bits from the host
+// (one call per file) where attrMask admits hidden and system entries anyway;
+// attr then shows the bits an entry has without stored ones.
+u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool storedBits = true);
 u16 FindNext(FindData& data);
 
 // DOS wildcard match of an 8.3 name against an 8.3 pattern (both upper case).

@@ -112,7 +112,8 @@ void RunQx() {
   if (options.MailMode) SetUpMailMode();
 
   dos::FindData found;
-  dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found);
+  // The loop takes only the names of the files found.
+  dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found, false);
   // A directory or drive that does not exist holds no matching file either;
   // only mail mode over a missing inbound directory ends quietly.
   const bool nameMissing = err == dos::kPathNotFound || err == dos::kInvalidDrive || err == dos::kFileNotFound;
