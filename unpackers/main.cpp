@@ -2,6 +2,8 @@
 // names QX runs (UNZIP.EXE, PKUNZIP.EXE, RAR.EXE, LHA.EXE, UNTGZ.EXE ...).
 // The name it was started under picks the personality: the command-line
 // family it reads and the reader behind it.
+#include <clocale>
+
 #include "dos/process.h"
 #include "unpackers/engine/console.h"
 #include "unpackers/engine/engine.h"
@@ -9,6 +11,9 @@
 
 int main(int argc, char** argv) {
   dos::Startup(argc, argv);
+  // libarchive converts stored names by the locale: with UTF-8 it hands out
+  // every name in UTF-8, which the backend turns into code page 437.
+  if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
   const unpack::Personality* p = unpack::FindPersonality(argc > 0 ? argv[0] : "");
   if (!p) {
     unpack::Say("Stand-in unpacker: start me as one of " + unpack::PersonalityNames() + "\r\n");

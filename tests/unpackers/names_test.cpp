@@ -47,16 +47,32 @@ TEST(Names, StoredNamesNeverLeaveTheTarget) {
       {"x/a:b*c?.txt", false, {"x"}, "a_b_c_.txt", false, false},
       {"dots.../end. ", false, {"dots"}, "end", false, false},
       {"", false, {}, "", true, false},
+      {"./", false, {}, "", true, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.stored);
     unpack::SafePath p = unpack::MakeSafePath(c.stored, c.flat);
     EXPECT_EQ(p.unsafe, c.unsafe);
+    EXPECT_EQ(p.empty, c.stored[0] == 0 || c.stored == std::string("./"));
     if (c.unsafe) continue;
     EXPECT_EQ(p.dirs, c.dirs);
     EXPECT_EQ(p.name, c.name);
     EXPECT_EQ(p.trimmed, c.trimmed);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Names, ShortFormsForDrivesWithoutLongNames) {
+  const struct {
+    const char* component;
+    const char* shortForm;
+  } kCases[] = {{"Long Name.txt", "LONGNAME.TXT"}, {"a.txt", "A.TXT"},     {"archive.tar.gz", "ARCHIVET.GZ"},
+                {"x+y=z.text", "X_Y_Z.TEX"},      {".profile", "_.PRO"},    {"README", "README"},
+                {"\x84rger.txt", "\x8ERGER.TXT"}};
+  for (const auto& c : kCases) EXPECT_EQ(unpack::ShortComponent(c.component), c.shortForm) << c.component;
 }
 
 }  // namespace

@@ -130,3 +130,30 @@ TEST_F(Behaviour, AnswersForLinesItCannotCarryOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Stored names keep their spelling on the host where code page 437 has
+// their characters; a drive without long names gets 8.3 names.
+TEST_F(Behaviour, StoredNamesOnTheHost) {
+  Write("src/names/m\xC3\xA4rz.txt", "umlaut");          // märz.txt
+  Write("src/names/\xE6\x97\xA5\xE6\x9C\xAC.txt", "cjk");  // no CP437 form
+  ASSERT_TRUE(Tool({"zip", "-qr", "-X", "../../work/N.ZIP", "."}, "src/names"));
+  ASSERT_TRUE(Tool({"tar", "cf", "../../work/N.TAR", "."}, "src/names"));
+  for (const char* archive : {"N.ZIP", "N.TAR"}) {
+    SCOPED_TRACE(archive);
+    fs::remove_all(Host("out"));
+    RunResult r = Qx({archive, "D:\\OUT\\"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{"m\xC3\xA4rz.txt", "umlaut"}, {"__.txt", "cjk"}}));
+  }
+  ZipSample();
+  fs::create_directories(Host("fat"));
+  RunResult fat = Qx({"A.ZIP", "E:\\X\\"}, {{"DOSDRIVES", "D=" + root_ + ";E=" + Host("fat") + ",nolfn"}});
+  EXPECT_EQ(fat.exitCode, 0) << fat.out;
+  EXPECT_EQ(FilesIn("fat/x"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")},
+                                                                  {"sub/b.dat", SampleFiles().at("sub/b.dat")},
+                                                                  {"sub/longname.txt", SampleFiles().at("sub/Long Name.txt")}}));
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <archive_entry.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -52,6 +53,7 @@ class LibarchiveBackend : public Backend {
     }
     ++members_;
     m = Member();
+    if (r == ARCHIVE_WARN) Remember();
     if (archive_format(a_) == ARCHIVE_FORMAT_RAW) {
       // A lone compressed stream is no archive unless a filter unpacked it.
       if (archive_filter_count(a_) < 2 && !file_.Inflating()) {
@@ -118,15 +120,21 @@ class LibarchiveBackend : public Backend {
  private:
   void SupportFormats() {
     switch (format_) {
+      // ZIP names without the UTF-8 flag are taken as UTF-8 where they are
+      // valid UTF-8 (made on a UTF-8 host), else as the CP437 bytes DOS
+      // archivers store. RAR and LHA names without a Unicode form are DOS
+      // names: code page 437.
       case LibFormat::kZip:
         archive_read_support_format_zip(a_);
         break;
       case LibFormat::kRar:
         archive_read_support_format_rar(a_);
         archive_read_support_format_rar5(a_);
+        archive_read_set_format_option(a_, "rar", "hdrcharset", "CP437");
         break;
       case LibFormat::kLha:
         archive_read_support_format_lha(a_);
+        archive_read_set_format_option(a_, "lha", "hdrcharset", "CP437");
         break;
       case LibFormat::kTarOrStream:
         archive_read_support_format_tar(a_);
@@ -148,10 +156,28 @@ class LibarchiveBackend : public Backend {
   // a CP437 byte, else the bytes as stored (DOS archives store CP437).
   static std::string EntryName(archive_entry* e) {
     const char* utf8 = archive_entry_pathname_utf8(e);
-    std::string cp;
-    if (utf8 && dos::Utf8ToCp437(utf8, cp)) return cp;
+    if (utf8) return Cp437OrUnderscores(utf8);
     const char* raw = archive_entry_pathname(e);
     return raw ? raw : "";
+  }
+
+  // Each character in CP437, or "_" where code page 437 has none (the DOS
+  // layer makes host names from CP437 only).
+  static std::string Cp437OrUnderscores(const std::string& utf8) {
+    std::string out, cp;
+    if (dos::Utf8ToCp437(utf8, out)) return out;
+    out.clear();
+    for (std::size_t i = 0; i < utf8.size();) {
+      std::size_t n = 1;
+      unsigned char c = static_cast<unsigned char>(utf8[i]);
+      if (c >= 0xF0) n = 4;
+      else if (c >= 0xE0) n = 3;
+      else if (c >= 0xC0) n = 2;
+      n = std::min(n, utf8.size() - i);
+      out += dos::Utf8ToCp437(utf8.substr(i, n), cp) ? cp : "_";
+      i += n;
+    }
+    return out;
   }
 
   Status DataFailure() const {

@@ -1,5 +1,6 @@
 #include "unpackers/engine/engine.h"
 
+#include "dos/drives.h"
 #include "dos/files.h"
 #include "unpackers/engine/console.h"
 #include "unpackers/engine/filespec.h"
@@ -112,9 +113,15 @@ class Run {
           Note(Outcome::kWriteFailed);
           return false;
         }
+        shortNames_ = !dos::DriveHasLongNames(TargetDrive());
         break;
     }
     return true;
+  }
+
+  std::uint8_t TargetDrive() const {
+    if (prefix_.size() >= 2 && prefix_[1] == ':') return static_cast<std::uint8_t>((prefix_[0] & ~0x20) - 'A');
+    return dos::GetCurrentDrive();
   }
 
   void Finish() {
@@ -194,8 +201,10 @@ class Run {
   }
 
   void MakeDirectoryMember(const Member& m) {
-    SafePath path = MakeSafePath(m.name + "/.", false);
+    SafePath path = MakeSafePath(m.name, false);
+    if (path.empty) return;  // "./": the target itself
     path.dirs.push_back(path.name);
+    if (shortNames_) ToShortNames(path);
     if (path.unsafe) {
       Say("  Skipping: " + Shown(m.name) + "  (unsafe name)\r\n");
       Note(Outcome::kSkipped);
@@ -212,6 +221,7 @@ class Run {
       Note(Outcome::kSkipped);
       return;
     }
+    if (shortNames_) ToShortNames(path);
     std::string name = JoinedName(prefix_, path);
     switch (PlaceMember(be_, m, prefix_, path, rq_.existing)) {
       case Placed::kWritten: Say("  Extracting: " + name + "\r\n"); break;
@@ -242,6 +252,7 @@ class Run {
   std::string archive_, prefix_;
   Listing listing_;
   Outcome worst_ = Outcome::kOk;
+  bool shortNames_ = false;  // the target drive has no long names
   unsigned seen_ = 0, matched_ = 0, failures_ = 0;
 };
 

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "dos/cp437.h"
+#include "dos/names.h"
+
 namespace unpack {
 
 namespace {
@@ -37,6 +40,7 @@ SafePath MakeSafePath(const std::string& stored, bool flat) {
   }
   flush();
   if (parts.empty()) {
+    out.empty = !out.unsafe;
     out.unsafe = true;
     return out;
   }
@@ -44,6 +48,31 @@ SafePath MakeSafePath(const std::string& stored, bool flat) {
   parts.pop_back();
   if (!flat) out.dirs = parts;
   return out;
+}
+
+std::string ShortComponent(const std::string& component) {
+  std::string upper = dos::Cp437UpperText(component);
+  std::size_t dot = upper.rfind('.');
+  std::string base = dot == std::string::npos ? upper : upper.substr(0, dot);
+  std::string ext = dot == std::string::npos ? std::string() : upper.substr(dot + 1);
+  auto part = [](const std::string& text, std::size_t most) {
+    std::string out;
+    for (unsigned char c : text) {
+      if (c == ' ' || c == '.') continue;
+      out += dos::IsShortNameChar(c) ? static_cast<char>(c) : '_';
+      if (out.size() == most) break;
+    }
+    return out;
+  };
+  base = part(base, 8);
+  ext = part(ext, 3);
+  if (base.empty()) base = "_";
+  return ext.empty() ? base : base + "." + ext;
+}
+
+void ToShortNames(SafePath& path) {
+  for (std::string& d : path.dirs) d = ShortComponent(d);
+  path.name = ShortComponent(path.name);
 }
 
 }  // namespace unpack

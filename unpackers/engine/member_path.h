@@ -9,7 +9,8 @@ namespace unpack {
 struct SafePath {
   std::vector<std::string> dirs;  // directories below the target
   std::string name;               // the file's own name
-  bool unsafe = false;            // a ".." component: never written
+  bool unsafe = false;            // a ".." component or no name at all: never written
+  bool empty = false;             // nothing but "." and separators: the target itself
   bool trimmed = false;           // a drive or a leading "\" was dropped
 };
 
@@ -18,5 +19,12 @@ struct SafePath {
 // (control characters and \ / : * ? " < > |) become "_", trailing blanks and
 // dots are dropped. With flat, only the last component is kept.
 SafePath MakeSafePath(const std::string& stored, bool flat);
+
+// For a drive without long names: every component in 8.3 form, as a DOS
+// unpacker makes it: blanks and inner dots left out, characters an 8.3 name
+// cannot hold made "_", name and extension cut to 8 and 3 ("Long Name.txt"
+// becomes "LONGNAME.TXT").
+void ToShortNames(SafePath& path);
+std::string ShortComponent(const std::string& component);
 
 }  // namespace unpack
