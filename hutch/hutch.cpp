@@ -1,5 +1,6 @@
 #include "hutch/hutch.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,24 @@ ShortString ExpandArchiveName() {
   return ShortString(UpperText(ShortString(full)), 79);
 }
 
+std::uint8_t NotEnoughRoom() {
+  Write("\r\nError: Not enough environment space.");
+  Write("\r\n");
+  Write("Please increase it in CONFIG.SYS with SHELL=... /E:n (see DOS manual).\r\n");
+  Write("\r\n");
+  return 2;
+}
+
+// Bytes the entry of a variable takes in the master environment (its zero
+// included); 0 when it is not there.
+int RoomOf(const char* name) {
+  const int at = FindEnvVar(name);
+  if (at < 0) return 0;
+  int end = at;
+  while (end < masterEnv.size && masterEnv.block[end] != 0) ++end;
+  return end - at + 1;
+}
+
 // The variables and the current directory would not outlive Hutch: say so
 // and fail, so that the batch file does not go on in the wrong directory.
 std::uint8_t SessionLost() {
@@ -83,19 +102,25 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
 
   LocateMasterEnv();
   if (!MasterEnvReachesParent()) return SessionLost();
-  if (EnvFree() < callerDir.Length() + tempDir.Length() + archiveBase.Length() + archiveExt.Length() + 20) {
-    Write("\r\nError: Not enough environment space.");
-    Write("\r\n");
-    Write("Please increase it in CONFIG.SYS with SHELL=... /E:n (see DOS manual).\r\n");
-    Write("\r\n");
-    return 2;
-  }
+  // The room check counts what the variables' current entries give back when
+  // they are replaced, so that /D succeeds whenever the first call did.
+  int reclaimed = RoomOf("HUTCH");
+  if (!callerDir.Empty()) reclaimed += RoomOf("ADIR");
+  if (!archiveFull.Empty()) reclaimed += RoomOf("ANAME") + RoomOf("AEXT");
+  if (EnvFree() + reclaimed < callerDir.Length() + tempDir.Length() + archiveBase.Length() + archiveExt.Length() + 20)
+    return NotEnoughRoom();
 
-  SetMasterVar("HUTCH", tempDir);
-  if (!callerDir.Empty()) SetMasterVar("ADIR", callerDir);
+  // All four or none: a variable that does not fit after all undoes the others.
+  const std::vector<std::uint8_t> before(masterEnv.block, masterEnv.block + masterEnv.size);
+  bool stored = SetMasterVar("HUTCH", tempDir);
+  if (!callerDir.Empty()) stored = stored && SetMasterVar("ADIR", callerDir);
   if (!archiveFull.Empty()) {
-    SetMasterVar("ANAME", archiveBase);
-    SetMasterVar("AEXT", archiveExt);
+    stored = stored && SetMasterVar("ANAME", archiveBase);
+    stored = stored && SetMasterVar("AEXT", archiveExt);
+  }
+  if (!stored) {
+    std::copy(before.begin(), before.end(), masterEnv.block);
+    return NotEnoughRoom();
   }
   if (!CommitMasterEnv()) return SessionLost();
 

@@ -101,6 +101,26 @@ check "exit code 2" contains "$T/out.txt" 'RC=2'
 check "no variable set" test "$(count "$T/out.txt" 'HUTCH=')" -eq 0
 check "no staging directory" test ! -e "$T/d/work/tovex\$\$\$.\$\$\$"
 
+# A small master environment that holds the variables once: /D replaces
+# them, so it fits whenever the first call did (it failed with exit 2 and
+# left the staging tree as the current directory).
+run "/E:256" <<'B'
+@ECHO OFF
+D:
+CD \SRC
+SET ANAME=ARC\TEST.ZIP
+HUTCH D:\WORK
+IF ERRORLEVEL 1 GOTO END
+HUTCH D:\WORK /D
+IF ERRORLEVEL 2 ECHO ERASE-RC=2
+CD
+:END
+B
+check "small environment: /D works" contains "$T/out.txt" $'\r\nErasing temporary directory D:\\WORK\\TOVEX$$$.$$$.\r\n\r\n'
+check "small environment: no error" test "$(count "$T/out.txt" 'ERASE-RC=2')" -eq 0
+check "small environment: back in the caller's directory" contains "$T/out.txt" $'D:\\SRC\r\n'
+check "small environment: staging tree removed" test ! -e "$T/d/work/tovex\$\$\$.\$\$\$"
+
 # A base directory whose staging directory does not fit DOS's 67 characters:
 # refused with exit 1, and /D does not remove the base directory.
 long='D:\AAAAAAAA\BBBBBBBB\CCCCCCCC\DDDDDDDD\EEEEEEEE\FFFFFFFF\GGGGGGG\H'  # 66: cut, it names itself
