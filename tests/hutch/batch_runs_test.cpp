@@ -142,9 +142,11 @@ TEST_F(AuditHutch, RepeatedRunsReplaceTheirVariables) {
   EXPECT_TRUE(Has(r, "\r\nADIRX=KEEP\r\n")) << r.out;
 }
 
-// The room test at its edge: with the archive D:\SRC\ARC\TEST.ZIP started
-// in D:\SRC, Hutch needs 6 + 20 + 15 + 4 + 20 = 65 free bytes. The padding
-// is measured against the interpreter's own variables.
+// The room at its edge: with the archive D:\SRC\ARC\TEST.ZIP started in
+// D:\SRC, the four entries take 6 + 20 + 15 + 4 bytes of values and 26 of
+// names, "=" and zeros, less the 19 that ANAME's old entry gives back. One
+// byte less and Hutch fails with 2, changing nothing. The padding is
+// measured against the interpreter's own variables.
 TEST_F(AuditHutch, EnvironmentRoomAtItsEdge) {
   const ProgramResult listing = Batch({"SET"}, "/E:512");
   int used = 0;
@@ -152,7 +154,7 @@ TEST_F(AuditHutch, EnvironmentRoomAtItsEdge) {
     used += static_cast<int>(e - p) + 1;
   ASSERT_GT(used, 0);
   used += static_cast<int>(std::string("ANAME=ARC\\TEST.ZIP").size()) + 1 + static_cast<int>(std::string("PAD=").size()) + 1;
-  const int padForExactlyEnough = 512 - 1 - used - 65;
+  const int padForExactlyEnough = 512 - 1 - used - (45 + 26 - 19);
   ASSERT_GT(padForExactlyEnough, 0);
   for (int extra : {0, 1}) {
     const ProgramResult r = Batch({"SET ANAME=ARC\\TEST.ZIP", "SET PAD=" + std::string(padForExactlyEnough + extra, 'P'),
