@@ -165,6 +165,7 @@ u16 FindNext(FindData& data) {
   FindState* s = data.state.get();
   if (!s) return kNoMoreFiles;
   const u8 hiddenKinds = kAttrHidden | kAttrSystem | kAttrDirectory;
+  NoteConfirmedHostEntry(std::string());
   while (s->next < s->items.size()) {
     const FindState::Item& item = s->items[s->next++];
     struct stat st;

@@ -11,6 +11,7 @@ std::string HostBaseName(const std::string& host) { return host.substr(host.rfin
 void NoteChange(const std::string& dir, const std::string& host, bool added, bool isDir, u16 err) {
   struct stat st;
   bool there = lstat(host.c_str(), &st) == 0;
+  NoteConfirmedHostEntry(std::string());
   if (isDir && !added) ForgetResolvedDirs();
   if (err || there != added) ForgetHostDir(dir);
   else if (added) NoteHostEntryAdded(dir, HostBaseName(host), isDir);
