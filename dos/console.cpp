@@ -1,5 +1,11 @@
 #include "dos/console.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include <unistd.h>
+
 #include "dos/console_render.h"
 #include "dos/cp437.h"
 #include "dos/files.h"
@@ -29,6 +35,22 @@ void WriteThrough(u16 handle, std::string_view bytes) {
   }
 }
 }  // namespace
+
+bool StandardStreamsInUtf8() {
+  static const bool utf8 = [] {
+    const char* value = std::getenv(kConsoleEncodingVariable);
+    std::string v;
+    for (const char* p = value ? value : ""; *p; ++p) v += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    if (v == "utf8" || v == "utf-8") return true;
+    if (!v.empty() && v != "cp437") {
+      std::string text = std::string(kConsoleEncodingVariable) + ": unknown value \"" + value + "\", cp437 used\n";
+      ssize_t ignored = write(2, text.data(), text.size());  // not through DOS: decided first
+      (void)ignored;
+    }
+    return false;
+  }();
+  return utf8;
+}
 
 void ConsoleWrite(std::string_view bytes) {
   pc::CheckBreak();  // console output is a Ctrl-C check point, as in DOS

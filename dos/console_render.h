@@ -9,4 +9,11 @@ namespace dos {
 // pass through unchanged.
 std::string RenderCp437ForTerminal(std::string_view bytes);
 
+// DOSCONSOLE=utf8: what goes to the standard output and error the program
+// was started with is written as UTF-8 even when they are no terminal (a
+// pipe, a file); by default (or DOSCONSOLE=cp437) it stays code page 437.
+bool StandardStreamsInUtf8();
+// The host variable.
+inline constexpr const char* kConsoleEncodingVariable = "DOSCONSOLE";
+
 }  // namespace dos

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include "dos/console_render.h"
 #include "dos/drives.h"
 #include "dos/exec_spawn.h"
 #include "dos/handles.h"
@@ -39,6 +40,23 @@ void SetStandardHandles(HostSpawnRequest& rq) {
   }
 }
 
+// True when fd is the same open file as this program's standard output.
+bool IsOwnStandardOutput(int fd) {
+  struct stat mine, theirs;
+  if (fd < 0 || fstat(1, &mine) != 0 || fstat(fd, &theirs) != 0) return false;
+  return mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino;
+}
+
+// DOSCONSOLE=utf8 is about the output the user reads; a child whose output
+// a DOS program redirected (into a file, a pipe to another DOS program)
+// writes code page 437, byte for byte.
+void KeepConsoleEncodingForOwnOutput(HostSpawnRequest& rq) {
+  if (IsOwnStandardOutput(rq.stdFds[1])) return;
+  const std::string prefix = std::string(kConsoleEncodingVariable) + "=";
+  for (std::size_t i = rq.env.size(); i-- > 0;)
+    if (rq.env[i].compare(0, prefix.size(), prefix) == 0) rq.env.erase(rq.env.begin() + static_cast<long>(i));
+}
+
 }  // namespace
 
 u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8>* environment) {
@@ -62,6 +80,7 @@ u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8
   rq.env = HostEnvFromBlock(environment ? *environment : EnvironmentBlock());
   rq.cwd = HostCurrentDir();
   SetStandardHandles(rq);
+  KeepConsoleEncodingForOwnOutput(rq);
   rq.stdinPrefix = pc::TakePendingKeys();
   pc::ReleaseKeyboardTerminal();  // the child gets the terminal in its normal mode
   // DOS-layer descendants share the session (current directories, master

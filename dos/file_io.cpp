@@ -127,7 +127,10 @@ u16 WriteFileLarge(u16 handle, const void* buf, u32 count, u32& done) {
     if (pos >= 0 && ftruncate(e->fd, pos) != 0) return DosErrorOfErrno(errno);
     return kOk;
   }
-  if (EntryIsTerminal(*e) && IsUtf8Locale()) {
+  // The terminal shows the CP437 glyphs; the program's own standard output
+  // and error do so in a pipe or file too under DOSCONSOLE=utf8.
+  const bool standardStream = e->device == DeviceKind::kNone && (e->fd == 1 || e->fd == 2);
+  if ((EntryIsTerminal(*e) && IsUtf8Locale()) || (standardStream && StandardStreamsInUtf8())) {
     std::string glyphs = RenderCp437ForTerminal(std::string_view(p, count));
     size_t w;
     WriteAll(e->fd, glyphs.data(), glyphs.size(), w);
