@@ -73,6 +73,10 @@ bool ResolveDestination(const char* d) {
     } else {
       CopyText(dest, d, kRoom);
     }
+    // "/" between directories is DOS's "\" (the directories are made one
+    // by one at each "\").
+    for (char* c = dest; *c; ++c)
+      if (*c == '/') *c = '\\';
     // A single trailing backslash goes, except the root's own ("X:\", "\").
     std::size_t n = std::strlen(dest);
     bool root = (n == 1) || (n == 3 && dest[1] == ':');
@@ -88,6 +92,8 @@ bool ResolveDestination(const char* d) {
 
 void CompleteArchiveName(const char* argument, char* name, int size) {
   CopyText(name, argument, size);
+  for (char* c = name; *c; ++c)
+    if (*c == '/') *c = '\\';  // shown and searched as DOS writes it
   MakeFullPath(name, size);
   const char* part = name;
   for (const char* c = name; *c; ++c)
