@@ -27,6 +27,7 @@ std::uint32_t ReadWords(std::uint32_t* words, std::uint32_t byteCount) {
 }  // namespace
 
 void BitReader::Fill() {
+  ++Generation;
   std::memset(Words, 0, sizeof Words);
   IsComment = false;
   Overrun = false;
@@ -39,6 +40,7 @@ void BitReader::Fill() {
 }
 
 void BitReader::Refill() {
+  ++Generation;
   Words[0] = Words[4094];
   Words[1] = Words[4095];
   WordPos -= 4094;

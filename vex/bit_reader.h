@@ -25,6 +25,9 @@ struct BitReader {
   bool Exhausted = false;
   std::uint32_t EndWord = kBitWords;
   bool Overrun = false;
+  // Counts Fill and Refill calls: a copy of Words made by a faster reader is
+  // stale once it changes.
+  std::uint32_t Generation = 0;
 
   std::uint32_t Peek(int n) const { return Code >> (32 - n); }
 

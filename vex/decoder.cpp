@@ -108,13 +108,42 @@ inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
   }
 }
 
-constexpr std::uint32_t kOvercopy = 16;
+constexpr std::uint32_t kOvercopy = 32;
 constexpr std::uint32_t kCopyMargin = kChunkReserve + kOvercopy;
+
+// The words of FileInput as one big-endian byte stream (each word's most
+// significant byte first), so that 64 bits at any byte can be had with one
+// load. Remade whenever FileInput is filled or refilled; the spare bytes
+// behind keep a load near the end in bounds.
+std::uint8_t Stream[kBitWords * 4 + 16];
+std::uint32_t StreamGeneration = 0xFFFFFFFFu;
+
+void MakeStream() {
+  for (int i = 0; i <= kBitWords; ++i) {
+    const std::uint32_t w = __builtin_bswap32(FileInput.Words[i]);
+    std::memcpy(Stream + 4 * i, &w, 4);
+  }
+  StreamGeneration = FileInput.Generation;
+}
+
+inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
+}
+
+// Bits a symbol may take at most: an 11-bit main code, 21 extra distance
+// bits and an 11-bit length code.
+constexpr std::uint32_t kSymbolBits = 11 + 21 + 11;
+// Symbols starting before this bit are read from Stream without a check:
+// they end before word 4094, where FileInput refills.
+constexpr std::uint32_t kFastEnd = 4094 * 32 - kSymbolBits;
 
 // The decoder's working state, copied into locals for the length of one
 // chunk: the compiler can keep it in registers (byte stores into the ring
-// could otherwise alias every global). Save() writes it back before any
-// routine that uses the globals (tables, page flush, far copy, refill).
+// could otherwise alias every global). SaveRing() and SaveBits() write it
+// back before any routine that uses the globals (tables, page flush, far
+// copy, refill).
 struct LzCursor {
   std::uint8_t* ring;
   std::uint32_t mask;
@@ -122,67 +151,79 @@ struct LzCursor {
   std::uint32_t pos;       // DictPos
   std::uint32_t produced;  // Produced
   std::uint32_t pageBase;  // PageFill - Produced: both grow together
-  // Bit reader state: bitIndex = WordPos * 32 + BitPos; buf holds the next
-  // avail (32 to 64) bits left-aligned, taken from words before nextWord.
-  const std::uint32_t* words;
-  std::uint32_t bitIndex;
-  std::uint32_t nextWord;
+  // Bit reader state: the stream's bits from byte `next` on are not yet in
+  // buf; buf holds the `avail` bits before them, left-aligned.
+  const std::uint8_t* next;
   std::uint64_t buf;
   std::uint32_t avail;
   bool overrun;
-  std::uint32_t stop = 0;  // the inner decoding loop ends here
   // With a far store, ring copies may write up to 15 bytes past the match
   // (see CopyMatch); farFrom is the distance from which copies come from
   // the far store.
   bool overcopy;
   std::uint32_t farFrom;
+  std::uint32_t recent[4];  // RecentDistances
+  std::uint32_t newest;     // NewestIndex
 
-  void Load() {
+  void LoadRing() {
+    std::memcpy(recent, RecentDistances, sizeof recent);
+    newest = NewestIndex;
     ring = Ring;
     mask = RingMask;
     size = RingSize;
     pos = DictPos;
     produced = Produced;
     pageBase = PageFill - Produced;
-    words = FileInput.Words;
-    overrun = FileInput.Overrun;
     overcopy = ExtendedMode();
     farFrom = overcopy ? RingSize - kOvercopy : RingSize;
-    std::uint32_t wordPos = FileInput.WordPos;
-    std::uint32_t bitPos = FileInput.BitPos;
-    bitIndex = wordPos * 32 + bitPos;
-    buf = ((std::uint64_t{words[wordPos]} << 32) | words[wordPos + 1]) << bitPos;
-    avail = 64 - bitPos;
-    nextWord = wordPos + 2;
   }
-  void Save() const {
+  void SaveRing() const {
+    std::memcpy(RecentDistances, recent, sizeof recent);
+    NewestIndex = newest;
     DictPos = pos;
     PageFill = produced + pageBase;
     Produced = produced;
+  }
+  // Takes the bit position from FileInput.
+  void LoadBits() {
+    if (StreamGeneration != FileInput.Generation) MakeStream();
+    overrun = FileInput.Overrun;
+    const std::uint32_t bitIndex = FileInput.WordPos * 32 + FileInput.BitPos;
+    next = Stream + (bitIndex >> 3);
+    buf = 0;
+    avail = 0;
+    Refill();
+    Skip(bitIndex & 7);
+  }
+  std::uint32_t BitIndex() const { return static_cast<std::uint32_t>(next - Stream) * 8 - avail; }
+  void SaveBits() const {
+    const std::uint32_t bitIndex = BitIndex();
     FileInput.WordPos = bitIndex >> 5;
     FileInput.BitPos = bitIndex & 31;
     FileInput.Recompute();
   }
+  void Load() {
+    LoadRing();
+    LoadBits();
+  }
+  void Save() const {
+    SaveRing();
+    SaveBits();
+  }
 
   std::uint32_t PageFillNow() const { return produced + pageBase; }
-  // The next n bits (n at most 32), first bit most significant.
+
+  // Brings buf to at least 56 bits, whole bytes at a time.
+  void Refill() {
+    buf |= LoadBigEndian64(next) >> avail;
+    next += (63 - avail) >> 3;
+    avail |= 56;
+  }
+  // The next n bits (1 to 32), first bit most significant.
   std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(buf >> (64 - n)); }
-  // Uses n bits (at most 31); at word 4094 the buffer is refilled.
   void Skip(std::uint32_t n) {
-    bitIndex += n;
-    if (bitIndex >= 4094 * 32) {
-      Save();
-      FileInput.Refill();
-      Load();
-      if (overrun) stop = 0;
-      return;
-    }
     buf <<= n;
     avail -= n;
-    if (avail < 32) {
-      buf |= std::uint64_t{words[nextWord++]} << (32 - avail);
-      avail += 32;
-    }
   }
   std::uint32_t Read(int n) {
     if (n == 0) return 0;
@@ -197,12 +238,24 @@ struct LzCursor {
     pos = (pos + 1) & mask;
     ++produced;
   }
+  // Two literals (the first in the low byte).
+  void PutPair(std::uint32_t pair) {
+    if (pos + 2 <= size) {
+      const std::uint16_t v = static_cast<std::uint16_t>(pair);
+      std::memcpy(ring + pos, &v, 2);
+      pos = (pos + 2) & mask;
+      produced += 2;
+    } else {
+      PutByte(pair & 0xFF);
+      PutByte(pair >> 8);
+    }
+  }
 
   // Copies length bytes from distance back; source and destination may
   // overlap (distance < length repeats the last distance bytes).
   void CopyMatch(std::uint32_t distance, std::uint32_t length) {
     if (distance >= farFrom) {
-      Save();
+      SaveRing();
       FarCopy(distance, length);
       pos = DictPos;
     } else {
@@ -211,13 +264,16 @@ struct LzCursor {
         // Neither end is near the ring's end: a forward block move.
         std::uint8_t* d = ring + pos;
         const std::uint8_t* s = ring + src;
-        if (overcopy && distance >= kOvercopy) {
-          // Sixteen bytes at a time, up to 15 past the match. Those ring
-          // bytes are written again before anything reads them: only a
-          // distance of RingSize - 15 or more could reach them first, and
-          // such matches come from the far store, whose pages are taken
-          // from the ring only when complete.
-          for (std::uint32_t n = 0; n < length; n += kOvercopy) std::memcpy(d + n, s + n, kOvercopy);
+        if (overcopy && distance >= 16) {
+          // Sixteen bytes at a time, at least 32 and up to 31 past the
+          // match (moves of 16 in order are right for distances of 16 and
+          // more). Those ring bytes are written again before anything reads
+          // them: only a distance of RingSize - 31 or more could reach them
+          // first, and such matches come from the far store, whose pages
+          // are taken from the ring only when complete.
+          std::memcpy(d, s, 16);
+          std::memcpy(d + 16, s + 16, 16);
+          for (std::uint32_t n = 32; n < length; n += 16) std::memcpy(d + n, s + n, 16);
         } else if (distance >= length) {
           CopyApart(d, s, length);  // source and destination do not overlap
         } else if (distance >= 8) {
@@ -243,32 +299,89 @@ struct LzCursor {
   }
 };
 
+// The bits of FileInput itself, read with its own Peek and Skip (which
+// refill at word 4094): used for the symbols around a refill.
+struct ExactBits {
+  void Refill() {}
+  std::uint32_t Peek(int n) const { return FileInput.Peek(n); }
+  void Skip(std::uint32_t n) { FileInput.Skip(n); }
+  std::uint32_t Read(int n) { return FileInput.Read(n); }
+};
+
 // 256-259: one of the four recent distances moves to the newest place; the
 // newer ones move back by one.
-std::uint32_t ReuseDistance(std::uint32_t k) {
-  std::uint32_t dist = RecentDistances[(NewestIndex - k) & 3];
-  for (std::uint32_t j = k; j >= 1; --j)
-    RecentDistances[(NewestIndex - j) & 3] = RecentDistances[(NewestIndex - j + 1) & 3];
-  RecentDistances[NewestIndex] = dist;
+inline std::uint32_t ReuseDistance(LzCursor& c, std::uint32_t k) {
+  std::uint32_t* recent = c.recent;
+  const std::uint32_t newest = c.newest;
+  std::uint32_t dist = recent[(newest - k) & 3];
+  for (std::uint32_t j = k; j >= 1; --j) recent[(newest - j) & 3] = recent[(newest - j + 1) & 3];
+  recent[newest] = dist;
   return dist;
 }
 
 // 260-282: d = 0 or 1 is the distance value itself, else 2^(d-1) plus d-1
 // extra bits. The value stored is one less than the copy distance.
-std::uint32_t NewDistance(LzCursor& c, std::uint32_t d) {
-  std::uint32_t dist = d <= 1 ? d : (1u << (d - 1)) + c.Read(static_cast<int>(d - 1));
-  NewestIndex = (NewestIndex + 1) & 3;
-  RecentDistances[NewestIndex] = dist;
+template <typename Bits>
+inline std::uint32_t NewDistance(LzCursor& c, Bits& in, std::uint32_t d) {
+  std::uint32_t dist = d <= 1 ? d : (1u << (d - 1)) + in.Read(static_cast<int>(d - 1));
+  c.newest = (c.newest + 1) & 3;
+  c.recent[c.newest] = dist;
   return dist;
 }
 
-// Each table entry with the bits its symbol takes: symbol in the low 16
-// bits, code length above (one lookup per symbol).
-std::uint32_t MainFast[kTableEntries];
+// Decode tables, one lookup per symbol. Length table entries: the length
+// symbol in the low 16 bits, its code length above. Main table entries are
+// indexed by the next kWideBits bits: the symbol (bits 0-8), its code length
+// (bits 16-20) and, when the symbol is a literal whose code leaves room for
+// a second literal's whole code in the index, that literal (bits 24-31)
+// with bit 9 set and the two codes' lengths together in bits 10-15.
+constexpr int kWideBits = 13;
+constexpr std::uint32_t kHasPair = 1u << 9;
+std::uint32_t MainWide[1u << kWideBits];
 std::uint32_t LengthFast[kTableEntries];
 
-void MakeFastTable(const CodeTable& t, std::uint32_t* fast) {
-  for (int i = 0; i < kTableEntries; ++i) fast[i] = t.Entries[i] | std::uint32_t{t.Lengths[t.Entries[i]]} << 16;
+void MakeFastTables() {
+  for (int i = 0; i < kTableEntries; ++i)
+    LengthFast[i] = LengthCode.Entries[i] | std::uint32_t{LengthCode.Lengths[LengthCode.Entries[i]]} << 16;
+  constexpr int extra = kWideBits - kTableBits;
+  for (std::uint32_t i = 0; i < (1u << kWideBits); ++i) {
+    const std::uint32_t s = MainCode.Entries[i >> extra];
+    const std::uint32_t n = MainCode.Lengths[s];
+    std::uint32_t e = s | n << 16;
+    // Only a complete code has every entry given by the bits of its code
+    // alone; an entry of another table is read as the exact lookup would.
+    if (MainCode.Complete && s <= 255 && n >= 1 && n <= kTableBits) {
+      // The bits after the first code, as the start of an 11-bit index.
+      const std::uint32_t rest = (i << n) & ((1u << kWideBits) - 1);
+      const std::uint32_t s2 = MainCode.Entries[rest >> extra];
+      const std::uint32_t n2 = MainCode.Lengths[s2];
+      if (s2 <= 255 && n2 >= 1 && n + n2 <= static_cast<std::uint32_t>(kWideBits))
+        e |= kHasPair | (n + n2) << 10 | s2 << 24;
+    }
+    MainWide[i] = e;
+  }
+}
+
+// One symbol: a literal, or a match with its distance and length.
+template <typename Bits>
+inline void DecodeSymbol(LzCursor& c, Bits& in, std::uint32_t s) {
+  if (s <= 255) {
+    c.PutByte(s);
+    return;
+  }
+  std::uint32_t dist;
+  std::uint32_t base;
+  if (s <= 259) {
+    std::uint32_t k = s - 256;
+    dist = ReuseDistance(c, k);
+    base = 2 + (k >> 1);  // 2 for 256 and 257, 3 for 258 and 259
+  } else {
+    dist = NewDistance(c, in, s - 260);
+    base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
+  }
+  std::uint32_t lengthEntry = LengthFast[in.Peek(kTableBits)];
+  in.Skip(lengthEntry >> 16);
+  c.CopyMatch(dist + 1, (lengthEntry & 0xFFFF) + base);
 }
 
 // Decodes symbols until Limit bytes have been produced (the last match may
@@ -283,47 +396,47 @@ void DecodeSymbols() {
       // A block: main table, length table, 15-bit symbol count.
       c.Save();
       bool valid = ReadTable(FileInput, MainCode, 282) && ReadTable(FileInput, LengthCode, 255);
+      if (valid) symbolsLeft = static_cast<std::uint16_t>(FileInput.Read(15));
       c.Load();
       if (!valid) {
         c.produced = limit;  // invalid table: the chunk ends here
         break;
       }
-      MakeFastTable(MainCode, MainFast);
-      MakeFastTable(LengthCode, LengthFast);
-      symbolsLeft = static_cast<std::uint16_t>(c.Read(15));
+      MakeFastTables();
+      continue;
     }
     if (c.PageFillNow() >= kPageSize) {
       c.Save();
       PageFlush();
       c.Load();
     }
-    // Symbols up to the chunk's limit or the page's end, whichever is first
-    // (the input running out sets stop to 0).
-    std::uint32_t pageEnd = c.produced + (kPageSize - c.PageFillNow());
-    c.stop = pageEnd < limit ? pageEnd : limit;
-    do {
-      std::uint32_t entry = MainFast[c.Peek(kTableBits)];
-      std::uint32_t s = entry & 0xFFFF;
-      c.Skip(entry >> 16);
-      --symbolsLeft;
-      if (s <= 255) {
-        c.PutByte(s);
-      } else {
-        std::uint32_t dist;
-        std::uint32_t base;
-        if (s <= 259) {
-          std::uint32_t k = s - 256;
-          dist = ReuseDistance(k);
-          base = 2 + (k >> 1);  // 2 for 256 and 257, 3 for 258 and 259
-        } else {
-          dist = NewDistance(c, s - 260);
-          base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
-        }
-        std::uint32_t lengthEntry = LengthFast[c.Peek(kTableBits)];
-        c.Skip(lengthEntry >> 16);
-        c.CopyMatch(dist + 1, (lengthEntry & 0xFFFF) + base);
+    // Symbols up to the chunk's limit or the page's end, whichever is first.
+    const std::uint32_t pageEnd = c.produced + (kPageSize - c.PageFillNow());
+    const std::uint32_t stop = pageEnd < limit ? pageEnd : limit;
+    while (c.produced < stop && symbolsLeft != 0 && c.BitIndex() < kFastEnd) {
+      c.Refill();
+      const std::uint32_t entry = MainWide[c.Peek(kWideBits)];
+      if ((entry & kHasPair) && symbolsLeft >= 2) {
+        c.Skip((entry >> 10) & 63);
+        c.PutPair((entry & 0xFF) | ((entry >> 16) & 0xFF00));
+        symbolsLeft -= 2;
+        continue;
       }
-    } while (c.produced < c.stop && symbolsLeft != 0);
+      c.Skip((entry >> 16) & 31);
+      --symbolsLeft;
+      DecodeSymbol(c, c, entry & 0x1FF);
+    }
+    if (c.produced < stop && symbolsLeft != 0 && c.BitIndex() >= kFastEnd) {
+      // Near word 4094: one symbol with FileInput's own reader, which
+      // refills where the format says.
+      c.SaveBits();
+      ExactBits in;
+      const std::uint32_t s = MainCode.Entries[in.Peek(kTableBits)];
+      in.Skip(MainCode.Lengths[s]);
+      --symbolsLeft;
+      DecodeSymbol(c, in, s);
+      c.LoadBits();
+    }
   }
   BlockSymbolsLeft = symbolsLeft;
   c.Save();
