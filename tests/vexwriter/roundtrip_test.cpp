@@ -285,6 +285,9 @@ TEST(RoundTrip, RandomSettingsAndInputs) {
     e.compress.maxChain = 1 + static_cast<int>(rng() % 64);
     e.compress.optimal = rng() % 3 != 0;
     e.compress.lazy = rng() % 2;
+    e.compress.fast = rng() % 3 == 0;
+    e.compress.niceLength = 3 + static_cast<std::uint32_t>(rng() % 257);
+    e.compress.threads = 1 + static_cast<int>(rng() % 4);
     e.compress.preferReuse = rng() % 4 == 0;
     e.compress.literalsOnly = rng() % 10 == 0;
     if (rng() % 5 == 0) e.password = "pw" + std::to_string(iteration);
@@ -360,10 +363,11 @@ TEST(RoundTrip, EveryLevelWithSolidVolumesEncryptionAndComments) {
 // Inputs larger than the compressor's window slide it: matches keep their
 // distances across the slide, in plain and solid archives.
 TEST(RoundTrip, InputLongerThanTheWindow) {
-  Bytes piece = testdata::Concat({testdata::Text(300000, 53), testdata::RandomBytes(1000, 54)});
+  // Random bytes: only the repeats 301000 bytes back can be matched.
+  Bytes piece = testdata::RandomBytes(301000, 54);
   Bytes big;
   while (big.size() < (9u << 20)) big.insert(big.end(), piece.begin(), piece.end());
-  for (int level : {1, 6}) {
+  for (int level : {1, 4, 7}) {
     SCOPED_TRACE(level);
     std::vector<Entry> entries{FileEntry("SMALL.TXT", testdata::Text(5000, 55)), FileEntry("BIG.TXT", big),
                                FileEntry("AGAIN.TXT", piece)};
@@ -374,9 +378,37 @@ TEST(RoundTrip, InputLongerThanTheWindow) {
     auto archive = reference::Read(volumes, "", 20);
     ASSERT_EQ(archive.files.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(archive.files[i].data == entries[i].data) << entries[i].name;
-    // The repeats at 301000 bytes are found all the way through.
-    EXPECT_LT(archive.files[1].packedTotal, 200000u);
+    // The repeats at 301000 bytes are found all the way through: only the
+    // first copy costs its size.
+    EXPECT_LT(archive.files[1].packedTotal, piece.size() + 30000);
     EXPECT_LT(archive.files[2].packedTotal, 1000u);
+  }
+}
+
+TEST(Compressor, TheOutputDoesNotDependOnTheThreads) {
+  // Several segments of text and random data, parsed side by side.
+  Bytes data;
+  for (std::uint32_t seed = 0; data.size() < (5u << 20); ++seed) {
+    Bytes t = testdata::Text(200000 + seed * 1000, 70 + seed);
+    data.insert(data.end(), t.begin(), t.end());
+    if (seed % 3 == 0) {
+      Bytes r = testdata::RandomBytes(5000, seed);
+      data.insert(data.end(), r.begin(), r.end());
+    }
+  }
+  for (int level : {1, 4}) {
+    SCOPED_TRACE(level);
+    vexwriter::CompressOptions one = vexwriter::LevelOptions(level), four = one;
+    one.threads = 1;
+    four.threads = 4;
+    const Bytes a = vexwriter::Compress(data, 0, one), b = vexwriter::Compress(data, 0, four);
+    EXPECT_TRUE(a == b);
+    std::vector<Entry> entries{FileEntry("D.TXT", data)};
+    entries[0].compress = four;
+    auto archive = reference::Read(Build(entries), "", 20);
+    ASSERT_EQ(archive.files.size(), 1u);
+    EXPECT_TRUE(archive.files[0].data == data);
+    EXPECT_EQ(archive.files[0].packedTotal, a.size());
   }
 }
 

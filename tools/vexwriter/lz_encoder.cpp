@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "tools/vexwriter/bit_writer.h"
 #include "tools/vexwriter/huffman.h"
@@ -87,6 +91,45 @@ struct Choice {
   std::int32_t gain = 0;       // bits saved against literals, 1/16 bit
 };
 
+// The symbol of a choice; the recent distances follow it.
+Symbol Encode(const Choice& c, RecentDistances& recent) {
+  if (c.reuse >= 0) {
+    recent.Reuse(c.reuse);
+    return {static_cast<std::uint16_t>(kFirstReuse + c.reuse), static_cast<std::int16_t>(c.length - ReuseBase(c.reuse)),
+            0, 0};
+  }
+  std::uint32_t stored = c.distance - 1;
+  int d = DistanceClass(stored);
+  recent.Push(stored);
+  Symbol s{static_cast<std::uint16_t>(kFirstDistance + d), static_cast<std::int16_t>(c.length - NewDistanceBase(stored)),
+           0, 0};
+  if (d >= 2) {
+    s.extraBits = static_cast<std::uint8_t>(d - 1);
+    s.extra = stored - (1u << (d - 1));
+  }
+  return s;
+}
+
+// A match chosen under other recent distances (a segment parsed on its own)
+// as the recent distances really are: its reuse index, another index with
+// the same distance, or a new distance; length 0 when none can code it.
+Choice Resolve(Choice c, const RecentDistances& recent) {
+  const std::uint32_t stored = c.distance - 1;
+  auto fits = [&](int k) {
+    return recent.Get(k) == stored && c.length >= ReuseBase(k) && c.length <= 255 + ReuseBase(k);
+  };
+  if (c.reuse >= 0 && fits(c.reuse)) return c;
+  for (int k = 0; k < 4; ++k)
+    if (fits(k)) {
+      c.reuse = k;
+      return c;
+    }
+  const std::uint32_t base = NewDistanceBase(stored);
+  c.reuse = -1;
+  if (c.length < base || c.length > 255 + base) c.length = 0;
+  return c;
+}
+
 // The parse over the window buffer. Positions count from the buffer's start;
 // Rebase follows a slide of the buffer. A parse stops at `until` (the data
 // past it is kept as look-ahead) or when the block is full.
@@ -99,6 +142,8 @@ class Parser {
         maxDistance_((1u << (10 + options.dictionaryParameter)) - 1) {}
 
   std::size_t Position() const { return pos_; }
+  // Choices go to `choices` instead of symbols to the block.
+  void SetChoiceSink(std::vector<Choice>* choices) { choices_ = choices; }
   void SetData(const std::uint8_t* data) { data_ = data; }
   // Bytes before pos are not coded (dictionary only).
   void SkipTo(std::size_t pos) {
@@ -198,6 +243,13 @@ class Parser {
   }
 
   void Emit(std::vector<Symbol>& out, const Choice& c, RecentDistances& recent) {
+    if (choices_) {
+      // A segment parsed on its own: the choices are resolved later.
+      choices_->push_back(c);
+      if (c.length > 0) Encode(c, recent);
+      pos_ += c.length > 0 ? c.length : 1;
+      return;
+    }
     if (c.length == 0) {
       out.push_back({data_[pos_], -1, 0, 0});
       ++pos_;
@@ -373,24 +425,6 @@ class Parser {
     return best;
   }
 
-  Symbol Encode(const Choice& c, RecentDistances& recent) {
-    if (c.reuse >= 0) {
-      recent.Reuse(c.reuse);
-      return {static_cast<std::uint16_t>(kFirstReuse + c.reuse), static_cast<std::int16_t>(c.length - ReuseBase(c.reuse)),
-              0, 0};
-    }
-    std::uint32_t stored = c.distance - 1;
-    int d = DistanceClass(stored);
-    recent.Push(stored);
-    Symbol s{static_cast<std::uint16_t>(kFirstDistance + d), static_cast<std::int16_t>(c.length - NewDistanceBase(stored)),
-             0, 0};
-    if (d >= 2) {
-      s.extraBits = static_cast<std::uint8_t>(d - 1);
-      s.extra = stored - (1u << (d - 1));
-    }
-    return s;
-  }
-
   const std::uint8_t* data_;
   MatchFinder& finder_;
   CompressOptions options_;
@@ -404,6 +438,7 @@ class Parser {
   std::size_t pendingAt_ = 0;
   bool ahead_ = false;  // next_ holds the choice at pos_
   Choice next_;
+  std::vector<Choice>* choices_ = nullptr;
 };
 
 struct BlockCodes {
@@ -515,6 +550,7 @@ struct Compressor::State {
   Parser parser;
   bool inFile = false;
   bool firstBlock = true;
+  std::size_t fileStart = 0;  // window position of the file's first byte
   std::uint64_t sizeHint;
   RecentDistances recent;
   Costs costs;
@@ -532,10 +568,114 @@ struct Compressor::State {
         parser(window.data(), finder, o),
         sizeHint(hint) {}
 
+  // Fast matching parses the data in segments of kSegment bytes, each on
+  // its own (own match finder filled from the dictionary before it, own
+  // recent distances, the costs as the segments start), side by side on up
+  // to kMostThreads threads; the choices are then coded in order. Segment
+  // ends depend on the data only, so the archive does not depend on the
+  // number of threads.
+  static constexpr std::size_t kSegment = 1u << 19;
+  static constexpr unsigned kMostThreads = 4;
+
+  bool Segmented() const { return options.fast && !options.preferReuse && !options.literalsOnly; }
+
+  // The choices for window[from, to). A segment that does not start the
+  // batch learns its recent distances by parsing the kLeadIn bytes before
+  // it (of the same file), whose choices are dropped.
+  static constexpr std::size_t kLeadIn = 32u << 10;
+
+  std::vector<Choice> ParseSegment(std::size_t from, std::size_t to, std::size_t fileStart,
+                                   const RecentDistances* known, const Costs& segmentCosts) const {
+    MatchFinder segmentFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain, true);
+    Parser segmentParser(window.data(), segmentFinder, options);
+    RecentDistances own = known ? *known : RecentDistances{};
+    std::vector<Symbol> unused;
+    std::vector<Choice> choices;
+    segmentParser.SetChoiceSink(&choices);
+    segmentParser.StartBlock(segmentCosts);
+    if (!known) {
+      const std::size_t lead = std::max(fileStart, from > kLeadIn ? from - kLeadIn : 0);
+      segmentFinder.SetEnd(from);  // lead-in matches end at the segment
+      segmentParser.SkipTo(lead);
+      segmentParser.Parse(unused, ~std::size_t{0}, from, own);
+      choices.clear();
+    }
+    segmentFinder.SetEnd(to);
+    segmentParser.SkipTo(from);
+    segmentParser.StartBlock(segmentCosts);
+    segmentParser.Parse(unused, ~std::size_t{0}, to, own);
+    return choices;
+  }
+
+  void ParseSegments(std::size_t until) {
+    if (block.empty()) StartBlock();
+    const std::size_t from = parser.Position();
+    std::vector<std::size_t> ends;
+    for (std::size_t at = from; at < until;) {
+      at = std::min(until, at + kSegment);
+      ends.push_back(at);
+    }
+    const Costs segmentCosts = costs;
+    std::vector<std::vector<Choice>> parsed(ends.size());
+    const RecentDistances first = recent;
+    auto segment = [&](std::size_t i) {
+      parsed[i] = ParseSegment(i == 0 ? from : ends[i - 1], ends[i], fileStart, i == 0 ? &first : nullptr,
+                               segmentCosts);
+    };
+    const unsigned threads = std::min<unsigned>(
+        static_cast<unsigned>(ends.size()),
+        options.threads > 0 ? static_cast<unsigned>(options.threads)
+                            : std::min(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
+    // Workers take the segments in turn; this thread codes each one as soon
+    // as it is parsed, in order.
+    std::mutex lock;
+    std::condition_variable parsedOne;
+    std::vector<bool> ready(ends.size(), false);
+    std::atomic<std::size_t> taken{0};
+    std::vector<std::thread> workers;
+    if (threads > 1) {
+      for (unsigned t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+          for (std::size_t i; (i = taken++) < ends.size();) {
+            segment(i);
+            std::lock_guard<std::mutex> hold(lock);
+            ready[i] = true;
+            parsedOne.notify_all();
+          }
+        });
+    }
+    std::size_t at = from;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      if (threads > 1) {
+        std::unique_lock<std::mutex> hold(lock);
+        parsedOne.wait(hold, [&] { return ready[i]; });
+      } else {
+        segment(i);
+      }
+      for (const Choice& c : parsed[i]) {
+        const Choice r = c.length > 0 ? Resolve(c, recent) : c;
+        if (r.length > 0) {
+          block.push_back(Encode(r, recent));
+          at += r.length;
+        } else {
+          for (std::uint32_t n = std::max<std::uint32_t>(c.length, 1); n > 0; --n) block.push_back({window[at++], -1, 0, 0});
+        }
+        if (block.size() >= options.blockSymbols) {
+          FinishBlock();
+          StartBlock();
+        }
+      }
+      std::vector<Choice>().swap(parsed[i]);
+    }
+    for (std::thread& w : workers) w.join();
+    parser.SkipTo(until);
+  }
+
   // Parses what the look-ahead allows (everything at the end of a file) and
   // writes every block that fills up.
   void Parse(bool final, Bytes& out) {
     const std::size_t until = final ? end : end > kLookAhead ? end - kLookAhead : 0;
+    if (Segmented() && parser.Position() < until) ParseSegments(until);
     while (parser.Position() < until) {
       if (block.empty()) StartBlock();
       parser.Parse(block, options.blockSymbols, until, recent);
@@ -609,6 +749,7 @@ struct Compressor::State {
     }
     std::memmove(window.data(), window.data() + offset, end - offset);
     end -= offset;
+    fileStart = fileStart > offset ? fileStart - offset : 0;
     finder.Rebase(offset);
     parser.Rebase(offset);
   }
@@ -630,6 +771,7 @@ void Compressor::BeginFile(CompressStats* stats) {
   State& s = *state_;
   s.inFile = true;
   s.firstBlock = true;
+  s.fileStart = s.end;
   s.recent = RecentDistances{};
   s.block.clear();
   s.stats = stats;
