@@ -1,5 +1,6 @@
 #include "unpackers/personalities.h"
 
+#include "unpackers/backends/arj_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
 
 namespace unpack {
@@ -10,12 +11,14 @@ std::unique_ptr<Backend> Zip() { return MakeLibarchiveBackend(LibFormat::kZip); 
 std::unique_ptr<Backend> Rar() { return MakeLibarchiveBackend(LibFormat::kRar); }
 std::unique_ptr<Backend> Lha() { return MakeLibarchiveBackend(LibFormat::kLha); }
 std::unique_ptr<Backend> TarOrStream() { return MakeLibarchiveBackend(LibFormat::kTarOrStream); }
+std::unique_ptr<Backend> Arj() { return MakeArjBackend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
 constexpr ExitCodes kUnzipCodes           = {10,   9,    3,   82, 2,   50,   11,  1};
 constexpr ExitCodes kRarCodes             = {7,    6,    2,   11, 3,   5,    10,  1};
 constexpr ExitCodes kLhaCodes             = {2,    2,    2,   2,  1,   2,    1,   1};
 constexpr ExitCodes kUntgzCodes           = {1,    1,    1,   1,  1,   1,    1,   1};
+constexpr ExitCodes kArjCodes             = {7,    6,    3,   3,  3,   5,    1,   1};
 
 const Personality kPersonalities[] = {
     {"UNZIP", ParseUnzipLine, Zip, {"ZIP", {".ZIP"}}, kUnzipCodes},
@@ -25,6 +28,7 @@ const Personality kPersonalities[] = {
     {"UNRAR", ParseRarLine, Rar, {"RAR", {".RAR"}}, kRarCodes},
     {"LHA", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
     {"LHARK", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
+    {"ARJ", ParseArjLine, Arj, {"ARJ", {".ARJ"}}, kArjCodes},
     {"UNTGZ", ParseUntgzLine, TarOrStream, {"tar or gzip", {".TGZ", ".GZ", ".TAR", ".Z"}}, kUntgzCodes},
 };
 

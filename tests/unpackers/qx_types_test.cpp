@@ -57,6 +57,8 @@ const TypeCase kTypes[] = {
      Sample, false, true, PrintGoes::kToOutput, Middle},
     {"Lzh", "A.LZH", [](const StandInTree& t) { return t.Tool({"lha", "a", "../work/A.LZH", "a.txt", "sub"}); },
      Sample, true, false, PrintGoes::kExtractsHere, Middle},
+    {"Arj", "A.ARJ", [](const StandInTree& t) { return t.Tool({"arj", "a", "-r", "-y", "../work/A.ARJ", "a.txt", "sub"}); },
+     Sample, true, true, PrintGoes::kToOutput, Middle},
     {"Rar", "A.RAR",
      [](const StandInTree& t) {
        t.Write("work/A.RAR", StoredRar(StandInTree::SampleFiles()));

@@ -26,14 +26,15 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   ASSERT_TRUE(Tool({"tar", "cf", "../in/FIVE.TAR", "a.txt", "sub"}));
   ASSERT_TRUE(Tool({"gzip", "-c", "a.txt"}, "src", "in/SIX.GZ"));
   ASSERT_TRUE(Tool({"compress", "-c", "sub/b.dat"}, "src", "in/SEVEN.Z"));
+  ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "../in/EIGHT.ARJ", "a.txt", "sub"}));
 
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out.find("occured"), std::string::npos) << r.out;
-  for (const char* dir : {"one", "two", "three", "four", "five"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
+  for (const char* dir : {"one", "two", "three", "four", "five", "eight"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
   EXPECT_EQ(FilesIn("out/six"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/seven"), (std::map<std::string, std::string>{{"seven", SampleFiles().at("sub/b.dat")}}));
-  EXPECT_EQ(FilesIn("in").size(), 7u);
+  EXPECT_EQ(FilesIn("in").size(), 8u);
 }
 
 }  // namespace

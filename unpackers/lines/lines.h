@@ -24,5 +24,6 @@ bool ParsePkunzipLine(const Words& words, Request& request, std::string& error);
 bool ParseRarLine(const Words& words, Request& request, std::string& error);      // RAR, UNRAR
 bool ParseLhaLine(const Words& words, Request& request, std::string& error);      // LHA, LHARK
 bool ParseUntgzLine(const Words& words, Request& request, std::string& error);    // UNTGZ
+bool ParseArjLine(const Words& words, Request& request, std::string& error);      // ARJ
 
 }  // namespace unpack

@@ -1,0 +1,39 @@
+// Host programs that a DOS program of ours reads a format through (the
+// stand-in unpackers run Debian's arj, nomarch and arc): found along the host
+// PATH, never this very program under another name; started with an argv the
+// caller builds, never through a shell, with no terminal (standard input and
+// standard error are the null device), in a directory the caller names.
+#pragma once
+#include <string>
+#include <vector>
+#include "dos/types.h"
+
+namespace dos {
+
+// The host program called name along the host PATH that is not this program
+// itself (nor a link to it); "" when there is none.
+std::string FindHostTool(const char* name);
+
+// One argv word: a literal text, or a DOS name passed as its host path.
+struct ToolArg {
+  std::string text;
+  bool dosName = false;
+};
+
+// Runs tool (as FindHostTool gave it) with args, in the DOS directory cwd.
+// Its standard output goes to the DOS file stdoutFile (created; never
+// through a link) or, when that is empty, to the null device. Returns 0 and
+// the termination word (exit code in the low byte), or the DOS error why it
+// could not start.
+u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const std::string& cwd,
+                const std::string& stdoutFile, u16& termWord);
+
+// A new private directory (mode 0700) under the host's temporary directory
+// (TMPDIR, else /tmp), by its DOS name. 0 or the DOS error (kPathNotFound
+// when no drive reaches it).
+u16 MakePrivateDir(std::string& dosName);
+// Removes a directory made by MakePrivateDir with all it holds, removing
+// links themselves and never what they point to.
+void RemovePrivateDir(const std::string& dosName);
+
+}  // namespace dos

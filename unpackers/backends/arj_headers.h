@@ -1,0 +1,36 @@
+// The headers of an ARJ archive, read by us (the data is decoded by the
+// host's arj): the main header, then one header per member, volume after
+// volume (X.ARJ, X.A01, X.A02 ...) while a member or the archive says it
+// goes on. A member split over volumes becomes one member with one piece
+// (and one CRC) per volume.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "unpackers/backends/backend.h"
+#include "unpackers/backends/tool_output.h"
+
+namespace unpack {
+
+struct ArjMember {
+  Member header;
+  std::vector<Piece> pieces;
+  bool garbled = false;
+};
+
+struct ArjArchive {
+  std::vector<ArjMember> members;
+  std::vector<std::string> volumes;  // DOS names, the first one first
+  bool multiVolume = false;
+  bool damaged = false;              // the walk stopped at a broken header
+  std::string error;                 // why
+};
+
+// False when the file cannot be read (cannotOpen) or holds no ARJ main header.
+bool ReadArjArchive(const std::string& dosArchive, ArjArchive& out, bool& cannotOpen);
+
+// The name of the volume after dosName (X.ARJ -> X.A01, X.A01 -> X.A02).
+std::string NextArjVolume(const std::string& dosName);
+
+}  // namespace unpack

@@ -1,0 +1,104 @@
+#include "unpackers/backends/tool_output.h"
+
+#include <zlib.h>
+
+#include "dos/files.h"
+#include "dos/host_links.h"
+#include "dos/host_tool.h"
+
+namespace unpack {
+
+bool PrivateDir::Make() {
+  Remove();
+  return dos::MakePrivateDir(name_) == 0;
+}
+
+void PrivateDir::Remove() {
+  if (!name_.empty()) dos::RemovePrivateDir(name_);
+  name_.clear();
+}
+
+std::string PrivateDir::Entry(const std::string& stored) const {
+  std::string name = name_ + "\\";
+  for (char c : stored) name += c == '/' ? '\\' : c;
+  return name;
+}
+
+std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t size) {
+  const unsigned char* p = static_cast<const unsigned char*>(data);
+  while (size--) {
+    crc ^= *p++;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+  }
+  return crc;
+}
+
+namespace {
+
+constexpr std::uint32_t kChunk = 1 << 20;
+
+// Reads the file through once: its size and the CRC of every piece.
+bool Verify(std::uint16_t h, std::uint64_t size, const std::vector<Piece>& pieces, Check check) {
+  std::vector<unsigned char> buf(kChunk);
+  std::uint64_t at = 0;
+  std::size_t piece = 0;
+  std::uint32_t crc = 0;
+  for (;;) {
+    std::uint32_t done = 0;
+    if (dos::ReadFileLarge(h, buf.data(), kChunk, done)) return false;
+    if (done == 0) break;
+    std::uint32_t used = 0;
+    while (used < done) {
+      if (piece >= pieces.size()) return false;  // longer than the archive says
+      const Piece& p = pieces[piece];
+      std::uint64_t left = p.offset + p.size - (at + used);
+      std::uint32_t n = static_cast<std::uint32_t>(std::min<std::uint64_t>(left, done - used));
+      if (check == Check::kCrc32) crc = static_cast<std::uint32_t>(crc32(crc, buf.data() + used, n));
+      else crc = Crc16(static_cast<std::uint16_t>(crc), buf.data() + used, n);
+      used += n;
+      if (at + used == p.offset + p.size) {
+        if (crc != p.crc) return false;
+        crc = 0;
+        ++piece;
+      }
+    }
+    at += done;
+  }
+  // Empty pieces at the end (an empty member) still have to match.
+  while (piece < pieces.size() && pieces[piece].size == 0) {
+    if (pieces[piece].crc != 0) return false;
+    ++piece;
+  }
+  return at == size && piece == pieces.size();
+}
+
+}  // namespace
+
+Status CopyChecked(const std::string& dosFile, std::uint64_t size, const std::vector<Piece>& pieces, Check check,
+                   DataSink& sink) {
+  if (dos::IsHostLink(dosFile.c_str())) return Status::kDamaged;
+  std::uint16_t h;
+  if (dos::OpenFile(dosFile.c_str(), dos::kOpenRead | dos::kOpenNoInherit, h)) return Status::kDamaged;
+  bool good = Verify(h, size, pieces, check);
+  std::uint32_t pos;
+  Status s = good ? Status::kOk : Status::kDamaged;
+  if (good && dos::SeekFile(h, 0, 0, pos) == 0) {
+    std::vector<unsigned char> buf(kChunk);
+    for (;;) {
+      std::uint32_t done = 0;
+      if (dos::ReadFileLarge(h, buf.data(), kChunk, done)) {
+        s = Status::kDamaged;
+        break;
+      }
+      if (done == 0) break;
+      if (!sink.Put(buf.data(), done)) {
+        s = Status::kSinkFailed;
+        break;
+      }
+    }
+  }
+  dos::CloseFile(h);
+  return s;
+}
+
+}  // namespace unpack
