@@ -87,6 +87,9 @@ u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8
   // environment); what the child changed there is read back after it ends.
   // An empty value tells a DOS-layer child that its changes would be lost.
   rq.env.push_back("DOSSESSION=" + SessionForChild());
+  // DOS children inherit the device behind a handle: a stand-in unpacker
+  // asks whether its output goes to the printer (QX's print lines).
+  if (StandardOutputIsPrinter()) rq.env.push_back("DOSSTDPRN=1");
 
   u16 word = 0;
   err = SpawnHost(rq, word);

@@ -255,6 +255,11 @@ u16 GetDeviceInfo(u16 handle, u16& info) {
   return kOk;
 }
 
+bool HandleIsPrinter(u16 handle) {
+  HandleEntry* e = HandleAt(handle);
+  return e && e->device == DeviceKind::kPrn;
+}
+
 bool HandleIsConsole(u16 handle) {
   HandleEntry* e = HandleAt(handle);
   if (!e) return false;

@@ -46,6 +46,9 @@ u16 SetFileTime(u16 handle, u16 time, u16 date);
 u16 GetDeviceInfo(u16 handle, u16& info);
 // True when the handle is the console (CON, or a terminal: not redirected).
 bool HandleIsConsole(u16 handle);
+// True when the handle is the printer device PRN (also one a child got as
+// its standard output from a DOS parent: see StandardOutputIsPrinter).
+bool HandleIsPrinter(u16 handle);
 
 u16 GetAttributes(const char* name, u8& attr);                 // 4300h
 u16 SetAttributes(const char* name, u8 attr);                  // 4301h

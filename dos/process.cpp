@@ -13,6 +13,7 @@
 #include "dos/devices.h"
 #include "dos/drive_table.h"
 #include "dos/drives.h"
+#include "dos/files.h"
 #include "dos/handles.h"
 
 extern char** environ;
@@ -27,6 +28,7 @@ std::vector<u8> g_block;
 std::vector<ExitAction> g_exitActions;
 u8 g_versionMajor = 6, g_versionMinor = 22;
 bool g_terminating = false;
+bool g_stdoutWasPrinter = false;  // the DOS parent's standard output was PRN
 
 // Host text (UTF-8) in code page 437 where it has a CP437 form.
 std::string ToDosText(const std::string& host) {
@@ -139,6 +141,8 @@ void Startup(int argc, char** argv, HostArguments hostArguments) {
   const char* tailPid = getenv("DOSTAILPID");
   if (tail && tailPid && std::strtol(tailPid, nullptr, 10) == static_cast<long>(getpid()) && *tailPid) {
     g_tail = tail;
+    const char* printer = getenv("DOSSTDPRN");
+    g_stdoutWasPrinter = printer && printer[0] == '1';
   } else {
     g_tail.clear();
     for (int i = 1; i < argc; ++i)
@@ -152,7 +156,9 @@ void Startup(int argc, char** argv, HostArguments hostArguments) {
     std::string entry = *e;
     size_t eq = entry.find('=');
     if (eq == 0 || eq == std::string::npos) continue;
-    if (NameIs(entry, "DOSTAIL") || NameIs(entry, "DOSTAILPID") || NameIs(entry, "DOSSESSION")) continue;
+    if (NameIs(entry, "DOSTAIL") || NameIs(entry, "DOSTAILPID") || NameIs(entry, "DOSSESSION") ||
+        NameIs(entry, "DOSSTDPRN"))
+      continue;
     std::string name = entry.substr(0, eq), value = entry.substr(eq + 1);
     if (name == "PATH") {
       value = DosPathList(value);
@@ -193,6 +199,12 @@ void Startup(int argc, char** argv, HostArguments hostArguments) {
 }
 
 const std::string& CommandTail() { return g_tail; }
+
+bool StandardOutputIsPrinter() {
+  if (HandleIsPrinter(1)) return true;
+  int fd = HostFdOfHandle(1);
+  return g_stdoutWasPrinter && fd == 1;
+}
 
 const std::vector<u8>& EnvironmentBlock() {
   if (g_block.empty()) RebuildBlock();

@@ -26,6 +26,10 @@ void Startup(int argc, char** argv, HostArguments hostArguments = HostArguments:
 // stays as typed (in code page 437).
 std::string DosFormOfHostArgument(const std::string& arg);
 
+// True when standard output is the printer: redirected to PRN here, or
+// handed over as PRN by the DOS parent (a line ending in " >PRN").
+bool StandardOutputIsPrinter();
+
 // The counted tail at PSP:80h, exactly (length byte not included).
 const std::string& CommandTail();
 // The environment block bytes: NAME=value\0 ... \0, count word, program path\0.
