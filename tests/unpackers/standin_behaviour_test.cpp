@@ -157,3 +157,18 @@ TEST_F(Behaviour, StoredNamesOnTheHost) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Behaviour, AHardLinkInATarBecomesACopyOfItsFile) {
+  Write("src/h/orig.txt", "one file, two names");
+  fs::create_hard_link(Host("src/h/orig.txt"), Host("src/h/second.txt"));
+  ASSERT_TRUE(Tool({"tar", "cf", "../../work/H.TAR", "orig.txt", "second.txt"}, "src/h"));
+  RunResult r = Qx({"H.TAR", "D:\\OUT\\"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{"orig.txt", "one file, two names"},
+                                                                 {"second.txt", "one file, two names"}}));
+  EXPECT_EQ(fs::hard_link_count(Host("out/second.txt")), 1u);
+}
+
+}  // namespace

@@ -19,7 +19,8 @@ struct Member {
   std::uint16_t date = 0;
   std::uint8_t attr = 0;     // DOS attribute bits as stored (0 when none)
   bool isDir = false;
-  bool isLink = false;       // a symbolic or hard link: never written
+  bool isLink = false;       // a symbolic or hard link (or a device): never made as such
+  std::string hardLinkTo;    // a hard link: the stored name of its file
   bool encrypted = false;
   std::string method;        // short method name for listings ("Deflated")
   bool hasCrc = false;       // crc is the stored CRC-32 of the data, for
@@ -46,9 +47,16 @@ enum class Status {
   kSinkFailed,     // Read: the sink refused the bytes
 };
 
+// Asks the user for the password of an archive; false when there is nobody
+// to ask (no terminal) or the user cancelled.
+using PasswordQuestion = bool (*)(const std::string& archive, std::string& password);
+
 class Backend {
  public:
   virtual ~Backend() = default;
+  // Called before Open when the line gave no password: the backend may ask
+  // through it when a member turns out to need one.
+  virtual void AllowPasswordQuestions(PasswordQuestion ask) {}
   // Opens the archive (a DOS name); password may be empty.
   virtual Status Open(const std::string& dosArchive, const std::string& password) = 0;
   // The next member's header.

@@ -112,6 +112,10 @@ std::uint64_t DosStream::Size() {
   return end;
 }
 
+bool DosStream::FileTime(std::uint16_t& time, std::uint16_t& date) {
+  return open_ && dos::GetFileTime(handle_, time, date) == 0;
+}
+
 long DosStream::Fill(const void** block, std::uint16_t& err) {
   err = 0;
   if (inflater_) return FillInflated(block, lastError_);

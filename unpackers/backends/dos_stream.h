@@ -21,6 +21,8 @@ class DosStream {
   // Reads up to size bytes at offset (for header peeks); the count read.
   std::size_t ReadAt(std::uint64_t offset, void* data, std::size_t size);
   std::uint64_t Size();
+  // The file's DOS date and time; false if unknown.
+  bool FileTime(std::uint16_t& time, std::uint16_t& date);
   // From now on the stream hands out the inflated bytes of the gzip data
   // in the file (several members one after the other), each member's CRC
   // and length checked at its end: a failed check is a read error.

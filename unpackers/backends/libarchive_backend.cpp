@@ -33,6 +33,7 @@ class LibarchiveBackend : public Backend {
     a_ = archive_read_new();
     SupportFormats();
     if (!password.empty()) archive_read_add_passphrase(a_, password.c_str());
+    else if (ask_) archive_read_set_passphrase_callback(a_, this, &LibarchiveBackend::AskCallback);
     if (format_ == LibFormat::kZip) zipDirectory_.Read(file_);
     if (format_ == LibFormat::kTarOrStream && StartsWithGzip()) file_.InflateGzip();
     if (file_.AttachTo(a_) != ARCHIVE_OK) {
@@ -71,12 +72,20 @@ class LibarchiveBackend : public Backend {
       if (format_ == LibFormat::kZip) zipDirectory_.Fill(m);
       else PeekHeader(format_, file_, static_cast<std::uint64_t>(archive_read_header_position(a_)), m);
     }
-    dos::HostTimeToDos(archive_entry_mtime(e), m.time, m.date);
+    if (archive_format(a_) != ARCHIVE_FORMAT_RAW) {
+      dos::HostTimeToDos(archive_entry_mtime(e), m.time, m.date);
+    } else if (long stored = GzipStoredTime(file_)) {
+      dos::HostTimeToDos(stored, m.time, m.date);
+    } else {
+      file_.FileTime(m.time, m.date);  // a lone stream without a time: the archive's own
+    }
     unsigned type = archive_entry_filetype(e);
     m.isDir = type == AE_IFDIR;
     current_ = m;
     m.isLink = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != 0 && type != AE_IFREG && !m.isDir);
     m.encrypted = archive_entry_is_encrypted(e);
+    if (const char* to = archive_entry_hardlink_utf8(e)) m.hardLinkTo = Cp437OrUnderscores(to);
+    else if (const char* raw = archive_entry_hardlink(e)) m.hardLinkTo = raw;
     if (!(archive_entry_perm(e) & 0200)) m.attr |= 0x01;
     if (m.isDir) m.attr |= 0x10;
     return Status::kOk;
@@ -116,8 +125,18 @@ class LibarchiveBackend : public Backend {
   }
 
   std::string ErrorText() const override { return error_; }
+  void AllowPasswordQuestions(PasswordQuestion ask) override { ask_ = ask; }
 
  private:
+  // libarchive asks again after a wrong answer; three answers are enough.
+  static const char* AskCallback(archive*, void* self) {
+    auto* b = static_cast<LibarchiveBackend*>(self);
+    if (b->asked_ >= 3 || !b->ask_(b->archiveName_, b->answer_)) return nullptr;
+    ++b->asked_;
+    b->hadPassword_ = true;
+    return b->answer_.c_str();
+  }
+
   void SupportFormats() {
     switch (format_) {
       // ZIP names without the UTF-8 flag are taken as UTF-8 where they are
@@ -198,6 +217,7 @@ class LibarchiveBackend : public Backend {
     a_ = nullptr;
     file_.Close();
     members_ = 0;
+    asked_ = 0;
   }
 
   LibFormat format_;
@@ -208,6 +228,9 @@ class LibarchiveBackend : public Backend {
   std::string archiveName_;
   std::string error_;
   bool hadPassword_ = false;
+  PasswordQuestion ask_ = nullptr;
+  std::string answer_;
+  int asked_ = 0;
   int members_ = 0;
 };
 

@@ -51,4 +51,10 @@ std::string StreamMemberName(DosStream& file, const std::string& dosArchive) {
   return name + ".out";
 }
 
+long GzipStoredTime(DosStream& file) {
+  unsigned char h[8];
+  if (file.ReadAt(0, h, sizeof h) != sizeof h || h[0] != 0x1F || h[1] != 0x8B) return 0;
+  return static_cast<long>(h[4] | (h[5] << 8) | (h[6] << 16) | (static_cast<unsigned long>(h[7]) << 24));
+}
+
 }  // namespace unpack

@@ -11,4 +11,8 @@ namespace unpack {
 // A.TGZ gives A.TAR, README.Z gives README.
 std::string StreamMemberName(DosStream& file, const std::string& dosArchive);
 
+// The modification time a gzip header stores (seconds since 1970); 0 when
+// there is none (also for .Z, which stores no time).
+long GzipStoredTime(DosStream& file);
+
 }  // namespace unpack

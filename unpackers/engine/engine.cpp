@@ -1,5 +1,8 @@
 #include "unpackers/engine/engine.h"
 
+#include <map>
+#include <vector>
+
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "unpackers/engine/console.h"
@@ -19,6 +22,35 @@ class CountingSink : public DataSink {
     return true;
   }
   std::uint64_t count = 0;
+};
+
+// A file this run has written, read again as the data of a hard link to it.
+class CopyOfFile : public Backend {
+ public:
+  explicit CopyOfFile(const std::string& dosName) : name_(dosName) {}
+  Status Open(const std::string&, const std::string&) override { return Status::kOk; }
+  Status Next(Member&) override { return Status::kEnd; }
+  Status Read(DataSink& sink) override {
+    std::uint16_t h;
+    if (dos::OpenFile(name_.c_str(), dos::kOpenRead | dos::kOpenNoInherit, h)) return Status::kDamaged;
+    std::vector<char> buffer(256 * 1024);
+    Status s = Status::kOk;
+    for (;;) {
+      std::uint32_t done = 0;
+      if (dos::ReadFileLarge(h, buffer.data(), static_cast<std::uint32_t>(buffer.size()), done)) s = Status::kDamaged;
+      if (s != Status::kOk || done == 0) break;
+      if (!sink.Put(buffer.data(), done)) {
+        s = Status::kSinkFailed;
+        break;
+      }
+    }
+    dos::CloseFile(h);
+    return s;
+  }
+  std::string ErrorText() const override { return "cannot read " + name_; }
+
+ private:
+  std::string name_;
 };
 
 class OutputSink : public DataSink {
@@ -61,6 +93,7 @@ class Run {
 
   Outcome Go() {
     archive_ = ArchiveFile(rq_.archive, kind_);
+    if (rq_.password.empty()) be_.AllowPasswordQuestions(AskPassword);
     switch (be_.Open(archive_, rq_.password)) {
       case Status::kOk: break;
       case Status::kCannotOpen:
@@ -167,6 +200,12 @@ class Run {
 
   void OneMember(Member& m) {
     if (m.isLink) {
+      if (rq_.action == Action::kExtract && !m.hardLinkTo.empty() && written_.count(m.hardLinkTo)) {
+        // A hard link to a file written in this run: a copy of that file.
+        CopyOfFile copy(written_[m.hardLinkTo]);
+        Extract(m, copy);
+        return;
+      }
       if (rq_.action == Action::kList) {
         m.method = "Link";
         listing_.Row(m);
@@ -196,7 +235,7 @@ class Run {
         Checked(be_.Read(out), m, "");
         break;
       }
-      case Action::kExtract: Extract(m); break;
+      case Action::kExtract: Extract(m, be_); break;
     }
   }
 
@@ -214,7 +253,7 @@ class Run {
     }
   }
 
-  void Extract(const Member& m) {
+  void Extract(const Member& m, Backend& source) {
     SafePath path = MakeSafePath(m.name, !rq_.withPaths);
     if (path.unsafe) {
       Say("  Skipping: " + Shown(m.name) + "  (unsafe name)\r\n");
@@ -223,8 +262,11 @@ class Run {
     }
     if (shortNames_) ToShortNames(path);
     std::string name = JoinedName(prefix_, path);
-    switch (PlaceMember(be_, m, prefix_, path, rq_.existing)) {
-      case Placed::kWritten: Say("  Extracting: " + name + "\r\n"); break;
+    switch (PlaceMember(source, m, prefix_, path, rq_.existing)) {
+      case Placed::kWritten:
+        Say("  Extracting: " + name + "\r\n");
+        written_[m.name] = name;
+        break;
       case Placed::kNotNewer: Say("  Not newer: " + name + "\r\n"); break;
       case Placed::kKeptExisting:
         Say("  Skipping: " + name + "  (exists)\r\n");
@@ -253,6 +295,7 @@ class Run {
   Listing listing_;
   Outcome worst_ = Outcome::kOk;
   bool shortNames_ = false;  // the target drive has no long names
+  std::map<std::string, std::string> written_;  // stored name -> DOS name written
   unsigned seen_ = 0, matched_ = 0, failures_ = 0;
 };
 
