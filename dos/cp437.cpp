@@ -88,6 +88,17 @@ std::string Cp437ToUtf8(std::string_view bytes) {
 
 bool Utf8ToCp437(std::string_view utf8, std::string& out) {
   out.clear();
+  // Plain ASCII, as most host names are, is the same in both.
+  bool ascii = true;
+  for (char c : utf8)
+    if (static_cast<u8>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) {
+    out.assign(utf8);
+    return true;
+  }
   size_t i = 0;
   while (i < utf8.size()) {
     char32_t cp;
@@ -111,6 +122,7 @@ bool Utf8ToCp437(std::string_view utf8, std::string& out) {
 
 u8 Cp437Upper(u8 c) {
   if (c >= 'a' && c <= 'z') return c - 32;
+  if (c < 0x80) return c;
   for (const CasePair& p : kCasePairs)
     if (p.lower == c) return p.upper;
   return c;
@@ -118,6 +130,7 @@ u8 Cp437Upper(u8 c) {
 
 u8 Cp437Lower(u8 c) {
   if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c < 0x80) return c;
   for (const CasePair& p : kCasePairs)
     if (p.upper == c) return p.lower;
   return c;

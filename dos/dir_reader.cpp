@@ -30,7 +30,9 @@ struct Age {
 class NameAssigner {
  public:
   NameAssigner(const std::string& hostDir, std::vector<HostEntry>& ents)
-      : hostDir_(hostDir), ents_(ents), ages_(ents.size()) {}
+      : hostDir_(hostDir), ents_(ents), ages_(ents.size()) {
+    taken_.reserve(ents.size());
+  }
 
   bool Taken(const std::string& name) const { return taken_.count(name) != 0; }
   void Take(size_t i, const std::string& name) {
@@ -43,32 +45,34 @@ class NameAssigner {
   // entries that got nothing, in their order.
   template <typename Claim>
   std::vector<size_t> Settle(const std::vector<size_t>& wanting, Claim claim) {
-    std::unordered_map<std::string, std::vector<size_t>> claims;
-    std::vector<std::string> order;
-    claims.reserve(wanting.size());
-    for (size_t i : wanting) {
-      std::string name = claim(i);
-      auto& list = claims[name];
-      if (list.empty()) order.push_back(name);
-      list.push_back(i);
-    }
+    std::vector<std::string> names(wanting.size());
+    std::unordered_map<std::string_view, size_t> winner;  // name -> position in wanting
+    winner.reserve(wanting.size());
     std::vector<size_t> left;
-    for (const std::string& name : order) {
-      std::vector<size_t>& list = claims[name];
-      if (name.empty() || Taken(name)) {
-        left.insert(left.end(), list.begin(), list.end());
+    for (size_t k = 0; k < wanting.size(); ++k) {
+      size_t i = wanting[k];
+      names[k] = claim(i);
+      if (names[k].empty() || Taken(names[k])) {
+        left.push_back(i);
         continue;
       }
-      size_t winner = list[0];
-      for (size_t k = 1; k < list.size(); ++k)
-        if (Elder(list[k], winner)) winner = list[k];
-      Take(winner, name);
-      for (size_t i : list)
-        if (i != winner) left.push_back(i);
+      auto [it, fresh] = winner.try_emplace(names[k], k);
+      if (fresh) continue;
+      size_t other = wanting[it->second];
+      if (Elder(i, other)) {
+        left.push_back(other);
+        it->second = k;
+      } else {
+        left.push_back(i);
+      }
     }
+    for (const auto& [name, k] : winner) Take(wanting[k], names[k]);
     std::sort(left.begin(), left.end());
     return left;
   }
+
+  // The index of every DOS name, once all are given.
+  std::unordered_map<std::string, size_t> TakeIndex() { return std::move(taken_); }
 
  private:
   const Age& AgeOf(size_t i) {
@@ -203,14 +207,13 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
       }
     }
 
+  listing->byDos = names.TakeIndex();
   listing->byHost.reserve(ents.size());
   listing->byHostUpper.reserve(ents.size());
-  listing->byDos.reserve(ents.size());
   for (size_t i = 0; i < ents.size(); ++i) {
     listing->byHost.emplace(ents[i].host, i);
     if (!ents[i].hostUpper.empty() && !listing->byHostUpper.emplace(ents[i].hostUpper, i).second)
       listing->hasCaseTwins = true;
-    listing->byDos.emplace(ents[i].dos, i);
   }
   return listing;
 }

@@ -9,13 +9,27 @@
 #     bytes read per file;
 #   - "qx /I" over a random mix of 5 000 and 50 000 /usr files against
 #     "file -b" on the same files.
-# Usage: run.sh <qx binary> [work dir]   (SIZES="2000 4000" narrows the sizes)
+#
+#   bash bench/dos_scale/run.sh [qx binary]   (BUILD=dir, WORK=dir to change;
+#                                              SIZES="2000 4000" narrows the sizes)
+#
+# Without a binary it builds a Release tree in build-bench/. The folders are
+# made once and kept in WORK for later runs (about 200 000 small files).
 set -euo pipefail
-QX=$(readlink -f "${1:?qx binary}")
-WORK=${2:-$(mktemp -d /tmp/qxscale.XXXXXX)}
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD:-$root/build-bench}
+if [ $# -ge 1 ]; then
+  QX=$(readlink -f "$1")
+else
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUEXOR_TESTS=OFF >/dev/null
+  cmake --build "$build" -j"${JOBS:-8}" --target qx >/dev/null
+  QX=$build/qx/qx
+fi
+WORK=${WORK:-$build/bench-dos-scale}
 SIZES=${SIZES:-"2000 4000 8000 16000 100000"}
 mkdir -p "$WORK"
 WORK=$(readlink -f "$WORK")
+# strace counts the system calls (installed here only, not for the tests).
 command -v strace >/dev/null || { apt-get install -y strace >/dev/null 2>&1 || true; }
 command -v file >/dev/null || { echo "file(1) is not installed" >&2; exit 1; }
 
@@ -100,7 +114,8 @@ for n in 5000 50000; do
 import os, sys
 d, listing = sys.argv[1], sys.argv[2]
 for i, f in enumerate(open(listing).read().splitlines()):
-    name = os.path.join(d, "u%06d" % i)
+    ext = os.path.splitext(f)[1][:5]  # the file's own extension, for the name rules
+    name = os.path.join(d, "u%06d%s" % (i, ext))
     try:
         os.link(f, name)  # the same file, no link to follow
     except OSError:
