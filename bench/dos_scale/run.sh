@@ -128,8 +128,13 @@ PY
   qx_in "$mix" 'D:\*.*' /I >/dev/null || true; run_file
   tq=$(best qx_in "$mix" 'D:\*.*' /I)
   tf=$(best run_file)
-  printf '%6d files   qx /I %7.3f s %8.0f files/s   file -b %7.3f s %8.0f files/s   %5.1f x\n' "$count" \
+  bytes=-
+  if command -v strace >/dev/null; then
+    DOSDRIVES="D=$mix" strace -f -e trace=read,pread64 -o "$WORK/reads-usr$n.txt" "$QX" 'D:\*.*' /I >/dev/null </dev/null || true
+    bytes=$(awk -F'= ' '/^[0-9]+ +(read|pread64)\(/ && $NF ~ /^[0-9]+$/ { s += $NF } END { printf "%.0f", s / '"$count"' }' "$WORK/reads-usr$n.txt")
+  fi
+  printf '%6d files   qx /I %7.3f s %8.0f files/s   file -b %7.3f s %8.0f files/s   %5.1f x   qx read %s bytes per file\n' "$count" \
     "$tq" "$(awk -v n="$count" -v t="$tq" 'BEGIN { print n / t }')" \
     "$tf" "$(awk -v n="$count" -v t="$tf" 'BEGIN { print n / t }')" \
-    "$(awk -v a="$tf" -v b="$tq" 'BEGIN { print a / b }')"
+    "$(awk -v a="$tf" -v b="$tq" 'BEGIN { print a / b }')" "$bytes"
 done
