@@ -37,6 +37,8 @@ std::uint8_t ExitCodeFor(std::int16_t result) {
   return low != 0 ? low : static_cast<std::uint8_t>((static_cast<std::uint16_t>(result) >> 8) & 0xFF);
 }
 
+constexpr std::uint8_t kRefusedExitCode = 1;
+
 }  // namespace
 
 void Dispatch() {
@@ -45,6 +47,7 @@ void Dispatch() {
     return;
   }
   LastRunResult = 0;
+  RunRefused = false;
   std::uint8_t code = job.TypeCode;
   if (HasHandler(code)) {
     // The unpacker writes into the current directory or the target.
@@ -57,7 +60,10 @@ void Dispatch() {
   else
     ReportType(job.ArchiveName, 0);
 
-  if (LastRunResult != 0 && !IsExempt(code)) {
+  if (RunRefused) {
+    // Nothing ran: not a bad archive, but the run did not do its job.
+    job.ExitCode = kRefusedExitCode;
+  } else if (LastRunResult != 0 && !IsExempt(code)) {
     job.ExitCode = ExitCodeFor(LastRunResult);
     WriteMessage(MsgRunFailed(LastRunResult));
     MoveToBadArchiveDir();

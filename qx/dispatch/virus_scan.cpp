@@ -5,7 +5,9 @@
 #include "common/strings.h"
 #include "dos/process.h"
 #include "qx/dispatch/handlers/frame.h"
+#include "qx/dispatch/handlers/messages.h"
 #include "qx/job.h"
+#include "qx/launch/interpreted.h"
 #include "qx/launch/launcher.h"
 
 void RunVirusScan() {
@@ -14,7 +16,14 @@ void RunVirusScan() {
   // A scanner batch file (.BAT, .BTM) is started through the swapper, which
   // puts the command interpreter in front of it.
   bool batch = FindText(ShortString(".B"), job.ScannerPath) > 0;
-  RunCommand(job.ScannerPath + " " + target, batch, batch ? 0x0207 : 0);
+  const ShortString line = job.ScannerPath + " " + target;
+  if (LineIsInterpreted(line, batch) && UserTextHasShellChars()) {
+    // Not started: counts as a scanner that cannot start.
+    WriteMessage(MsgShellCharsRefused(NameOf(job.ScannerPath)));
+    MoveToBadArchiveDir();
+    dos::Terminate(252);
+  }
+  RunCommand(line, batch, batch ? 0x0207 : 0);
   if (LastRunResult != 0) MoveToBadArchiveDir();
   dos::Terminate(252);
 }

@@ -8,6 +8,7 @@
 extern std::int16_t LastRunResult;
 
 void RunCommand(const ShortString& line, bool swapAllowed, std::uint16_t swapMethods);
+
 // Types up to 15 characters into the BIOS keyboard buffer for the next child.
 void StuffKeys(const ShortString& keys);
 // Empties the BIOS keyboard buffer.

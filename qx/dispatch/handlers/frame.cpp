@@ -84,6 +84,14 @@ void MoveToBadArchiveDir() {
   MoveFile(job.ArchiveName, destination);
 }
 
+bool RunRefused = false;
+
+bool UserTextHasShellChars() {
+  auto has = [](const ShortString& s) { return s.View().find_first_of("|<>") != std::string_view::npos; };
+  return (options.PasswordGiven && has(job.Password)) || has(job.FileSpecs) || has(job.ArchiveName) ||
+         has(job.UnpackDir);
+}
+
 ShortString ShellForm(const ShortString& toolPath) {
   return ShortString(JoinPath(DirOf(toolPath), BaseOf(toolPath)), 79);
 }

@@ -27,6 +27,14 @@ void LeaveUnpackDir();
 // Moves the current archive to BadArchiveDir (with /B or in mail mode).
 void MoveToBadArchiveDir();
 
+// True when the user's texts on the line (password, file specifications,
+// archive name, target) hold "|", "<" or ">", which the command interpreter
+// and the swapper would carry out as a pipe or a redirection.
+bool UserTextHasShellChars();
+// Set by a handler that refused to run its line for that reason (the
+// dispatcher clears it before every archive).
+extern bool RunRefused;
+
 // ToolPath without its extension: the name that makes RunCommand use the
 // command interpreter, which carries out the line's redirection.
 ShortString ShellForm(const ShortString& toolPath);

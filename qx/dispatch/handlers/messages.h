@@ -21,6 +21,10 @@ inline std::string MsgStoredAs(const ShortString& newName) {
 inline std::string MsgNoFreeBadName(const ShortString& name, const ShortString& dir) {
   return "\r\nNo free name for " + name.Str() + " in " + dir.Str() + ", archive kept\r\n\r\n";
 }
+inline std::string MsgShellCharsRefused(const ShortString& what) {
+  return "\r\n| < > cannot reach the program through the command interpreter: " + what.Str() +
+         " not run.\r\n\r\n";
+}
 inline std::string MsgRunFailed(std::int16_t result) {
   return "Error " + IntToText(result).Str() + " occured!\r\n";
 }

@@ -4,9 +4,11 @@
 #include "qx/driver/config.h"
 #include "qx/dispatch/find_tool.h"
 #include "qx/dispatch/handlers/frame.h"
+#include "qx/dispatch/handlers/messages.h"
 #include "qx/dispatch/handlers/rules.h"
 #include "qx/dispatch/handlers/table.h"
 #include "qx/job.h"
+#include "qx/launch/interpreted.h"
 #include "qx/launch/launcher.h"
 
 namespace {
@@ -109,6 +111,15 @@ void RunHandler(std::uint8_t code) {
   const bool extracting = ComposeRowLine(row) == extractionLine;
   if (special && special->afterRules) special->afterRules();
   const ShortString line = ComposeRowLine(row);
+
+  // A password or name is text, never a pipe or a redirection: a line that
+  // the interpreter or the swapper would read is not run with such text.
+  if (LineIsInterpreted(line, options.SwapAllowed) && UserTextHasShellChars()) {
+    WriteMessage(MsgShellCharsRefused(NameOf(job.ArchiveName)));
+    RunRefused = true;
+    if (enter) LeaveUnpackDir();
+    return;
+  }
 
   if (special && special->beforeRun) special->beforeRun();
   RunCommand(line, options.SwapAllowed, options.SwapMethods);

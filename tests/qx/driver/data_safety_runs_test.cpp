@@ -310,3 +310,35 @@ TEST_F(SafetyRun, UnpackerStoppedByCtrlBreakIsAFailure) {
 }
 
 }  // namespace
+
+namespace {
+
+// A password is text: with /Q the line goes through the command interpreter,
+// where "|", "<" and ">" would make a pipe or a redirection, so the run is
+// refused with a message; started directly, the characters reach the
+// unpacker as typed.
+TEST_F(SafetyRun, PasswordIsTextNeverAPipeOrRedirection) {
+  Tool("arj", "echo \"$*\" >> \"${0%/*}/arj.txt\"\nexit 0\n");
+  Tool("sort", "echo sorted > \"${0%/*}/SORTED\"\ncat >/dev/null\nexit 0\n");
+  Write("in/y.arj", std::string("\x60\xEA", 2) + std::string(38, 'a'));
+  for (const char* password : {"/Gx|sort", "/Gx>out.txt", "/Gx<in.txt"}) {
+    const ProgramResult r = Qx({"D:\\IN\\Y.ARJ", password, "/Q", "/D"});
+    EXPECT_EQ(r.exitCode, 1) << password << r.out;
+    EXPECT_EQ(r.out, "\r\n| < > cannot reach the program through the command interpreter: Y.ARJ not run.\r\n\r\n");
+    EXPECT_FALSE(Exists("tools/arj.txt")) << password;
+    EXPECT_FALSE(Exists("tools/SORTED"));
+    EXPECT_FALSE(Exists("work/out.txt"));
+    EXPECT_TRUE(Exists("in/y.arj"));
+  }
+  // A file specification that would redirect is refused the same way.
+  const ProgramResult spec = Qx({"D:\\IN\\Y.ARJ", "*.TXT>X", "/Q"});
+  EXPECT_EQ(spec.exitCode, 1) << spec.out;
+  EXPECT_FALSE(Exists("tools/arj.txt"));
+  // Started directly, the password arrives unchanged.
+  const ProgramResult direct = Qx({"D:\\IN\\Y.ARJ", "/Gx|sort"});
+  EXPECT_EQ(direct.exitCode, 0) << direct.out;
+  EXPECT_NE(Read("tools/arj.txt").find("-gx|sort"), std::string::npos) << Read("tools/arj.txt");
+  EXPECT_FALSE(Exists("tools/SORTED"));
+}
+
+}  // namespace
