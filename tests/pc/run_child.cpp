@@ -18,6 +18,7 @@ bool Child::Start(const std::string& path, const std::vector<std::string>& args,
   if (pid < 0) return false;
   if (pid == 0) {
     if (ignoreSigint) signal(SIGINT, SIG_IGN);
+    setsid();  // no controlling terminal: the keys are the script on standard input
     dup2(pin[0], 0);
     dup2(pout[1], 1);
     dup2(perr[1], 2);
