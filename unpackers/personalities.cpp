@@ -2,6 +2,7 @@
 
 #include "unpackers/backends/arj_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
+#include "unpackers/backends/lzo_backend.h"
 
 namespace unpack {
 
@@ -12,12 +13,14 @@ std::unique_ptr<Backend> Rar() { return MakeLibarchiveBackend(LibFormat::kRar); 
 std::unique_ptr<Backend> Lha() { return MakeLibarchiveBackend(LibFormat::kLha); }
 std::unique_ptr<Backend> TarOrStream() { return MakeLibarchiveBackend(LibFormat::kTarOrStream); }
 std::unique_ptr<Backend> Arj() { return MakeArjBackend(); }
+std::unique_ptr<Backend> Lzo() { return MakeLzoBackend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
 constexpr ExitCodes kUnzipCodes           = {10,   9,    3,   82, 2,   50,   11,  1};
 constexpr ExitCodes kRarCodes             = {7,    6,    2,   11, 3,   5,    10,  1};
 constexpr ExitCodes kLhaCodes             = {2,    2,    2,   2,  1,   2,    1,   1};
 constexpr ExitCodes kUntgzCodes           = {1,    1,    1,   1,  1,   1,    1,   1};
+constexpr ExitCodes kLzopCodes            = {1,    1,    1,   1,  1,   1,    1,   2};
 constexpr ExitCodes kArjCodes             = {7,    6,    3,   3,  3,   5,    1,   1};
 
 const Personality kPersonalities[] = {
@@ -29,6 +32,7 @@ const Personality kPersonalities[] = {
     {"LHA", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
     {"LHARK", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
     {"ARJ", ParseArjLine, Arj, {"ARJ", {".ARJ"}}, kArjCodes},
+    {"LZOP", ParseLzopLine, Lzo, {"lzop", {".LZO"}}, kLzopCodes},
     {"UNTGZ", ParseUntgzLine, TarOrStream, {"tar or gzip", {".TGZ", ".GZ", ".TAR", ".Z"}}, kUntgzCodes},
 };
 

@@ -59,6 +59,8 @@ const TypeCase kTypes[] = {
      Sample, true, false, PrintGoes::kExtractsHere, Middle},
     {"Arj", "A.ARJ", [](const StandInTree& t) { return t.Tool({"arj", "a", "-r", "-y", "../work/A.ARJ", "a.txt", "sub"}); },
      Sample, true, true, PrintGoes::kToOutput, Middle},
+    {"Lzo", "A.LZO", [](const StandInTree& t) { return t.Tool({"lzop", "-c", "a.txt"}, "src", "work/A.LZO"); },
+     [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, PrintGoes::kToOutput, Middle},
     {"Rar", "A.RAR",
      [](const StandInTree& t) {
        t.Write("work/A.RAR", StoredRar(StandInTree::SampleFiles()));

@@ -27,6 +27,7 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   ASSERT_TRUE(Tool({"gzip", "-c", "a.txt"}, "src", "in/SIX.GZ"));
   ASSERT_TRUE(Tool({"compress", "-c", "sub/b.dat"}, "src", "in/SEVEN.Z"));
   ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "../in/EIGHT.ARJ", "a.txt", "sub"}));
+  ASSERT_TRUE(Tool({"lzop", "-c", "a.txt"}, "src", "in/NINE.LZO"));
 
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -34,7 +35,8 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   for (const char* dir : {"one", "two", "three", "four", "five", "eight"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
   EXPECT_EQ(FilesIn("out/six"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/seven"), (std::map<std::string, std::string>{{"seven", SampleFiles().at("sub/b.dat")}}));
-  EXPECT_EQ(FilesIn("in").size(), 8u);
+  EXPECT_EQ(FilesIn("out/nine"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
+  EXPECT_EQ(FilesIn("in").size(), 9u);
 }
 
 }  // namespace

@@ -25,5 +25,6 @@ bool ParseRarLine(const Words& words, Request& request, std::string& error);    
 bool ParseLhaLine(const Words& words, Request& request, std::string& error);      // LHA, LHARK
 bool ParseUntgzLine(const Words& words, Request& request, std::string& error);    // UNTGZ
 bool ParseArjLine(const Words& words, Request& request, std::string& error);      // ARJ
+bool ParseLzopLine(const Words& words, Request& request, std::string& error);     // LZOP
 
 }  // namespace unpack
