@@ -1,5 +1,6 @@
 #include "unpackers/personalities.h"
 
+#include "unpackers/backends/arc_backend.h"
 #include "unpackers/backends/arj_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
 #include "unpackers/backends/lzo_backend.h"
@@ -14,12 +15,14 @@ std::unique_ptr<Backend> Lha() { return MakeLibarchiveBackend(LibFormat::kLha); 
 std::unique_ptr<Backend> TarOrStream() { return MakeLibarchiveBackend(LibFormat::kTarOrStream); }
 std::unique_ptr<Backend> Arj() { return MakeArjBackend(); }
 std::unique_ptr<Backend> Lzo() { return MakeLzoBackend(); }
+std::unique_ptr<Backend> Arc() { return MakeArcBackend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
 constexpr ExitCodes kUnzipCodes           = {10,   9,    3,   82, 2,   50,   11,  1};
 constexpr ExitCodes kRarCodes             = {7,    6,    2,   11, 3,   5,    10,  1};
 constexpr ExitCodes kLhaCodes             = {2,    2,    2,   2,  1,   2,    1,   1};
 constexpr ExitCodes kUntgzCodes           = {1,    1,    1,   1,  1,   1,    1,   1};
+constexpr ExitCodes kArcCodes             = {1,    1,    1,   1,  1,   1,    1,   1};
 constexpr ExitCodes kLzopCodes            = {1,    1,    1,   1,  1,   1,    1,   2};
 constexpr ExitCodes kArjCodes             = {7,    6,    3,   3,  3,   5,    1,   1};
 
@@ -32,6 +35,9 @@ const Personality kPersonalities[] = {
     {"LHA", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
     {"LHARK", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
     {"ARJ", ParseArjLine, Arj, {"ARJ", {".ARJ"}}, kArjCodes},
+    {"PKUNPAK", ParseArcLine, Arc, {"ARC", {".ARC", ".ARK"}}, kArcCodes},
+    {"ARC", ParseArcLine, Arc, {"ARC", {".ARC", ".ARK"}}, kArcCodes},
+    {"PAK", ParsePakLine, Arc, {"PAK", {".PAK", ".ARC"}}, kArcCodes},
     {"LZOP", ParseLzopLine, Lzo, {"lzop", {".LZO"}}, kLzopCodes},
     {"UNTGZ", ParseUntgzLine, TarOrStream, {"tar or gzip", {".TGZ", ".GZ", ".TAR", ".Z"}}, kUntgzCodes},
 };

@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "tests/unpackers/arc_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 
@@ -61,6 +62,26 @@ const TypeCase kTypes[] = {
      Sample, true, true, PrintGoes::kToOutput, Middle},
     {"Lzo", "A.LZO", [](const StandInTree& t) { return t.Tool({"lzop", "-c", "a.txt"}, "src", "work/A.LZO"); },
      [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, PrintGoes::kToOutput, Middle},
+    {"Arc", "A.ARC", [](const StandInTree& t) { return t.Tool({"arc", "a", "../work/A.ARC", "a.txt", "sub/b.dat"}); },
+     [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, true,
+     PrintGoes::kToOutput, Middle},
+    {"Pak", "A.PAK",
+     [](const StandInTree& t) {
+       t.Write("work/A.PAK", PakArchive({{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}));
+       return true;
+     },
+     [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}, {"pak.inf", ""}}; }, false,
+     true, PrintGoes::kToOutput, Middle},
+    // ARC+: an information record first, then members the host's readers decode.
+    {"ArcPlus", "B.ARC",
+     [](const StandInTree& t) {
+       t.Write("work/B.ARC", BuildArc({{"INFO", 20, "made by hand", ""},
+                                       {"a.txt", 3, Sample()["a.txt"], ""},
+                                       {"b.dat", 2, Sample()["sub/b.dat"], ""}}));
+       return true;
+     },
+     [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, false,
+     PrintGoes::kToOutput, Middle},
     {"Rar", "A.RAR",
      [](const StandInTree& t) {
        t.Write("work/A.RAR", StoredRar(StandInTree::SampleFiles()));

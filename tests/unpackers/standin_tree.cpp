@@ -54,7 +54,7 @@ void StandInTree::SetUp() {
   fs::copy_file(QX_BIN, Host("bin/qx"));
   fs::copy_file(DOSSHELL_BIN, Host("bin/dosshell"));
   fs::copy_file(STANDIN_BIN, Host("lib/quexor/standin"));
-  for (const char* name : {"unzip", "pkunzip", "rar", "unrar", "lha", "lhark", "untgz", "arj", "lzop"})
+  for (const char* name : {"unzip", "pkunzip", "rar", "unrar", "lha", "lhark", "untgz", "arj", "lzop", "pkunpak", "arc", "pak"})
     fs::create_symlink("../standin", Host(std::string("lib/quexor/unpack/") + name));
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "tests/unpackers/arc_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 
@@ -28,6 +29,8 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   ASSERT_TRUE(Tool({"compress", "-c", "sub/b.dat"}, "src", "in/SEVEN.Z"));
   ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "../in/EIGHT.ARJ", "a.txt", "sub"}));
   ASSERT_TRUE(Tool({"lzop", "-c", "a.txt"}, "src", "in/NINE.LZO"));
+  ASSERT_TRUE(Tool({"arc", "a", "../in/TEN.ARC", "a.txt"}));
+  Write("in/ELEVEN.PAK", PakArchive({{"a.txt", SampleFiles().at("a.txt")}}));
 
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -36,7 +39,10 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   EXPECT_EQ(FilesIn("out/six"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/seven"), (std::map<std::string, std::string>{{"seven", SampleFiles().at("sub/b.dat")}}));
   EXPECT_EQ(FilesIn("out/nine"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
-  EXPECT_EQ(FilesIn("in").size(), 9u);
+  EXPECT_EQ(FilesIn("out/ten"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
+  EXPECT_EQ(FilesIn("out/eleven"),
+            (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}, {"pak.inf", ""}}));
+  EXPECT_EQ(FilesIn("in").size(), 11u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <zlib.h>
 
+#include <algorithm>
+
 #include "dos/files.h"
 #include "dos/host_links.h"
 #include "dos/host_tool.h"
@@ -38,14 +40,16 @@ namespace {
 constexpr std::uint32_t kChunk = 1 << 20;
 
 // Reads the file through once: its size and the CRC of every piece.
-bool Verify(std::uint16_t h, std::uint64_t size, const std::vector<Piece>& pieces, Check check) {
+bool Verify(std::uint16_t h, std::uint64_t size, const std::vector<Piece>& pieces, Check check, bool trailer) {
   std::vector<unsigned char> buf(kChunk);
   std::uint64_t at = 0;
   std::size_t piece = 0;
   std::uint32_t crc = 0;
   for (;;) {
     std::uint32_t done = 0;
-    if (dos::ReadFileLarge(h, buf.data(), kChunk, done)) return false;
+    std::uint32_t want = trailer ? static_cast<std::uint32_t>(std::min<std::uint64_t>(kChunk, size - at)) : kChunk;
+    if (want == 0) break;
+    if (dos::ReadFileLarge(h, buf.data(), want, done)) return false;
     if (done == 0) break;
     std::uint32_t used = 0;
     while (used < done) {
@@ -75,22 +79,24 @@ bool Verify(std::uint16_t h, std::uint64_t size, const std::vector<Piece>& piece
 }  // namespace
 
 Status CopyChecked(const std::string& dosFile, std::uint64_t size, const std::vector<Piece>& pieces, Check check,
-                   DataSink& sink) {
+                   DataSink& sink, bool trailerAllowed) {
   if (dos::IsHostLink(dosFile.c_str())) return Status::kDamaged;
   std::uint16_t h;
   if (dos::OpenFile(dosFile.c_str(), dos::kOpenRead | dos::kOpenNoInherit, h)) return Status::kDamaged;
-  bool good = Verify(h, size, pieces, check);
+  bool good = Verify(h, size, pieces, check, trailerAllowed);
   std::uint32_t pos;
   Status s = good ? Status::kOk : Status::kDamaged;
   if (good && dos::SeekFile(h, 0, 0, pos) == 0) {
     std::vector<unsigned char> buf(kChunk);
-    for (;;) {
+    for (std::uint64_t left = size; left;) {
       std::uint32_t done = 0;
-      if (dos::ReadFileLarge(h, buf.data(), kChunk, done)) {
+      std::uint32_t want = static_cast<std::uint32_t>(std::min<std::uint64_t>(kChunk, left));
+      if (dos::ReadFileLarge(h, buf.data(), want, done)) {
         s = Status::kDamaged;
         break;
       }
       if (done == 0) break;
+      left -= done;
       if (!sink.Put(buf.data(), done)) {
         s = Status::kSinkFailed;
         break;

@@ -42,8 +42,10 @@ enum class Check { kCrc32, kCrc16 };
 // piece's CRC are as the archive says: kOk; a missing, short, long or
 // failing file gives kDamaged, a refused write kSinkFailed. Nothing reaches
 // the sink before the whole file passed, so a failed member leaves no bytes.
+// With trailerAllowed, bytes after size are left out (a program that ends
+// its output with a form feed).
 Status CopyChecked(const std::string& dosFile, std::uint64_t size, const std::vector<Piece>& pieces, Check check,
-                   DataSink& sink);
+                   DataSink& sink, bool trailerAllowed = false);
 
 // CRC-16 (polynomial A001h, as ARC files carry it) of data, continuing crc.
 std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t size);

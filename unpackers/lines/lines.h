@@ -26,5 +26,7 @@ bool ParseLhaLine(const Words& words, Request& request, std::string& error);    
 bool ParseUntgzLine(const Words& words, Request& request, std::string& error);    // UNTGZ
 bool ParseArjLine(const Words& words, Request& request, std::string& error);      // ARJ
 bool ParseLzopLine(const Words& words, Request& request, std::string& error);     // LZOP
+bool ParseArcLine(const Words& words, Request& request, std::string& error);      // PKUNPAK, ARC
+bool ParsePakLine(const Words& words, Request& request, std::string& error);      // PAK
 
 }  // namespace unpack

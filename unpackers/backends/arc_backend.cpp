@@ -1,0 +1,138 @@
+#include "unpackers/backends/arc_backend.h"
+
+#include "dos/host_tool.h"
+#include "unpackers/backends/dos_stream.h"
+#include "unpackers/backends/tool_output.h"
+
+namespace unpack {
+
+namespace {
+
+constexpr std::uint8_t kMark = 0x1A;
+// Methods: 1 stored (old, short header), 2 stored, 3 packed, 4 squeezed,
+// 5 to 8 crunched, 9 squashed (all read by the host programs); 10 crushed
+// and 11 distilled (PAK; no Debian reader); 20 to 29 information records,
+// 30 a subdirectory (a nested archive), 31 its end.
+constexpr std::uint8_t kOldStored = 1, kLastReadable = 9, kFirstInfo = 20, kLastInfo = 29, kSubdir = 30,
+                       kSubdirEnd = 31;
+
+std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+std::uint32_t U32(const unsigned char* p) { return U16(p) | static_cast<std::uint32_t>(U16(p + 2)) << 16; }
+
+const char* MethodName(std::uint8_t m) {
+  static const char* const kNames[] = {"",         "Stored",   "Stored",   "Packed",   "Squeezed", "Crunched",
+                                       "Crunched", "Crunched", "Crunched", "Squashed", "Crushed",  "Distill"};
+  if (m < sizeof kNames / sizeof *kNames) return kNames[m];
+  return m == kSubdir ? "Subdir" : "Unknown";
+}
+
+class ArcBackend : public Backend {
+ public:
+  Status Open(const std::string& dosArchive, const std::string& password) override {
+    archive_ = dosArchive;
+    password_ = password;
+    at_ = 0;
+    ended_ = false;
+    if (file_.Open(dosArchive)) return Status::kCannotOpen;
+    size_ = file_.Size();
+    unsigned char b[2];
+    if (file_.ReadAt(0, b, 2) != 2 || b[0] != kMark || (b[1] > kLastReadable + 2 && b[1] < kFirstInfo) ||
+        b[1] > kSubdirEnd) {
+      error_ = "no ARC header";
+      return Status::kNotArchive;
+    }
+    return Status::kOk;
+  }
+
+  Status Next(Member& m) override {
+    for (;;) {
+      if (ended_) return Status::kEnd;
+      unsigned char h[29];
+      if (file_.ReadAt(at_, h, 2) != 2 || h[0] != kMark) return Damaged("broken header");
+      method_ = h[1];
+      if (method_ == 0 || method_ == kSubdirEnd) {  // the end (PAK's extra records may follow)
+        ended_ = true;
+        return Status::kEnd;
+      }
+      std::size_t length = method_ == kOldStored ? 25 : 29;
+      if (file_.ReadAt(at_, h, length) != length) return Damaged("archive ends inside a header");
+      std::uint32_t packed = U32(h + 15);
+      dataAt_ = at_ + length;
+      at_ = dataAt_ + packed;
+      if (at_ > size_) return Damaged("archive ends inside a member");
+      if (method_ >= kFirstInfo && method_ <= kLastInfo) continue;
+      m = Member();
+      for (int i = 2; i < 15 && h[i]; ++i) m.name += static_cast<char>(h[i]);
+      m.packed = packed;
+      m.size = method_ == kOldStored ? packed : U32(h + 25);
+      m.date = U16(h + 19);
+      m.time = U16(h + 21);
+      crc_ = U16(h + 23);
+      m.method = MethodName(method_);
+      m.attr = 0x20;
+      current_ = m;
+      return Status::kOk;
+    }
+  }
+
+  Status Read(DataSink& sink) override {
+    if (current_.size == 0) {
+      error_ = "bad CRC";
+      return crc_ == 0 ? Status::kOk : Status::kDamaged;
+    }
+    if (method_ > kLastReadable) {
+      error_ = std::string(MethodName(method_)) + " data";
+      return Status::kUnsupported;
+    }
+    std::vector<Piece> pieces = {{0, current_.size, crc_}};
+    if (!dir_.Made() && !dir_.Make()) {
+      error_ = "cannot make a temporary directory";
+      return Status::kUnsupported;
+    }
+    bool withArc = !password_.empty();
+    std::string tool = dos::FindHostTool(withArc ? "arc" : "nomarch");
+    if (tool.empty()) {
+      error_ = withArc ? "the host has no arc program" : "the host has no nomarch program";
+      return Status::kUnsupported;
+    }
+    std::vector<dos::ToolArg> args;
+    if (withArc) args = {{"pg" + password_}, {archive_, true}, {current_.name}};
+    else args = {{"-p"}, {"-U"}, {archive_, true}, {current_.name}};
+    std::string out = dir_.Entry("MEMBER.OUT");
+    std::uint16_t term = 0;
+    if (dos::RunHostTool(tool, args, dir_.Name(), out, term)) {
+      error_ = "cannot start " + tool;
+      return Status::kUnsupported;
+    }
+    Status s = CopyChecked(out, current_.size, pieces, Check::kCrc16, sink, withArc);
+    if (s == Status::kDamaged) {
+      error_ = "bad CRC";
+      if (withArc) return Status::kBadPassword;  // ARC does not mark what it enciphered
+    }
+    return s;
+  }
+
+  std::string ErrorText() const override { return error_; }
+
+ private:
+  Status Damaged(const char* why) {
+    error_ = why;
+    ended_ = true;
+    return Status::kDamaged;
+  }
+
+  DosStream file_;
+  PrivateDir dir_;
+  std::string archive_, password_, error_;
+  std::uint64_t at_ = 0, dataAt_ = 0, size_ = 0;
+  std::uint8_t method_ = 0;
+  std::uint16_t crc_ = 0;
+  bool ended_ = false;
+  Member current_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeArcBackend() { return std::make_unique<ArcBackend>(); }
+
+}  // namespace unpack

@@ -1,0 +1,60 @@
+// The ARC family's two lines, told apart by the first word:
+// - the dash form (PKUNPAK, and ARC when named for the ARC type):
+//   pkunpak [-v | -p | -t] [-r | -n] [-g<password>] archive [target\] [specs]
+//   -v lists, -p prints, -t tests, -r replaces existing files, -n extracts
+//   only newer members (and missing files); otherwise existing files are kept;
+// - the letter form (ARC): arc x|e|l|v|p|t [-o] [-g<password>] archive [specs]
+//   x and e extract, l and v list, p prints, t tests, -o replaces.
+// Either way nothing from the archive is ever run.
+#include "unpackers/lines/lines.h"
+
+namespace unpack {
+
+namespace {
+
+bool LetterCommand(const std::string& word, Request& rq) {
+  std::string c = Lower(word);
+  if (c == "x") rq.action = Action::kExtract;
+  else if (c == "e") rq.action = Action::kExtract, rq.withPaths = false;
+  else if (c == "l" || c == "v") rq.action = Action::kList;
+  else if (c == "p") rq.action = Action::kPrint;
+  else if (c == "t") rq.action = Action::kTest;
+  else return false;
+  return true;
+}
+
+}  // namespace
+
+bool ParseArcLine(const Words& words, Request& rq, std::string& error) {
+  std::size_t i = 0;
+  bool letterForm = !words.empty() && LetterCommand(words[0], rq);
+  if (letterForm) i = 1;
+  for (; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.size() > 1 && w[0] == '-') {
+      std::string s = Lower(w);
+      if (s.rfind("-g", 0) == 0 && s.size() > 2) rq.password = w.substr(2);
+      else if (s == "-o" && letterForm) rq.existing = Existing::kReplace;
+      else if (s == "-r" && !letterForm) rq.existing = Existing::kReplace;
+      else if (s == "-n" && !letterForm) rq.existing = Existing::kUpdate;
+      else if (s == "-v" && !letterForm) rq.action = Action::kList;
+      else if (s == "-p" && !letterForm) rq.action = Action::kPrint;
+      else if (s == "-t" && !letterForm) rq.action = Action::kTest;
+      else if (s == "-x" && !letterForm) rq.action = Action::kExtract;
+      else {
+        error = "unknown switch " + w;
+        return false;
+      }
+    } else if (rq.archive.empty()) {
+      rq.archive = w;
+    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
+      rq.target = w;
+    } else {
+      rq.specs.push_back(w);
+    }
+  }
+  if (rq.archive.empty()) error = "no archive named";
+  return !rq.archive.empty();
+}
+
+}  // namespace unpack
