@@ -1,6 +1,7 @@
 #include "unpackers/engine/console.h"
 
 #include "dos/console.h"
+#include "dos/files.h"
 #include "dos/pc/keyboard.h"
 
 namespace unpack {
@@ -18,13 +19,18 @@ void MessagesToError() { g_toError = true; }
 
 bool AskPassword(const std::string& archive, std::string& password) {
   if (!dos::pc::KeyboardIsTerminal() && !dos::pc::KeyWaiting()) return false;
-  Say("Password for " + archive + ": ");
+  // The question must be seen also when the output goes to NUL (QX's /Q).
+  auto show = [](const std::string& text) {
+    if (g_toError || !dos::HandleIsConsole(1)) dos::ConsoleWriteError(text);
+    else dos::ConsoleWrite(text);
+  };
+  show("Password for " + archive + ": ");
   std::string typed;
   for (;;) {
     dos::u16 key = dos::pc::ReadKey();
     char c = static_cast<char>(key & 0xFF);
     if (key == dos::pc::kKeyEsc) {
-      Say("\r\n");
+      show("\r\n");
       return false;
     }
     if (c == '\r' || c == '\n') break;
@@ -34,7 +40,7 @@ bool AskPassword(const std::string& archive, std::string& password) {
       typed += c;
     }
   }
-  Say("\r\n");
+  show("\r\n");
   password = typed;
   return !typed.empty();
 }

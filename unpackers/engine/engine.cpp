@@ -277,9 +277,8 @@ class Run {
         Note(Outcome::kSkipped);
         break;
       case Placed::kDamaged: Checked(Status::kDamaged, m, "  Extracting: "); break;
-      case Placed::kPassword:
-        Checked(rq_.password.empty() ? Status::kNeedPassword : Status::kBadPassword, m, "  Extracting: ");
-        break;
+      case Placed::kNeedPassword: Checked(Status::kNeedPassword, m, "  Extracting: "); break;
+      case Placed::kBadPassword: Checked(Status::kBadPassword, m, "  Extracting: "); break;
       case Placed::kUnsupported: Checked(Status::kUnsupported, m, "  Extracting: "); break;
       case Placed::kWriteFailed:
         Say("  Extracting: " + name + "  cannot write the file\r\n");

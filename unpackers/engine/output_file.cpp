@@ -65,8 +65,8 @@ std::string DirOfPrefix(const std::string& prefix, const SafePath& path) {
 
 Placed FromStatus(Status s) {
   switch (s) {
-    case Status::kNeedPassword:
-    case Status::kBadPassword: return Placed::kPassword;
+    case Status::kNeedPassword: return Placed::kNeedPassword;
+    case Status::kBadPassword: return Placed::kBadPassword;
     case Status::kUnsupported: return Placed::kUnsupported;
     case Status::kSinkFailed: return Placed::kWriteFailed;
     default: return Placed::kDamaged;

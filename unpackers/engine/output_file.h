@@ -18,7 +18,8 @@ enum class Placed {
   kNotNewer,       // update: the existing file is as new or newer
   kUnsafe,         // a link or a non-directory stands in the way
   kDamaged,        // the member failed its check: nothing replaced
-  kPassword,       // the member needs a (right) password: nothing replaced
+  kNeedPassword,   // the member needs a password: nothing replaced
+  kBadPassword,    // the password is wrong: nothing replaced
   kUnsupported,    // the member's method cannot be read
   kWriteFailed,    // the file could not be made or written
 };
