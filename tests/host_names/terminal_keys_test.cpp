@@ -134,6 +134,22 @@ TEST_F(TerminalKeys, QuestionsAreAnsweredOnTheTerminal) {
   EXPECT_EQ(t.Unread(), "a\ny\n");
 }
 
+// Standard input at its end (as </dev/null) does not answer the page pause
+// of a listing on the terminal: the key typed there does.
+TEST_F(TerminalKeys, PagePauseWaitsForTheTerminalWithStandardInputAtItsEnd) {
+  std::vector<vexwriter::Entry> files;
+  for (int i = 0; i < 30; ++i) files.push_back(FileEntry("R" + std::to_string(100 + i) + ".DAT", "r"));
+  Build("P.VEX", files);
+  TerminalRun t;
+  ASSERT_TRUE(t.Start(tree_, {"l", "P"}, ""));
+  close(t.pipeWrite);  // nothing more will come: end of input
+  t.pipeWrite = -1;
+  ASSERT_TRUE(t.WaitFor("<-Press any key to continue->")) << t.output;
+  t.Type(" ");
+  EXPECT_EQ(t.Finish(), 0) << t.output;
+  EXPECT_NE(t.output.find("30 files"), std::string::npos) << t.output;
+}
+
 // DOSKEYS=- takes the keys from standard input even on a terminal.
 TEST_F(TerminalKeys, DoskeysDashReadsStandardInput) {
   Build("S.VEX", {Secret("F.TXT", SampleText(3000), "sesame")});
