@@ -9,6 +9,7 @@
 #include "vex/console.h"
 #include "vex/decoder.h"
 #include "vex/reader.h"
+#include "vex/state.h"
 
 namespace vex {
 
@@ -115,6 +116,13 @@ const std::uint8_t* AnsiSequence(const std::uint8_t* p) {
   return final + 1;
 }
 
+// A line break goes to standard output; when that is not the console, the
+// screen gets it too, so the comment text stays readable there.
+void LineBreak() {
+  Write("\n");
+  if (OutputNotConsole) WriteConsoleDirect("\r\n");
+}
+
 }  // namespace
 
 void DisplayCommentText(const std::uint8_t* p) {
@@ -122,10 +130,10 @@ void DisplayCommentText(const std::uint8_t* p) {
     if (*p == kEsc && p[1] == '[') {
       p = AnsiSequence(p + 2);
     } else if (*p == '\n') {
-      Write("\n");
+      LineBreak();
       p += p[1] == '\r' ? 2 : 1;
     } else if (*p == '\r') {
-      Write("\n");
+      LineBreak();
       ++p;
     } else if (*p == '\t') {
       WriteAtCursor("        ");
@@ -158,7 +166,7 @@ void ShowComment(const char* title, bool mainHeader) {
   if (!text) return;
   Print("\n\n%s\n\n", title);
   DisplayCommentText(text);
-  Write("\n");
+  LineBreak();
   for (int k = 0; k < 5; ++k) {
     if (dos::pc::WaitForKeyFor(500)) {
       ReadKeyNoEcho();

@@ -70,7 +70,7 @@ std::string SgrFor(u8 attribute) {
 
 // What to show on the terminal, collected during one service call.
 struct TerminalEcho {
-  bool enabled = StdoutIsTerminal();
+  bool enabled = ScreenIsTerminal();
   std::string out;
   int attribute = -1;
   void Put(u8 ch, u8 attr) {
@@ -94,9 +94,46 @@ struct TerminalEcho {
   ~TerminalEcho() {
     if (!enabled || out.empty()) return;
     if (attribute >= 0 && attribute != 0x07) out += "\x1b[0m";
-    WriteTerminal(out);
+    WriteScreen(out);
   }
 };
+
+// The terminal shows the 80x25 screen as the 25 rows from where the
+// screen's row 0 is. Until a program places the cursor or clears, text only
+// flows down as on any terminal; the first time it does, the rows below the
+// cursor that the screen needs are made on the terminal (scrolling it if
+// it must), so that every row of the screen is on the terminal from then on
+// and positions land where the screen says.
+bool g_regionShown = false;
+
+void ShowRegion(TerminalEcho& echo) {
+  if (g_regionShown || !echo.enabled) return;
+  g_regionShown = true;
+  u8 row, column;
+  GetCursorRaw(row, column);
+  int below = kScreenRows - 1 - row;
+  if (below <= 0) return;
+  for (int i = 0; i < below; ++i) echo.Control("\x1b" "D");  // index: down, scrolling at the bottom
+  echo.Move(-below, 0);
+}
+
+// Clears the screen's rows on the terminal and nothing else (not the rows
+// above it, not the scroll-back); leaves the terminal cursor at row 0,
+// column 0 of the screen.
+void ClearRegion(TerminalEcho& echo, u8 fromRow) {
+  if (!echo.enabled) return;
+  int termRows, termColumns;
+  ScreenTerminalSize(termRows, termColumns);
+  std::string blank(termColumns < kScreenColumns ? size_t(termColumns) : size_t(kScreenColumns), ' ');
+  echo.Move(-int(fromRow), 0);
+  echo.Control("\r\x1b[0m");
+  for (u8 r = 0; r < kScreenRows; ++r) {
+    echo.Control(blank.c_str());
+    echo.Control("\r");
+    if (r + 1 < kScreenRows) echo.Control("\x1b" "D");
+  }
+  echo.Move(-(kScreenRows - 1), 0);
+}
 
 // One character as teletype writes it. `attribute` < 0 keeps the cell's.
 void Teletype(u8 ch, int attribute, TerminalEcho* echo) {
@@ -126,15 +163,63 @@ void Teletype(u8 ch, int attribute, TerminalEcho* echo) {
       cell[0] = ch;
       if (attribute >= 0) cell[1] = u8(attribute);
       if (echo) echo->Put(ch, cell[1]);
-      // The terminal wraps by itself; its width need not be 80.
+      // The screen wraps after column 79 whatever the terminal's width: the
+      // echo goes to the start of the next row itself (on an 80-column
+      // terminal the CR ends the pending wrap first).
       if (++column == kScreenColumns) {
         column = 0;
         if (row == kScreenRows - 1) ScrollUp();
         else ++row;
+        if (echo) echo->Control("\r\x1b" "D");
       }
     }
   }
   SetCursorRaw(row, column);
+}
+
+// Where the terminal's cursor column is while it shows console output: it
+// wraps at its own width (which need not be 80), after a pending wrap at the
+// last column, and its line feed may return to column 0. The screen's cursor
+// follows the terminal's rows; its column is that one, kept to 0-79.
+int g_followColumn = 0;
+
+void FollowConsoleByte(u8 ch, int width) {
+  u8 row, column;
+  GetCursorRaw(row, column);
+  if ((g_followColumn < kScreenColumns ? g_followColumn : kScreenColumns - 1) != column)
+    g_followColumn = column;  // the cursor was placed meanwhile
+  auto lineFeed = [&row] {
+    if (row == kScreenRows - 1) ScrollUp();
+    else ++row;
+  };
+  switch (ch) {
+    case '\r':
+      g_followColumn = 0;
+      break;
+    case '\n':
+      lineFeed();
+      if (StdoutNewlineReturns()) g_followColumn = 0;
+      else if (g_followColumn >= width) g_followColumn = width - 1;
+      break;
+    case '\b':
+      if (g_followColumn >= width) g_followColumn = width - 1;
+      if (g_followColumn > 0) --g_followColumn;
+      break;
+    case '\t':
+      if (g_followColumn < width) g_followColumn = (g_followColumn / 8 + 1) * 8;
+      if (g_followColumn > width - 1) g_followColumn = width - 1;
+      break;
+    case 0x07:
+      break;  // the terminal rang its bell itself
+    default:
+      if (g_followColumn >= width) {  // the pending wrap
+        lineFeed();
+        g_followColumn = 0;
+      }
+      if (g_followColumn < kScreenColumns) Cell(row, u8(g_followColumn))[0] = ch;
+      ++g_followColumn;
+  }
+  SetCursorRaw(row, u8(g_followColumn < kScreenColumns ? g_followColumn : kScreenColumns - 1));
 }
 
 void Enter() {
@@ -146,6 +231,8 @@ void Enter() {
 }  // namespace
 
 void BuildScreen(MachineState& m) {
+  g_regionShown = false;
+  g_followColumn = 0;
   for (u32 i = 0; i < u32(kScreenRows) * kScreenColumns; ++i) {
     m.memory[Linear(kTextScreenSegment, 0) + i * 2] = ' ';
     m.memory[Linear(kTextScreenSegment, 0) + i * 2 + 1] = kDefaultAttribute;
@@ -170,9 +257,13 @@ void VideoSetMode(u8 mode) {
   Enter();
   WriteByte(kBiosDataSegment, 0x49, mode & 0x7F);
   if (mode & 0x80) return;  // bit 7: keep the screen's contents
+  u8 row, column;
+  GetCursorRaw(row, column);
+  TerminalEcho echo;
+  ShowRegion(echo);
+  ClearRegion(echo, row);
   ClearCells();
   SetCursorRaw(0, 0);
-  if (StdoutIsTerminal()) WriteTerminal("\x1b[0m\x1b[2J\x1b[H");
 }
 
 void VideoSetCursor(u8 page, u8 row, u8 column) {
@@ -181,8 +272,10 @@ void VideoSetCursor(u8 page, u8 row, u8 column) {
   if (column >= kScreenColumns) column = kScreenColumns - 1;
   u8 oldRow, oldColumn;
   GetCursorRaw(oldRow, oldColumn);
-  SetCursorRaw(row, column);
+  if (row == oldRow && column == oldColumn) return;
   TerminalEcho echo;
+  ShowRegion(echo);
+  SetCursorRaw(row, column);
   echo.Move(int(row) - oldRow, int(column) - oldColumn);
 }
 
@@ -214,7 +307,9 @@ void VideoWriteString(u8 page, u8 attribute, u8 row, u8 column, std::string_view
 void ScreenFollowConsole(std::string_view bytes) {
   if (!StdoutIsTerminal()) return;  // redirected output never reaches the screen
   Machine();
-  for (char c : bytes) Teletype(u8(c), -1, nullptr);
+  int rows, width;
+  ScreenTerminalSize(rows, width);
+  for (char c : bytes) FollowConsoleByte(u8(c), width);
 }
 
 std::string DumpScreenText() {
@@ -253,7 +348,7 @@ u8 ScreenAttribute(u8 row, u8 column) {
 }
 
 void Beep(u16 hertz, u16 milliseconds) {
-  if (hertz && milliseconds && StdoutIsTerminal()) WriteTerminal("\a");
+  if (hertz && milliseconds) WriteScreen("\a");
 }
 
 }  // namespace dos::pc

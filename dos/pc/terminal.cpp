@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 #include "dos/fatal_signals.h"
@@ -157,15 +158,51 @@ int ReadInput(int timeoutMs, std::string& out, size_t max) {
   return 1;
 }
 
-void WriteTerminal(std::string_view bytes) {
+namespace {
+void WriteAllTo(int fd, std::string_view bytes) {
   std::fflush(stdout);
   while (!bytes.empty()) {
-    ssize_t n = write(1, bytes.data(), bytes.size());
+    ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
       return;
     }
     bytes.remove_prefix(size_t(n));
+  }
+}
+
+int ScreenFd() {
+  static const int fd = [] {
+    if (StdoutIsTerminal()) return 1;
+    return open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  }();
+  return fd;
+}
+}  // namespace
+
+void WriteTerminal(std::string_view bytes) { WriteAllTo(1, bytes); }
+
+bool ScreenIsTerminal() { return ScreenFd() >= 0; }
+
+bool StdoutNewlineReturns() {
+  static const bool returns = [] {
+    struct termios t;
+    return StdoutIsTerminal() && tcgetattr(1, &t) == 0 && (t.c_oflag & OPOST) && (t.c_oflag & ONLCR);
+  }();
+  return returns;
+}
+
+void WriteScreen(std::string_view bytes) {
+  if (ScreenFd() >= 0) WriteAllTo(ScreenFd(), bytes);
+}
+
+void ScreenTerminalSize(int& rows, int& columns) {
+  rows = 25;
+  columns = 80;
+  struct winsize size{};
+  if (ScreenFd() >= 0 && ioctl(ScreenFd(), TIOCGWINSZ, &size) == 0 && size.ws_row && size.ws_col) {
+    rows = size.ws_row;
+    columns = size.ws_col;
   }
 }
 

@@ -29,6 +29,19 @@ int ReadInput(int timeoutMs, std::string& out, size_t max);
 // Writes to standard output (the terminal) directly.
 void WriteTerminal(std::string_view bytes);
 
+// The terminal the emulated screen is shown on: standard output when that
+// is a terminal, otherwise the controlling terminal of the process (so what
+// goes through the video BIOS reaches the user while standard output is
+// redirected), otherwise none. Decided once.
+bool ScreenIsTerminal();
+// Writes to that terminal (nothing when there is none).
+void WriteScreen(std::string_view bytes);
+// Its size in rows and columns (25 x 80 when it cannot be asked).
+void ScreenTerminalSize(int& rows, int& columns);
+// Whether a line feed written to standard output (a terminal) also returns
+// the cursor to column 0 (the terminal's CR LF output translation).
+bool StdoutNewlineReturns();
+
 // Installs the SIGINT hook of breaks.cpp (first keyboard/screen use).
 void EnsureBreakSignal();
 

@@ -60,6 +60,7 @@ bool LiveDevex::Start(const std::string& tree, const std::vector<std::string>& a
   pid = fork();
   if (pid < 0) return false;
   if (pid == 0) {
+    setsid();  // no controlling terminal to show the screen on
     dup2(in[0], 0);
     dup2(out[1], 1);
     dup2(out[1], 2);

@@ -30,7 +30,9 @@ RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args
   if (pid == 0) {
     // A test killed for taking too long takes devex with it.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
-    setsid();  // no controlling terminal: the keys are the script on standard input
+    // No controlling terminal: the keys are the script on standard input, and
+    // the screen (comments) is not shown on the terminal the tests run from.
+    setsid();
     int in = open(keysFile.c_str(), O_RDONLY);
     int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(in, 0);

@@ -104,8 +104,10 @@ TEST(TerminalTest, ScreenWritesAppearInAnsiColours) {
   PtyChild c;
   ASSERT_TRUE(c.Start({"selftest"}, "ems=0,xms=0"));
   ASSERT_TRUE(c.WaitFor("selftest ok"));
-  // Yellow on blue (1Eh), then white on red (4Fh); mode 3 clears first.
-  EXPECT_NE(c.output.find("\x1b[2J"), std::string::npos);
+  // Yellow on blue (1Eh), then white on red (4Fh); mode 3 clears the
+  // screen's 25 rows first, never the whole terminal.
+  EXPECT_EQ(c.output.find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(c.output.find(std::string(80, ' ') + "\r\x1b" "D"), std::string::npos);
   EXPECT_NE(c.output.find("\x1b[0;93;44mQuexor PC\x1b[0m"), std::string::npos) << c.output;
   EXPECT_NE(c.output.find("\x1b[0;97;41mdemo\x1b[0m"), std::string::npos);
   c.Wait();

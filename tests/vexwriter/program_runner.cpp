@@ -20,6 +20,7 @@ Result Run(const std::string& program, const std::string& dir, const std::vector
   }
   pid_t pid = fork();
   if (pid == 0) {
+    setsid();  // no controlling terminal: a program's screen output stays off the tester's terminal
     int in = open(keysFile.c_str(), O_RDONLY);
     int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || chdir(dir.c_str()) != 0) _exit(126);
