@@ -4,6 +4,7 @@
 #include "unpackers/backends/arj_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
 #include "unpackers/backends/lzo_backend.h"
+#include "unpackers/backends/vex_backend.h"
 
 namespace unpack {
 
@@ -16,6 +17,7 @@ std::unique_ptr<Backend> TarOrStream() { return MakeLibarchiveBackend(LibFormat:
 std::unique_ptr<Backend> Arj() { return MakeArjBackend(); }
 std::unique_ptr<Backend> Lzo() { return MakeLzoBackend(); }
 std::unique_ptr<Backend> Arc() { return MakeArcBackend(); }
+std::unique_ptr<Backend> Vex() { return MakeVexBackend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
 constexpr ExitCodes kUnzipCodes           = {10,   9,    3,   82, 2,   50,   11,  1};
@@ -23,6 +25,7 @@ constexpr ExitCodes kRarCodes             = {7,    6,    2,   11, 3,   5,    10,
 constexpr ExitCodes kLhaCodes             = {2,    2,    2,   2,  1,   2,    1,   1};
 constexpr ExitCodes kUntgzCodes           = {1,    1,    1,   1,  1,   1,    1,   1};
 constexpr ExitCodes kArcCodes             = {1,    1,    1,   1,  1,   1,    1,   1};
+constexpr ExitCodes kVexCodes             = {8,    8,    2,   2,  2,   7,    1,   1};
 constexpr ExitCodes kLzopCodes            = {1,    1,    1,   1,  1,   1,    1,   2};
 constexpr ExitCodes kArjCodes             = {7,    6,    3,   3,  3,   5,    1,   1};
 
@@ -38,6 +41,7 @@ const Personality kPersonalities[] = {
     {"PKUNPAK", ParseArcLine, Arc, {"ARC", {".ARC", ".ARK"}}, kArcCodes},
     {"ARC", ParseArcLine, Arc, {"ARC", {".ARC", ".ARK"}}, kArcCodes},
     {"PAK", ParsePakLine, Arc, {"PAK", {".PAK", ".ARC"}}, kArcCodes},
+    {"VEX", ParseVexLine, Vex, {"VEX", {".VEX"}}, kVexCodes},
     {"LZOP", ParseLzopLine, Lzo, {"lzop", {".LZO"}}, kLzopCodes},
     {"UNTGZ", ParseUntgzLine, TarOrStream, {"tar or gzip", {".TGZ", ".GZ", ".TAR", ".Z"}}, kUntgzCodes},
 };

@@ -82,6 +82,8 @@ const TypeCase kTypes[] = {
      },
      [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, false,
      PrintGoes::kToOutput, Middle},
+    {"Vex", "A.VEX", [](const StandInTree& t) { return t.Tool({VEXWRITE_BIN, "../work/A.VEX", "a.txt", "sub"}); },
+     Sample, true, false, PrintGoes::kToOutput, Middle},
     {"Rar", "A.RAR",
      [](const StandInTree& t) {
        t.Write("work/A.RAR", StoredRar(StandInTree::SampleFiles()));

@@ -53,8 +53,9 @@ void StandInTree::SetUp() {
   for (const char* d : {"bin", "lib/quexor/unpack", "src", "work"}) fs::create_directories(Host(d));
   fs::copy_file(QX_BIN, Host("bin/qx"));
   fs::copy_file(DOSSHELL_BIN, Host("bin/dosshell"));
+  fs::copy_file(DEVEX_BIN, Host("bin/devex"));
   fs::copy_file(STANDIN_BIN, Host("lib/quexor/standin"));
-  for (const char* name : {"unzip", "pkunzip", "rar", "unrar", "lha", "lhark", "untgz", "arj", "lzop", "pkunpak", "arc", "pak"})
+  for (const char* name : {"unzip", "pkunzip", "rar", "unrar", "lha", "lhark", "untgz", "arj", "lzop", "pkunpak", "arc", "pak", "vex"})
     fs::create_symlink("../standin", Host(std::string("lib/quexor/unpack/") + name));
 }
 

@@ -31,18 +31,19 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   ASSERT_TRUE(Tool({"lzop", "-c", "a.txt"}, "src", "in/NINE.LZO"));
   ASSERT_TRUE(Tool({"arc", "a", "../in/TEN.ARC", "a.txt"}));
   Write("in/ELEVEN.PAK", PakArchive({{"a.txt", SampleFiles().at("a.txt")}}));
+  ASSERT_TRUE(Tool({VEXWRITE_BIN, "../in/TWELVE.VEX", "a.txt", "sub"}));
 
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out.find("occured"), std::string::npos) << r.out;
-  for (const char* dir : {"one", "two", "three", "four", "five", "eight"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
+  for (const char* dir : {"one", "two", "three", "four", "five", "eight", "twelve"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
   EXPECT_EQ(FilesIn("out/six"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/seven"), (std::map<std::string, std::string>{{"seven", SampleFiles().at("sub/b.dat")}}));
   EXPECT_EQ(FilesIn("out/nine"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/ten"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/eleven"),
             (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}, {"pak.inf", ""}}));
-  EXPECT_EQ(FilesIn("in").size(), 11u);
+  EXPECT_EQ(FilesIn("in").size(), 12u);
 }
 
 }  // namespace

@@ -28,5 +28,6 @@ bool ParseArjLine(const Words& words, Request& request, std::string& error);    
 bool ParseLzopLine(const Words& words, Request& request, std::string& error);     // LZOP
 bool ParseArcLine(const Words& words, Request& request, std::string& error);      // PKUNPAK, ARC
 bool ParsePakLine(const Words& words, Request& request, std::string& error);      // PAK
+bool ParseVexLine(const Words& words, Request& request, std::string& error);      // VEX
 
 }  // namespace unpack

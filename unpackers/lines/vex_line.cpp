@@ -1,0 +1,55 @@
+// VEX's line: vex command [-switches] archive [specs]. Commands x (with
+// paths), e (flat), l and v (list), t (test), p (print). Switches anywhere
+// after the command: -yo replaces existing files (else they are kept),
+// -p<password> opens encrypted files, -r (subdirectories), -c- (no
+// comments) and -y (no questions; none is asked) change nothing here. An
+// extraction line whose standard output is the printer (QX's /P line ends
+// in " >PRN") prints the members instead.
+#include "dos/process.h"
+#include "unpackers/lines/lines.h"
+
+namespace unpack {
+
+bool ParseVexLine(const Words& words, Request& rq, std::string& error) {
+  if (words.empty()) {
+    error = "no command";
+    return false;
+  }
+  std::string command = Lower(words[0]);
+  if (command == "x") rq.action = Action::kExtract;
+  else if (command == "e") rq.action = Action::kExtract, rq.withPaths = false;
+  else if (command == "l" || command == "v") rq.action = Action::kList;
+  else if (command == "t") rq.action = Action::kTest;
+  else if (command == "p") rq.action = Action::kPrint;
+  else {
+    error = "unknown command " + words[0];
+    return false;
+  }
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const std::string& w = words[i];
+    if (w.size() > 1 && w[0] == '-') {
+      std::string s = Lower(w);
+      if (s == "-yo") rq.existing = Existing::kReplace;
+      else if (s.rfind("-p", 0) == 0 && s.size() > 2) rq.password = w.substr(2);
+      else if (s == "-r" || s == "-c-" || s == "-y" || s == "-p") {
+      } else {
+        error = "unknown switch " + w;
+        return false;
+      }
+    } else if (rq.archive.empty()) {
+      rq.archive = w;
+    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
+      rq.target = w;
+    } else {
+      rq.specs.push_back(w);
+    }
+  }
+  if (rq.archive.empty()) {
+    error = "no archive named";
+    return false;
+  }
+  if (rq.action == Action::kExtract && dos::StandardOutputIsPrinter()) rq.action = Action::kPrint;
+  return true;
+}
+
+}  // namespace unpack
