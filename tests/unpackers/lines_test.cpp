@@ -54,6 +54,45 @@ const LineCase kLines[] = {
     {"UNTGZ.EXE", " -y A.TGZ ", Action::kExtract, true, Existing::kReplace, "", "A.TGZ", "", {}},
     {"UNTGZ", " -l -y A.TGZ  >PRN", Action::kList, true, Existing::kReplace, "", "A.TGZ", "", {">PRN"}},
     {"UNTGZ.EXE", " -t -y A.GZ README", Action::kTest, true, Existing::kReplace, "", "A.GZ", "", {"README"}},
+    // ARJ: Action, Options, Password, archive, specs ("*.*" emptied by QX).
+    {"ARJ.EXE", " x   D:\\IN\\A.ARJ ", Action::kExtract, true, Existing::kKeep, "", "D:\\IN\\A.ARJ", "", {}},
+    {"ARJ.EXE", " e  -jyyco -v -gSecret A.ARJ *.TXT", Action::kExtract, false, Existing::kReplace, "Secret", "A.ARJ", "",
+     {"*.TXT"}},
+    {"ARJ", " x  -u  A.ARJ ", Action::kExtract, true, Existing::kUpdate, "", "A.ARJ", "", {}},
+    {"ARJ", " l   -v  A.ARJ ", Action::kList, true, Existing::kKeep, "", "A.ARJ", "", {}},
+    {"ARJ.EXE", " p   A.ARJ \\*.TXT", Action::kPrint, true, Existing::kKeep, "", "A.ARJ", "", {"\\*.TXT"}},
+    {"ARJ.EXE", " t   A.ARJ ", Action::kTest, true, Existing::kKeep, "", "A.ARJ", "", {}},
+    // PKUNPAK (dash form): Action, Password, archive, specs; ARC.EXE takes it too.
+    {"PKUNPAK.EXE", "  A.ARC *.*", Action::kExtract, true, Existing::kKeep, "", "A.ARC", "", {"*.*"}},
+    {"PKUNPAK.EXE", " -r -gPw A.ARC *.*", Action::kExtract, true, Existing::kReplace, "Pw", "A.ARC", "", {"*.*"}},
+    {"PKUNPAK", " -n  A.ARC *.*", Action::kExtract, true, Existing::kUpdate, "", "A.ARC", "", {"*.*"}},
+    {"PKUNPAK.EXE", " -v  A.ARC *.*", Action::kList, true, Existing::kKeep, "", "A.ARC", "", {"*.*"}},
+    {"PKUNPAK.EXE", " -p  A.ARC *.*", Action::kPrint, true, Existing::kKeep, "", "A.ARC", "", {"*.*"}},
+    {"ARC.EXE", " -t  A.ARC *.*", Action::kTest, true, Existing::kKeep, "", "A.ARC", "", {"*.*"}},
+    {"ARC.EXE", " -r  A.ARC *.*", Action::kExtract, true, Existing::kReplace, "", "A.ARC", "", {"*.*"}},
+    // ARC (letter form): Action, Options, Password, archive, specs.
+    {"ARC.EXE", " x   A.ARC *.*", Action::kExtract, true, Existing::kKeep, "", "A.ARC", "", {"*.*"}},
+    {"ARC.EXE", " e -o -gPw A.ARC *.*", Action::kExtract, false, Existing::kReplace, "Pw", "A.ARC", "", {"*.*"}},
+    {"ARC", " l   A.ARC *.*", Action::kList, true, Existing::kKeep, "", "A.ARC", "", {"*.*"}},
+    {"ARC.EXE", " p   A.ARC *.*", Action::kPrint, true, Existing::kKeep, "", "A.ARC", "", {"*.*"}},
+    // PAK: Action, Options, archive, specs.
+    {"PAK.EXE", " e /i  A.PAK *.*", Action::kExtract, true, Existing::kKeep, "", "A.PAK", "", {"*.*"}},
+    {"PAK.EXE", " e /wa A.PAK *.*", Action::kExtract, false, Existing::kReplace, "", "A.PAK", "", {"*.*"}},
+    {"PAK.EXE", " e /i /wo A.PAK *.*", Action::kExtract, true, Existing::kUpdate, "", "A.PAK", "", {"*.*"}},
+    {"PAK", " v  A.PAK *.*", Action::kList, false, Existing::kKeep, "", "A.PAK", "", {"*.*"}},
+    {"PAK.EXE", " t  A.PAK *.*", Action::kTest, false, Existing::kKeep, "", "A.PAK", "", {"*.*"}},
+    {"PAK.EXE", " p  A.PAK *.*", Action::kPrint, false, Existing::kKeep, "", "A.PAK", "", {"*.*"}},
+    // LZOP: Action, Options, archive; always under the stored name alone.
+    {"LZOP.EXE", " -d -v A.LZO", Action::kExtract, false, Existing::kKeep, "", "A.LZO", "", {}},
+    {"LZOP.EXE", " -d -f A.LZO", Action::kExtract, false, Existing::kReplace, "", "A.LZO", "", {}},
+    {"LZOP", " -l -q A.LZO", Action::kList, false, Existing::kKeep, "", "A.LZO", "", {}},
+    {"LZOP.EXE", " -t -v A.LZO", Action::kTest, false, Existing::kKeep, "", "A.LZO", "", {}},
+    // VEX: Action, Options, Password, archive, specs.
+    {"VEX.EXE", " x -r -c- -y  A.VEX ", Action::kExtract, true, Existing::kKeep, "", "A.VEX", "", {}},
+    {"VEX.EXE", " e -r -yo -pSecret A.VEX *.TXT", Action::kExtract, false, Existing::kReplace, "Secret", "A.VEX", "",
+     {"*.TXT"}},
+    {"VEX", " l -r -c- -y  A.VEX *.TXT", Action::kList, true, Existing::kKeep, "", "A.VEX", "", {"*.TXT"}},
+    {"VEX.EXE", " t -r -c- -y  A.VEX ", Action::kTest, true, Existing::kKeep, "", "A.VEX", "", {}},
 };
 
 TEST(Lines, EachHandlerLineReadsAsItsRequest) {
@@ -80,7 +119,9 @@ TEST(Lines, LinesAProgramDoesNotTakeAreRefused) {
     const char* tail;
   } kBad[] = {{"UNZIP", " -k A.ZIP"}, {"UNZIP", " -o"},        {"PKUNZIP", " -z A.ZIP"}, {"RAR", " a A.RAR x"},
               {"RAR", " x -zz A.RAR"}, {"LHA", " a A.LZH x"}, {"LHA", " e -q9 A.LZH"}, {"UNTGZ", " -k A.TGZ"},
-              {"UNTGZ", ""}};
+              {"UNTGZ", ""}, {"ARJ", " a A.ARJ x"}, {"ARJ", " x -z A.ARJ"}, {"PKUNPAK", " -z A.ARC"},
+              {"ARC", " r A.ARC"}, {"ARC", " a A.ARC X"}, {"PAK", " a A.PAK X"}, {"PAK", " e /q A.PAK"},
+              {"LZOP", " A.LZO"}, {"LZOP", " -d A.LZO B.LZO"}, {"VEX", " a A.VEX X"}, {"VEX", " x -zz A.VEX"}};
   for (const auto& c : kBad) {
     SCOPED_TRACE(std::string(c.program) + c.tail);
     const unpack::Personality* p = unpack::FindPersonality(c.program);

@@ -41,6 +41,10 @@ class ArjBackend : public Backend {
   Status Read(DataSink& sink) override {
     if (!current_) return Status::kDamaged;
     if (current_->garbled && password_.empty()) return Status::kNeedPassword;
+    if (current_->incomplete) {
+      error_ = "the rest is in a volume that is missing";
+      return Status::kDamaged;
+    }
     if (!ran_) Decode();
     if (!decoded_) return Status::kUnsupported;
     Status s = CopyChecked(dir_.Entry(current_->header.name), current_->header.size, current_->pieces,

@@ -122,6 +122,7 @@ bool WalkVolume(DosStream& f, std::uint64_t at, bool mainSaysVolume, ArjArchive&
       m.header.size += piece.size;
       m.header.packed += packed;
       m.pieces.push_back(piece);
+      m.incomplete = flags & kVolume;
     } else {
       ArjMember m;
       m.header.name = name;
@@ -140,6 +141,7 @@ bool WalkVolume(DosStream& f, std::uint64_t at, bool mainSaysVolume, ArjArchive&
       m.header.encrypted = m.garbled;
       m.header.method = MethodName(b[5]);
       m.pieces.push_back(piece);
+      m.incomplete = flags & kVolume;
       out.members.push_back(m);
     }
     if (flags & kVolume) goesOn = true;

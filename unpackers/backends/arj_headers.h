@@ -17,6 +17,7 @@ struct ArjMember {
   Member header;
   std::vector<Piece> pieces;
   bool garbled = false;
+  bool incomplete = false;  // its last piece says it goes on, and no volume followed
 };
 
 struct ArjArchive {

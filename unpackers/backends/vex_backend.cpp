@@ -75,6 +75,10 @@ class VexBackend : public Backend {
   Status Read(DataSink& sink) override {
     if (!current_) return Status::kDamaged;
     if (current_->header.encrypted && password_.empty()) return Status::kNeedPassword;
+    if (current_->incomplete) {
+      error_ = "the rest is in a volume that is missing";
+      return Status::kDamaged;
+    }
     if (!ran_) Decode();
     if (!decoded_) return Status::kUnsupported;
     SafePath path = MakeSafePath(current_->header.name, false);

@@ -135,6 +135,7 @@ bool ReadVexArchive(const std::string& dosArchive, VexArchive& out, bool& cannot
         m.header.packed += h.dataSize;
         m.crc = ~U32(b + 23);
         m.lastVolume = n;
+        m.incomplete = flags & kGoesOn;
       } else {
         VexMember m;
         m.header.name = name;
@@ -148,6 +149,7 @@ bool ReadVexArchive(const std::string& dosArchive, VexArchive& out, bool& cannot
         m.header.method = b[27] == 0 ? "Stored" : b[27] == 1 ? "LZ" : "Unknown";
         m.crc = ~U32(b + 23);
         m.firstVolume = m.lastVolume = n;
+        m.incomplete = flags & kGoesOn;
         out.members.push_back(m);
       }
       goesOn = flags & kGoesOn;

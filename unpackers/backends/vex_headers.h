@@ -15,6 +15,7 @@ struct VexMember {
   Member header;
   std::uint32_t crc = 0;  // CRC-32 of the whole file, in the usual (complemented) form
   unsigned firstVolume = 0, lastVolume = 0;
+  bool incomplete = false;  // its last part says it goes on, and no volume followed
 };
 
 struct VexArchive {

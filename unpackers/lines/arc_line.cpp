@@ -29,6 +29,12 @@ bool ParseArcLine(const Words& words, Request& rq, std::string& error) {
   std::size_t i = 0;
   bool letterForm = !words.empty() && LetterCommand(words[0], rq);
   if (letterForm) i = 1;
+  // ARC's other commands (add, move, update, freshen, delete, run, convert)
+  // are refused rather than taken for an archive name.
+  if (!letterForm && !words.empty() && words[0].size() == 1 && std::string("amufdrcAMUFDRC").find(words[0]) != std::string::npos) {
+    error = "unknown command " + words[0];
+    return false;
+  }
   for (; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 1 && w[0] == '-') {

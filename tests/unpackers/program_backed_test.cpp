@@ -1,0 +1,165 @@
+// The personalities that decode through a program (ARJ through the host's
+// arj, ARC and PAK through nomarch and arc, VEX through our DEVEX) and LZO:
+// volumes followed with no terminal, passwords right and wrong, a member
+// that fails its check beside an existing file, data no reader decodes, and
+// the ARC dash line's switches never reaching the host's arc as commands.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/unpackers/arc_fixture.h"
+#include "tests/unpackers/standin_tree.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+// Bytes that do not shrink, so that a small volume size gives several volumes.
+std::string Noise(std::size_t n) {
+  std::string s(n, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : s) {
+    x = x * 1103515245u + 12345u;
+    c = static_cast<char>(x >> 24);
+  }
+  return s;
+}
+
+class ProgramBacked : public StandInTree {
+ protected:
+  void SetUp() override {
+    StandInTree::SetUp();
+    WriteSample();
+    Write("src/big.bin", Noise(150000));
+  }
+  Files WithBig() const {
+    Files f = SampleFiles();
+    f["big.bin"] = Read("src/big.bin");
+    return f;
+  }
+};
+
+TEST_F(ProgramBacked, ArjVolumesAreFollowedWithNoTerminal) {
+  ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "-v40k", "../work/A.ARJ", "big.bin", "a.txt", "sub"}));
+  ASSERT_TRUE(Exists("work/A.A03"));
+  RunResult r = Qx({"A.ARJ", "D:\\OUT\\"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(FilesIn("out"), WithBig());
+  RunResult list = Qx({"A.ARJ", "/V"});
+  EXPECT_EQ(list.exitCode, 0) << list.out;
+  EXPECT_NE(list.out.find("150000"), std::string::npos) << list.out;
+
+  // A volume gone: what lies in it is not written, and the run fails.
+  fs::remove(Host("work/A.A02"));
+  fs::remove_all(Host("out"));
+  RunResult missing = Qx({"A.ARJ", "D:\\OUT\\", "/D"});
+  EXPECT_NE(missing.exitCode, 0) << missing.out;
+  EXPECT_TRUE(Exists("work/A.ARJ"));
+  EXPECT_FALSE(Exists("out/big.bin")) << missing.out;
+}
+
+TEST_F(ProgramBacked, PasswordsRightWrongAndMissingKeepExistingFiles) {
+  ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "-gSecret", "../work/A.ARJ", "a.txt", "sub"}));
+  ASSERT_TRUE(Tool({"arc", "agSecret", "../work/A.ARC", "a.txt"}));
+  Write("src/pw.txt", "Secret\n");
+  ASSERT_TRUE(Tool({VEXWRITE_BIN, "-P", "pw.txt", "../work/A.VEX", "a.txt", "sub"}));
+  const struct {
+    const char* archive;
+    Files members;
+  } kCases[] = {{"A.ARJ", SampleFiles()}, {"A.ARC", {{"a.txt", SampleFiles().at("a.txt")}}}, {"A.VEX", SampleFiles()}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(Host("out"));
+    Write("out/a.txt", "mine");
+    RunResult wrong = Qx({c.archive, "D:\\OUT\\", "/R", "/Gwrong"});
+    EXPECT_NE(wrong.exitCode, 0) << wrong.out;
+    EXPECT_NE(wrong.out.find("wrong password"), std::string::npos) << wrong.out;
+    EXPECT_EQ(Read("out/a.txt"), "mine");
+    RunResult right = Qx({c.archive, "D:\\OUT\\", "/R", "/GSecret"});
+    EXPECT_EQ(right.exitCode, 0) << right.out;
+    EXPECT_EQ(FilesIn("out"), c.members);
+  }
+  // ARJ and VEX mark what they encrypted: without /G nothing is tried.
+  for (const char* archive : {"A.ARJ", "A.VEX"}) {
+    fs::remove_all(Host("out"));
+    RunResult none = Qx({archive, "D:\\OUT\\"});
+    EXPECT_NE(none.exitCode, 0) << none.out;
+    EXPECT_NE(none.out.find("needs a password"), std::string::npos) << none.out;
+    EXPECT_TRUE(FilesIn("out").empty());
+  }
+}
+
+TEST_F(ProgramBacked, VexVolumesWithAnEncryptedFile) {
+  Write("src/pw.txt", "Secret\n");
+  ASSERT_TRUE(Tool({VEXWRITE_BIN, "-v", "40000", "../work/A.VEX", "big.bin", "-P", "pw.txt", "a.txt", "sub"}));
+  ASSERT_TRUE(Exists("work/A.V02"));
+  RunResult r = Qx({"A.VEX", "D:\\OUT\\", "/GSecret"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(FilesIn("out"), WithBig());
+
+  fs::remove(Host("work/A.V01"));
+  fs::remove_all(Host("out"));
+  RunResult missing = Qx({"A.VEX", "D:\\OUT\\", "/GSecret"});
+  EXPECT_NE(missing.exitCode, 0) << missing.out;
+  EXPECT_FALSE(Exists("out/big.bin")) << missing.out;
+}
+
+TEST_F(ProgramBacked, ADamagedMemberLeavesTheExistingFile) {
+  ASSERT_TRUE(Tool({"arj", "a", "-y", "-m0", "../work/A.ARJ", "big.bin", "a.txt"}));
+  ASSERT_TRUE(Tool({"arc", "a", "../work/A.ARC", "big.bin", "a.txt"}));
+  ASSERT_TRUE(Tool({"lzop", "-c", "big.bin"}, "src", "work/A.LZO"));
+  ASSERT_TRUE(Tool({VEXWRITE_BIN, "-0", "../work/A.VEX", "big.bin", "a.txt"}));
+  for (const char* archive : {"A.ARJ", "A.ARC", "A.LZO", "A.VEX"}) {
+    SCOPED_TRACE(archive);
+    std::string bytes = Read(std::string("work/") + archive);
+    bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5A);  // inside big.bin's data
+    Write(std::string("work/") + archive, bytes);
+    fs::remove_all(Host("out"));
+    Write("out/big.bin", "mine");
+    RunResult r = Qx({archive, "D:\\OUT\\", "/R"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_EQ(Read("out/big.bin"), "mine");
+    EXPECT_NE(r.out.find("damaged"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(ProgramBacked, LzoMembersAndTheNameOfAStreamWithoutOne) {
+  ASSERT_TRUE(Tool({"lzop", "-c", "a.txt", "sub/b.dat"}, "src", "work/TWO.LZO"));
+  RunResult two = Qx({"TWO.LZO", "D:\\OUT\\"});
+  EXPECT_EQ(two.exitCode, 0) << two.out;
+  EXPECT_EQ(FilesIn("out"), (Files{{"a.txt", SampleFiles().at("a.txt")}, {"b.dat", SampleFiles().at("sub/b.dat")}}));
+
+  ASSERT_TRUE(Tool({"sh", "-c", "lzop -c < a.txt"}, "src", "work/NONAME.LZO"));
+  RunResult none = Qx({"NONAME.LZO", "D:\\NEXT\\"});
+  EXPECT_EQ(none.exitCode, 0) << none.out;
+  EXPECT_EQ(FilesIn("next"), (Files{{"noname", SampleFiles().at("a.txt")}}));
+}
+
+TEST_F(ProgramBacked, PakDataNoReaderDecodesFailsThatMemberOnly) {
+  std::vector<ArcRecord> records = {{"pak.inf", 10, "", std::string("\x14\x15\x13", 3)},
+                                    {"a.txt", 2, SampleFiles().at("a.txt"), ""},
+                                    {"crushed.txt", 10, "not really crushed", ""}};
+  Write("work/A.PAK", BuildArc(records));
+  RunResult r = Qx({"A.PAK", "D:\\OUT\\"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("unsupported method"), std::string::npos) << r.out;
+  EXPECT_EQ(Read("out/a.txt"), SampleFiles().at("a.txt"));
+  EXPECT_FALSE(Exists("out/crushed.txt"));
+}
+
+// The dash form's -r means "replace" to every program QX may run for ARC,
+// also to ARC.EXE (whose letter form has "r" for running a member).
+TEST_F(ProgramBacked, ArcDashLineThroughArcExeReplaces) {
+  Write("src/run.bat", "echo ran > ran.txt\r\n");
+  ASSERT_TRUE(Tool({"arc", "a", "../work/A.ARC", "a.txt", "run.bat"}));
+  Write("bin/QX.CFG", "ARCU1=ARC.EXE\r\n");
+  Write("out/a.txt", "old");
+  RunResult r = Qx({"A.ARC", "D:\\OUT\\", "/R"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(Read("out/a.txt"), SampleFiles().at("a.txt"));
+  EXPECT_FALSE(Exists("out/ran.txt"));
+  EXPECT_FALSE(Exists("work/ran.txt"));
+}
+
+}  // namespace
