@@ -52,11 +52,40 @@ bool StandardStreamsInUtf8() {
   return utf8;
 }
 
+namespace {
+constexpr std::size_t kHeldBytes = 16384;
+bool g_holding = false;
+std::string& Held() {
+  static auto* held = new std::string;
+  return *held;
+}
+}  // namespace
+
+void HoldConsoleOutput(bool hold) {
+  FlushConsoleOutput();
+  g_holding = hold && !HandleIsConsole(1);
+}
+
+void FlushConsoleOutput() {
+  if (Held().empty()) return;
+  std::string bytes;
+  bytes.swap(Held());
+  WriteThrough(1, bytes);
+}
+
 void ConsoleWrite(std::string_view bytes) {
   pc::CheckBreak();  // console output is a Ctrl-C check point, as in DOS
-  WriteThrough(1, bytes);
+  if (g_holding) {
+    Held().append(bytes);
+    if (Held().size() >= kHeldBytes) FlushConsoleOutput();
+  } else {
+    WriteThrough(1, bytes);
+  }
   pc::ScreenFollowConsole(bytes);  // the BIOS cursor follows the terminal
 }
-void ConsoleWriteError(std::string_view bytes) { WriteThrough(2, bytes); }
+void ConsoleWriteError(std::string_view bytes) {
+  FlushConsoleOutput();
+  WriteThrough(2, bytes);
+}
 
 }  // namespace dos

@@ -13,4 +13,12 @@ void ConsoleWrite(std::string_view bytes);
 // Writes to handle 2.
 void ConsoleWriteError(std::string_view bytes);
 
+// A program that writes many lines and runs nothing meanwhile (QX under /I)
+// may have console output held and written in blocks when standard output
+// is not the terminal: the same bytes in far fewer host calls. Held bytes
+// are written before anything else goes to handles 0-2, before a child
+// starts, and when the program ends.
+void HoldConsoleOutput(bool hold);
+void FlushConsoleOutput();
+
 }  // namespace dos

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dos/console.h"
+
 namespace dos {
 
 namespace {
@@ -152,6 +154,7 @@ u16 DosErrorFromErrno(int err) {
 }
 
 u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord) {
+  FlushConsoleOutput();  // what the parent wrote comes before the child's output
   termWord = 0;
   // Everything the child needs is built here, before the fork.
   std::vector<std::string> envStrings;

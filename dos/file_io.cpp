@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "dos/console.h"
 #include "dos/console_render.h"
 #include "dos/devices.h"
 #include "dos/dostime.h"
@@ -115,6 +116,7 @@ u16 ReadFileAt(u16 handle, u32 offset, void* buf, u32 count, u32& done) {
 
 u16 WriteFileLarge(u16 handle, const void* buf, u32 count, u32& done) {
   done = 0;
+  if (handle <= 2) FlushConsoleOutput();  // held console output goes first
   HandleEntry* e = HandleAt(handle);
   if (!e) return kInvalidHandle;
   if (e->access == 0 && e->device == DeviceKind::kNone) return kAccessDenied;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <exception>
 
+#include "dos/console.h"
 #include "dos/cp437.h"
 #include "dos/devices.h"
 #include "dos/drive_table.h"
@@ -120,12 +121,15 @@ void RunExitActions() {
 // gets the end of its input and is waited for (every handle that may hold
 // its pipe is closed first).
 void FinishAtExit() {
+  FlushConsoleOutput();
   RunExitActions();
+  HoldConsoleOutput(false);
   CloseAllHandles();
   ClosePrinter();
 }
 
 [[noreturn]] void OnRunTimeError() {
+  FlushConsoleOutput();
   RunExitActions();
   std::abort();
 }

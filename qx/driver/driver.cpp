@@ -5,6 +5,7 @@
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
+#include "dos/console.h"
 #include "dos/find.h"
 #include "dos/process.h"
 #include "qx/driver/config.h"
@@ -125,6 +126,8 @@ void RunQx() {
 
   options.IdentifyOnly = HasSwitch(startup.UpperTail, 'I');
   if (!options.IdentifyOnly) LoadConfig();
+  // Under /I nothing else runs: the reports may leave in blocks.
+  if (options.IdentifyOnly) dos::HoldConsoleOutput(true);
 
   while (err == dos::kOk) {
     ProcessArchive(found.name);
