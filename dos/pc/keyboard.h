@@ -10,7 +10,7 @@
 //   - KeyWaiting() never reads standard input; it sees keys already in the
 //     ring (typed, stuffed, or the ESC a Ctrl-C handler put there). On a
 //     terminal it first takes what the user has typed so far.
-//   - ReadKey() / WaitForKey() take one byte from standard input when the
+//   - ReadKey() / WaitForKey() take one byte from the script when the
 //     ring is empty. At the end of the script they answer ESC (011Bh), so a
 //     program waiting for an answer cancels instead of hanging.
 //   - A byte 03h in a script is Ctrl-C: it runs the INT 23h action.
