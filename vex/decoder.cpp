@@ -108,6 +108,10 @@ inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
   }
 }
 
+// The routines of the symbol loop are always inlined, so that the cursor
+// stays in registers.
+#define VEX_HOT inline __attribute__((always_inline))
+
 constexpr std::uint32_t kOvercopy = 32;
 constexpr std::uint32_t kCopyMargin = kChunkReserve + kOvercopy;
 
@@ -115,14 +119,12 @@ constexpr std::uint32_t kCopyMargin = kChunkReserve + kOvercopy;
 // significant byte first), so that 64 bits at any byte can be had with one
 // load. Remade whenever FileInput is filled or refilled; the spare bytes
 // behind keep a load near the end in bounds.
-std::uint8_t Stream[kBitWords * 4 + 16];
+std::uint32_t StreamWords[kBitWords + 4];
+const std::uint8_t* const Stream = reinterpret_cast<const std::uint8_t*>(StreamWords);
 std::uint32_t StreamGeneration = 0xFFFFFFFFu;
 
 void MakeStream() {
-  for (int i = 0; i <= kBitWords; ++i) {
-    const std::uint32_t w = __builtin_bswap32(FileInput.Words[i]);
-    std::memcpy(Stream + 4 * i, &w, 4);
-  }
+  for (int i = 0; i <= kBitWords; ++i) StreamWords[i] = __builtin_bswap32(FileInput.Words[i]);
   StreamGeneration = FileInput.Generation;
 }
 
@@ -165,7 +167,7 @@ struct LzCursor {
   std::uint32_t recent[4];  // RecentDistances
   std::uint32_t newest;     // NewestIndex
 
-  void LoadRing() {
+  VEX_HOT void LoadRing() {
     std::memcpy(recent, RecentDistances, sizeof recent);
     newest = NewestIndex;
     ring = Ring;
@@ -177,7 +179,7 @@ struct LzCursor {
     overcopy = ExtendedMode();
     farFrom = overcopy ? RingSize - kOvercopy : RingSize;
   }
-  void SaveRing() const {
+  VEX_HOT void SaveRing() const {
     std::memcpy(RecentDistances, recent, sizeof recent);
     NewestIndex = newest;
     DictPos = pos;
@@ -185,7 +187,7 @@ struct LzCursor {
     Produced = produced;
   }
   // Takes the bit position from FileInput.
-  void LoadBits() {
+  VEX_HOT void LoadBits() {
     if (StreamGeneration != FileInput.Generation) MakeStream();
     overrun = FileInput.Overrun;
     const std::uint32_t bitIndex = FileInput.WordPos * 32 + FileInput.BitPos;
@@ -195,37 +197,37 @@ struct LzCursor {
     Refill();
     Skip(bitIndex & 7);
   }
-  std::uint32_t BitIndex() const { return static_cast<std::uint32_t>(next - Stream) * 8 - avail; }
-  void SaveBits() const {
+  VEX_HOT std::uint32_t BitIndex() const { return static_cast<std::uint32_t>(next - Stream) * 8 - avail; }
+  VEX_HOT void SaveBits() const {
     const std::uint32_t bitIndex = BitIndex();
     FileInput.WordPos = bitIndex >> 5;
     FileInput.BitPos = bitIndex & 31;
     FileInput.Recompute();
   }
-  void Load() {
+  VEX_HOT void Load() {
     LoadRing();
     LoadBits();
   }
-  void Save() const {
+  VEX_HOT void Save() const {
     SaveRing();
     SaveBits();
   }
 
-  std::uint32_t PageFillNow() const { return produced + pageBase; }
+  VEX_HOT std::uint32_t PageFillNow() const { return produced + pageBase; }
 
   // Brings buf to at least 56 bits, whole bytes at a time.
-  void Refill() {
+  VEX_HOT void Refill() {
     buf |= LoadBigEndian64(next) >> avail;
     next += (63 - avail) >> 3;
     avail |= 56;
   }
   // The next n bits (1 to 32), first bit most significant.
-  std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(buf >> (64 - n)); }
-  void Skip(std::uint32_t n) {
+  VEX_HOT std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(buf >> (64 - n)); }
+  VEX_HOT void Skip(std::uint32_t n) {
     buf <<= n;
     avail -= n;
   }
-  std::uint32_t Read(int n) {
+  VEX_HOT std::uint32_t Read(int n) {
     if (n == 0) return 0;
     std::uint32_t v = Peek(n);
     Skip(static_cast<std::uint32_t>(n));
@@ -233,27 +235,14 @@ struct LzCursor {
   }
 
   // A literal: one byte into the ring.
-  void PutByte(std::uint32_t b) {
+  VEX_HOT void PutByte(std::uint32_t b) {
     ring[pos] = static_cast<std::uint8_t>(b);
     pos = (pos + 1) & mask;
     ++produced;
   }
-  // Two literals (the first in the low byte).
-  void PutPair(std::uint32_t pair) {
-    if (pos + 2 <= size) {
-      const std::uint16_t v = static_cast<std::uint16_t>(pair);
-      std::memcpy(ring + pos, &v, 2);
-      pos = (pos + 2) & mask;
-      produced += 2;
-    } else {
-      PutByte(pair & 0xFF);
-      PutByte(pair >> 8);
-    }
-  }
-
   // Copies length bytes from distance back; source and destination may
   // overlap (distance < length repeats the last distance bytes).
-  void CopyMatch(std::uint32_t distance, std::uint32_t length) {
+  VEX_HOT void CopyMatch(std::uint32_t distance, std::uint32_t length) {
     if (distance >= farFrom) {
       SaveRing();
       FarCopy(distance, length);
@@ -310,7 +299,7 @@ struct ExactBits {
 
 // 256-259: one of the four recent distances moves to the newest place; the
 // newer ones move back by one.
-inline std::uint32_t ReuseDistance(LzCursor& c, std::uint32_t k) {
+VEX_HOT std::uint32_t ReuseDistance(LzCursor& c, std::uint32_t k) {
   std::uint32_t* recent = c.recent;
   const std::uint32_t newest = c.newest;
   std::uint32_t dist = recent[(newest - k) & 3];
@@ -322,49 +311,25 @@ inline std::uint32_t ReuseDistance(LzCursor& c, std::uint32_t k) {
 // 260-282: d = 0 or 1 is the distance value itself, else 2^(d-1) plus d-1
 // extra bits. The value stored is one less than the copy distance.
 template <typename Bits>
-inline std::uint32_t NewDistance(LzCursor& c, Bits& in, std::uint32_t d) {
+VEX_HOT std::uint32_t NewDistance(LzCursor& c, Bits& in, std::uint32_t d) {
   std::uint32_t dist = d <= 1 ? d : (1u << (d - 1)) + in.Read(static_cast<int>(d - 1));
   c.newest = (c.newest + 1) & 3;
   c.recent[c.newest] = dist;
   return dist;
 }
 
-// Decode tables, one lookup per symbol. Length table entries: the length
-// symbol in the low 16 bits, its code length above. Main table entries are
-// indexed by the next kWideBits bits: the symbol (bits 0-8), its code length
-// (bits 16-20) and, when the symbol is a literal whose code leaves room for
-// a second literal's whole code in the index, that literal (bits 24-31)
-// with bit 9 set and the two codes' lengths together in bits 10-15.
-constexpr int kWideBits = 13;
-constexpr std::uint32_t kHasPair = 1u << 9;
-std::uint32_t MainWide[1u << kWideBits];
+// Decode tables, one lookup per symbol: each entry with the bits its symbol
+// takes, the symbol in the low 16 bits and the code length above.
+std::uint32_t MainFast[kTableEntries];
 std::uint32_t LengthFast[kTableEntries];
 
-void MakeFastTables() {
-  for (int i = 0; i < kTableEntries; ++i)
-    LengthFast[i] = LengthCode.Entries[i] | std::uint32_t{LengthCode.Lengths[LengthCode.Entries[i]]} << 16;
-  constexpr int extra = kWideBits - kTableBits;
-  for (std::uint32_t i = 0; i < (1u << kWideBits); ++i) {
-    const std::uint32_t s = MainCode.Entries[i >> extra];
-    const std::uint32_t n = MainCode.Lengths[s];
-    std::uint32_t e = s | n << 16;
-    // Only a complete code has every entry given by the bits of its code
-    // alone; an entry of another table is read as the exact lookup would.
-    if (MainCode.Complete && s <= 255 && n >= 1 && n <= kTableBits) {
-      // The bits after the first code, as the start of an 11-bit index.
-      const std::uint32_t rest = (i << n) & ((1u << kWideBits) - 1);
-      const std::uint32_t s2 = MainCode.Entries[rest >> extra];
-      const std::uint32_t n2 = MainCode.Lengths[s2];
-      if (s2 <= 255 && n2 >= 1 && n + n2 <= static_cast<std::uint32_t>(kWideBits))
-        e |= kHasPair | (n + n2) << 10 | s2 << 24;
-    }
-    MainWide[i] = e;
-  }
+void MakeFastTable(const CodeTable& t, std::uint32_t* fast) {
+  for (int i = 0; i < kTableEntries; ++i) fast[i] = t.Entries[i] | std::uint32_t{t.Lengths[t.Entries[i]]} << 16;
 }
 
 // One symbol: a literal, or a match with its distance and length.
 template <typename Bits>
-inline void DecodeSymbol(LzCursor& c, Bits& in, std::uint32_t s) {
+VEX_HOT void DecodeSymbol(LzCursor& c, Bits& in, std::uint32_t s) {
   if (s <= 255) {
     c.PutByte(s);
     return;
@@ -382,6 +347,95 @@ inline void DecodeSymbol(LzCursor& c, Bits& in, std::uint32_t s) {
   std::uint32_t lengthEntry = LengthFast[in.Peek(kTableBits)];
   in.Skip(lengthEntry >> 16);
   c.CopyMatch(dist + 1, (lengthEntry & 0xFFFF) + base);
+}
+
+// The symbol loop proper: symbols until stop bytes are produced, the block
+// ends or the bits reach kFastEnd. It calls nothing, so that its state stays
+// in registers: literals and matches that the 16-byte copy serves are done
+// here, any other match by CopyMatch between two runs of the loop.
+void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
+  std::uint8_t* const ring = c.ring;
+  const std::uint32_t mask = c.mask;
+  const std::uint32_t simpleEnd = c.overcopy ? c.size - kCopyMargin : 0;  // both ends below: 16-byte copy
+  const std::uint32_t farFrom = c.farFrom;
+  const std::uint8_t* const fastEnd = Stream + kFastEnd / 8;
+  const std::uint8_t* next = c.next;
+  std::uint64_t buf = c.buf;
+  std::uint32_t avail = c.avail;
+  std::uint32_t pos = c.pos;
+  std::uint32_t produced = c.produced;
+  std::uint32_t left = symbolsLeft;
+  std::uint32_t pendingDistance = 0, pendingLength = 0;
+  // Bits before `next` minus avail is the bit index; at most 7 bits of the
+  // byte before next can be outside buf, so next < fastEnd keeps the index
+  // below kFastEnd... up to 64 bits short of it.
+  while (produced < stop && left != 0 && next < fastEnd) {
+    buf |= LoadBigEndian64(next) >> avail;
+    next += (63 - avail) >> 3;
+    avail |= 56;
+    const std::uint32_t entry = MainFast[buf >> (64 - kTableBits)];
+    const std::uint32_t n = entry >> 16;
+    buf <<= n;
+    avail -= n;
+    --left;
+    const std::uint32_t s = entry & 0xFFFF;
+    if (s <= 255) {
+      ring[pos] = static_cast<std::uint8_t>(s);
+      pos = (pos + 1) & mask;
+      ++produced;
+      continue;
+    }
+    std::uint32_t dist;
+    std::uint32_t base;
+    if (s <= 259) {
+      const std::uint32_t k = s - 256;
+      dist = c.recent[(c.newest - k) & 3];
+      for (std::uint32_t j = k; j >= 1; --j) c.recent[(c.newest - j) & 3] = c.recent[(c.newest - j + 1) & 3];
+      c.recent[c.newest] = dist;
+      base = 2 + (k >> 1);  // 2 for 256 and 257, 3 for 258 and 259
+    } else {
+      const std::uint32_t d = s - 260;
+      if (d <= 1) {
+        dist = d;
+      } else {
+        const std::uint32_t extra = d - 1;
+        dist = (1u << extra) + static_cast<std::uint32_t>(buf >> (64 - extra));
+        buf <<= extra;
+        avail -= extra;
+      }
+      c.newest = (c.newest + 1) & 3;
+      c.recent[c.newest] = dist;
+      base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
+    }
+    const std::uint32_t lengthEntry = LengthFast[buf >> (64 - kTableBits)];
+    const std::uint32_t ln = lengthEntry >> 16;
+    buf <<= ln;
+    avail -= ln;
+    const std::uint32_t distance = dist + 1;
+    const std::uint32_t length = (lengthEntry & 0xFFFF) + base;
+    const std::uint32_t src = (pos - distance) & mask;
+    if (distance >= 16 && distance < farFrom && src < simpleEnd && pos < simpleEnd) {
+      // Sixteen bytes at a time, at least 32 (see CopyMatch).
+      std::uint8_t* d = ring + pos;
+      const std::uint8_t* from = ring + src;
+      std::memcpy(d, from, 16);
+      std::memcpy(d + 16, from + 16, 16);
+      for (std::uint32_t k = 32; k < length; k += 16) std::memcpy(d + k, from + k, 16);
+      pos = (pos + length) & mask;
+      produced += length;
+      continue;
+    }
+    pendingDistance = distance;
+    pendingLength = length;
+    break;
+  }
+  c.next = next;
+  c.buf = buf;
+  c.avail = avail;
+  c.pos = pos;
+  c.produced = produced;
+  symbolsLeft = static_cast<std::uint16_t>(left);
+  if (pendingLength) c.CopyMatch(pendingDistance, pendingLength);
 }
 
 // Decodes symbols until Limit bytes have been produced (the last match may
@@ -402,7 +456,8 @@ void DecodeSymbols() {
         c.produced = limit;  // invalid table: the chunk ends here
         break;
       }
-      MakeFastTables();
+      MakeFastTable(MainCode, MainFast);
+      MakeFastTable(LengthCode, LengthFast);
       continue;
     }
     if (c.PageFillNow() >= kPageSize) {
@@ -413,20 +468,8 @@ void DecodeSymbols() {
     // Symbols up to the chunk's limit or the page's end, whichever is first.
     const std::uint32_t pageEnd = c.produced + (kPageSize - c.PageFillNow());
     const std::uint32_t stop = pageEnd < limit ? pageEnd : limit;
-    while (c.produced < stop && symbolsLeft != 0 && c.BitIndex() < kFastEnd) {
-      c.Refill();
-      const std::uint32_t entry = MainWide[c.Peek(kWideBits)];
-      if ((entry & kHasPair) && symbolsLeft >= 2) {
-        c.Skip((entry >> 10) & 63);
-        c.PutPair((entry & 0xFF) | ((entry >> 16) & 0xFF00));
-        symbolsLeft -= 2;
-        continue;
-      }
-      c.Skip((entry >> 16) & 31);
-      --symbolsLeft;
-      DecodeSymbol(c, c, entry & 0x1FF);
-    }
-    if (c.produced < stop && symbolsLeft != 0 && c.BitIndex() >= kFastEnd) {
+    FastSymbols(c, stop, symbolsLeft);
+    if (c.produced < stop && symbolsLeft != 0 && c.next >= Stream + kFastEnd / 8) {
       // Near word 4094: one symbol with FileInput's own reader, which
       // refills where the format says.
       c.SaveBits();

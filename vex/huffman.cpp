@@ -43,15 +43,55 @@ void SortLengths(std::uint8_t* length, std::uint16_t* symbol, int left, int righ
   }
 }
 
+namespace {
+
+// SortLengths step for step on entries that hold the length above bit 9 and
+// the symbol below (one move per exchange instead of two).
+void SortPacked(std::uint16_t* entry, int left, int right) {
+  auto length = [entry](int k) { return entry[k] >> 9; };
+  for (;;) {
+    int i = left;
+    int j = right;
+    const int pivot = length(right);
+    do {
+      while (length(i) > pivot) ++i;
+      while (length(j) < pivot) --j;
+      if (i <= j) {
+        std::swap(entry[i], entry[j]);
+        ++i;
+        --j;
+      }
+    } while (i < j);
+    if (left < j) {
+      if (left < j - 1) {
+        SortPacked(entry, left, j);
+      } else if (length(left) < length(j)) {
+        std::swap(entry[left], entry[j]);
+      }
+    }
+    if (i >= right) return;
+    if (i < right - 1) {
+      left = i;  // continue with the right part
+      continue;
+    }
+    if (length(i) < length(right)) std::swap(entry[i], entry[right]);
+    return;
+  }
+}
+
+}  // namespace
+
 bool MakeTable(int bits, int count, std::uint8_t* lengths, std::uint16_t* table, bool* complete) {
   if (complete) *complete = false;
-  std::uint8_t sorted[kMainSymbols + 1];
+  std::uint8_t sorted[kMainSymbols + 2];
   std::uint16_t symbols[kMainSymbols + 1];
+  std::uint16_t packed[kMainSymbols + 1];
+  for (int k = 0; k <= count; ++k) packed[k] = static_cast<std::uint16_t>(lengths[k] << 9 | k);
+  if (count != 0) SortPacked(packed, 0, count);
   for (int k = 0; k <= count; ++k) {
-    sorted[k] = lengths[k];
-    symbols[k] = static_cast<std::uint16_t>(k);
+    sorted[k] = static_cast<std::uint8_t>(packed[k] >> 9);
+    symbols[k] = packed[k] & 0x1FF;
   }
-  if (count != 0) SortLengths(sorted, symbols, 0, count);
   sorted[count + 1] = 0;
   int used = 0;
   while (used <= count && sorted[used] != 0) ++used;

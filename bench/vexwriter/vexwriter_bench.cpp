@@ -1,5 +1,5 @@
 // Speed of the VEX writer's compressor, with the packed size as a counter.
-// The ratio against gzip on real files: compare_gzip.sh.
+// Levels against gzip, xz and bzip2 on real files: run.sh.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -30,9 +30,8 @@ vexwriter::Bytes Random(std::size_t size) {
   return b;
 }
 
-void Compress(benchmark::State& state, const vexwriter::Bytes& data, int parameter) {
-  vexwriter::CompressOptions options;
-  options.dictionaryParameter = parameter;
+void Compress(benchmark::State& state, const vexwriter::Bytes& data, int level) {
+  vexwriter::CompressOptions options = vexwriter::LevelOptions(level);
   std::size_t packed = 0;
   for (auto _ : state) {
     vexwriter::Bytes out = vexwriter::Compress(data, 0, options);
@@ -43,15 +42,16 @@ void Compress(benchmark::State& state, const vexwriter::Bytes& data, int paramet
   state.counters["packed%"] = 100.0 * static_cast<double>(packed) / static_cast<double>(data.size());
 }
 
+// Argument: the level (1 MB dictionary).
 void BM_CompressProse(benchmark::State& state) {
-  static const vexwriter::Bytes data = ProseLike(1 << 20);
+  static const vexwriter::Bytes data = ProseLike(4 << 20);
   Compress(state, data, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_CompressProse)->Arg(5)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CompressProse)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 
 void BM_CompressRandom(benchmark::State& state) {
   static const vexwriter::Bytes data = Random(1 << 20);
-  Compress(state, data, 10);
+  Compress(state, data, vexwriter::kDefaultLevel);
 }
 BENCHMARK(BM_CompressRandom)->Unit(benchmark::kMillisecond);
 

@@ -1,0 +1,106 @@
+#!/bin/bash
+# The VEX writer and DEVEX's decoder against gzip, xz, bzip2 and libdeflate,
+# in one run, on real text from /usr:
+#
+#   1. vexwrite at every level against gzip -6, xz -6 and bzip2 -9 on
+#      documentation and Perl modules (TEXT) and on C headers (HEADERS):
+#      best wall time, user time, peak memory, size in % of the input;
+#   2. devex t of both together (MIX, 1 MB dictionary, default level) against
+#      gzip -dc and libdeflate-gunzip -c of the same data: best wall time of
+#      several runs, user time, peak memory and the speed ratios;
+#   3. with BIG=1, a streaming run of the default level over 1 GiB: peak memory.
+#
+#   bash bench/vexwriter/run.sh      (BUILD=dir, WORK=dir, SIZE=bytes per corpus, RUNS=n)
+#
+# The corpora are made once and kept in WORK (sorted file lists, text files only).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${BUILD:-$root/build-bench}
+work=${WORK:-$build/bench-vexwriter}
+size=${SIZE:-16777216}
+runs=${RUNS:-5}
+
+command -v libdeflate-gunzip >/dev/null || apt-get install -y -qq libdeflate-tools >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUEXOR_BENCH=ON -DQUEXOR_TESTS=OFF >/dev/null
+cmake --build "$build" -j8 --target devex vexwrite >/dev/null 2>&1
+devex=$build/vex/devex
+vexwrite=$build/tools/vexwriter/vexwrite
+mkdir -p "$work"
+cd "$work"
+
+# corpus NAME BYTES "DIRS" [NAME-PATTERN...]: the text files under DIRS
+# (with one of the name patterns) in name order, cut to BYTES.
+corpus() {
+  local name=$1 bytes=$2 dirs=$3 pattern=()
+  shift 3
+  [ "$(stat -c %s "$name" 2>/dev/null || echo 0)" -eq "$bytes" ] && return
+  for p in "$@"; do pattern+=(${pattern:+-o} -name "$p"); done
+  # shellcheck disable=SC2086
+  find $dirs -type f -size -2M ${pattern:+\(} "${pattern[@]}" ${pattern:+\)} -print0 2>/dev/null |
+    LC_ALL=C sort -z | xargs -0 grep -IlZ '' 2>/dev/null | xargs -0 cat 2>/dev/null | head -c "$bytes" >"$name" || true
+}
+corpus DOCS.TXT $((size * 5 / 8)) /usr/share/doc
+corpus PERL.TXT $((size * 3 / 8)) "/usr/share/perl /usr/lib/x86_64-linux-gnu/perl" '*.pm' '*.pl' '*.pod'
+cat DOCS.TXT PERL.TXT >TEXT.TXT
+corpus HEADERS.H "$size" /usr/include '*.h'
+cat TEXT.TXT HEADERS.H >MIX.TXT
+
+# measure COMMAND...: best wall time of $runs runs (one run when the first
+# takes over 5 s), with its user time and peak memory, in wall user peak.
+measure() {
+  local best="" line n=$runs
+  for ((i = 0; i < n; i++)); do
+    line=$(/usr/bin/time -f "%e %U %M" "$@" 2>&1 >/dev/null </dev/null | tail -1)
+    if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then best=$line; fi
+    awk -v a="${line%% *}" 'BEGIN{exit !(a>5)}' && n=1
+  done
+  echo "$best"
+}
+
+row() {  # row LABEL SIZE INPUT-SIZE WALL USER PEAK
+  awk -v l="$1" -v s="$2" -v i="$3" -v w="$4" -v u="$5" -v p="$6" \
+    'BEGIN { printf "  %-14s %6.2f s %7.2f s user %7.1f MB peak %6.2f %%\n", l, w, u, p / 1024, 100 * s / i }'
+}
+
+for input in TEXT.TXT HEADERS.H; do
+  bytes=$(stat -c %s "$input")
+  echo "$input: $bytes bytes (time, user time, peak memory, size of the input)"
+  for level in 1 2 3 4 5 6 7 8 9; do
+    rm -f OUT.VEX
+    read -r wall user peak <<<"$(measure "$vexwrite" -$level -t 20000101000000 OUT.VEX "$input")"
+    row "vexwrite -$level" "$(stat -c %s OUT.VEX)" "$bytes" "$wall" "$user" "$peak"
+  done
+  for tool in "gzip -6" "xz -6" "bzip2 -9"; do
+    read -r wall user peak <<<"$(measure sh -c "$tool -c $input >OUT.CMP")"
+    row "$tool" "$(stat -c %s OUT.CMP)" "$bytes" "$wall" "$user" "$peak"
+  done
+  echo
+done
+
+bytes=$(stat -c %s MIX.TXT)
+rm -f MIX.VEX MIX.TXT.gz
+"$vexwrite" -t 20000101000000 MIX.VEX MIX.TXT
+gzip -6 -k MIX.TXT
+"$devex" t MIX.VEX </dev/null | grep -aq "CRC OK" || { echo "devex did not test the archive"; exit 1; }
+echo "MIX.TXT: $bytes bytes; MIX.VEX (default level, 1 MB dictionary) $(stat -c %s MIX.VEX) bytes;" \
+  "MIX.TXT.gz $(stat -c %s MIX.TXT.gz) bytes"
+runs=$((runs * 3))
+read -r dw du dp <<<"$(measure "$devex" t MIX.VEX)"
+read -r gw gu gp <<<"$(measure sh -c 'gzip -dc MIX.TXT.gz >/dev/null')"
+read -r lw lu lp <<<"$(measure sh -c 'libdeflate-gunzip -c MIX.TXT.gz >/dev/null')"
+printf '  %-28s %6.3f s %6.3f s user %7.1f MB peak\n' "devex t MIX.VEX" "$dw" "$du" "$(awk -v p="$dp" 'BEGIN{print p/1024}')"
+printf '  %-28s %6.3f s %6.3f s user %7.1f MB peak\n' "gzip -dc" "$gw" "$gu" "$(awk -v p="$gp" 'BEGIN{print p/1024}')"
+printf '  %-28s %6.3f s %6.3f s user %7.1f MB peak\n' "libdeflate-gunzip -c" "$lw" "$lu" "$(awk -v p="$lp" 'BEGIN{print p/1024}')"
+awk -v d="$dw" -v g="$gw" -v l="$lw" 'BEGIN {
+  printf "  speed, wall: gzip -dc / devex t = %.2f, libdeflate-gunzip / devex t = %.2f\n", g / d, l / d }'
+
+if [ "${BIG:-0}" = 1 ]; then
+  echo
+  [ "$(stat -c %s BIG.TXT 2>/dev/null || echo 0)" -eq 1073741824 ] ||
+    { while :; do cat MIX.TXT; done | head -c 1073741824 >BIG.TXT; } || true
+  rm -f BIG.VEX
+  read -r wall user peak <<<"$(RUNS=1 runs=1 measure "$vexwrite" BIG.VEX BIG.TXT)"
+  printf '  vexwrite (default level) of 1 GiB: %.1f s, %.1f s user, %.1f MB peak, %s bytes\n' \
+    "$wall" "$user" "$(awk -v p="$peak" 'BEGIN{print p/1024}')" "$(stat -c %s BIG.VEX)"
+  rm -f BIG.VEX
+fi
