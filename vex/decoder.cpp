@@ -366,9 +366,8 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
   std::uint32_t produced = c.produced;
   std::uint32_t left = symbolsLeft;
   std::uint32_t pendingDistance = 0, pendingLength = 0;
-  // Bits before `next` minus avail is the bit index; at most 7 bits of the
-  // byte before next can be outside buf, so next < fastEnd keeps the index
-  // below kFastEnd... up to 64 bits short of it.
+  // The bit index is the bits before `next` less avail, so next < fastEnd
+  // keeps it below kFastEnd.
   while (produced < stop && left != 0 && next < fastEnd) {
     buf |= LoadBigEndian64(next) >> avail;
     next += (63 - avail) >> 3;

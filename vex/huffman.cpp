@@ -81,8 +81,7 @@ void SortPacked(std::uint16_t* entry, int left, int right) {
 
 }  // namespace
 
-bool MakeTable(int bits, int count, std::uint8_t* lengths, std::uint16_t* table, bool* complete) {
-  if (complete) *complete = false;
+bool MakeTable(int bits, int count, std::uint8_t* lengths, std::uint16_t* table) {
   std::uint8_t sorted[kMainSymbols + 2];
   std::uint16_t symbols[kMainSymbols + 1];
   std::uint16_t packed[kMainSymbols + 1];
@@ -109,7 +108,6 @@ bool MakeTable(int bits, int count, std::uint8_t* lengths, std::uint16_t* table,
     for (std::uint32_t e = 0; e < w; ++e) table[pos + e] = symbols[k];
     pos += w;
   }
-  if (complete) *complete = pos == full;
   return true;
 }
 
@@ -118,7 +116,6 @@ bool ReadTable(BitReader& in, CodeTable& t, int maxSymbol) {
   std::uint16_t* table = t.Entries;
   std::memset(lengths, 0, maxSymbol);
   std::memset(table, 0, sizeof t.Entries);
-  t.Complete = false;
   int count = static_cast<int>(in.Read(9));
   if (count > maxSymbol) count = maxSymbol;
   int lowBase = static_cast<int>(in.Read(4));
@@ -142,7 +139,7 @@ bool ReadTable(BitReader& in, CodeTable& t, int maxSymbol) {
     for (int k = 1; k <= count; ++k) lengths[k] = static_cast<std::uint8_t>((lengths[k - 1] + lengths[k]) % top);
   for (int k = 0; k <= count; ++k)
     if (lengths[k] != 0) lengths[k] = static_cast<std::uint8_t>(lengths[k] + lowBase);
-  return MakeTable(kTableBits, count, lengths, table, &t.Complete);
+  return MakeTable(kTableBits, count, lengths, table);
 }
 
 }  // namespace vex

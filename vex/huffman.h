@@ -23,13 +23,11 @@ constexpr int kLengthSymbols = 256;
 struct CodeTable {
   std::uint8_t Lengths[kMainSymbols + 1];
   std::uint16_t Entries[kTableEntries];
-  bool Complete = false;  // every entry was filled by the code (no stale entries)
 };
 
 // Builds the direct lookup table for symbols 0..count. False when the code
 // is over-full or a length is wider than the table (invalid table).
-// complete, when given, tells whether the code filled every entry.
-bool MakeTable(int bits, int count, std::uint8_t* lengths, std::uint16_t* table, bool* complete = nullptr);
+bool MakeTable(int bits, int count, std::uint8_t* lengths, std::uint16_t* table);
 // The descending quicksort on lengths that moves the symbols with them.
 void SortLengths(std::uint8_t* length, std::uint16_t* symbol, int left, int right);
 // Reads one table from the stream; false when it is not valid.

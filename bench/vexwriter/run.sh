@@ -84,15 +84,33 @@ gzip -6 -k MIX.TXT
 "$devex" t MIX.VEX </dev/null | grep -aq "CRC OK" || { echo "devex did not test the archive"; exit 1; }
 echo "MIX.TXT: $bytes bytes; MIX.VEX (default level, 1 MB dictionary) $(stat -c %s MIX.VEX) bytes;" \
   "MIX.TXT.gz $(stat -c %s MIX.TXT.gz) bytes"
-runs=$((runs * 3))
-read -r dw du dp <<<"$(measure "$devex" t MIX.VEX)"
-read -r gw gu gp <<<"$(measure sh -c 'gzip -dc MIX.TXT.gz >/dev/null')"
-read -r lw lu lp <<<"$(measure sh -c 'libdeflate-gunzip -c MIX.TXT.gz >/dev/null')"
-printf '  %-28s %6.3f s %6.3f s user %7.1f MB peak\n' "devex t MIX.VEX" "$dw" "$du" "$(awk -v p="$dp" 'BEGIN{print p/1024}')"
-printf '  %-28s %6.3f s %6.3f s user %7.1f MB peak\n' "gzip -dc" "$gw" "$gu" "$(awk -v p="$gp" 'BEGIN{print p/1024}')"
-printf '  %-28s %6.3f s %6.3f s user %7.1f MB peak\n' "libdeflate-gunzip -c" "$lw" "$lu" "$(awk -v p="$lp" 'BEGIN{print p/1024}')"
-awk -v d="$dw" -v g="$gw" -v l="$lw" 'BEGIN {
-  printf "  speed, wall: gzip -dc / devex t = %.2f, libdeflate-gunzip / devex t = %.2f\n", g / d, l / d }'
+# fastest COMMAND...: the best wall time in seconds of $runs * 4 runs, with
+# a clock finer than /usr/bin/time's hundredths (the runs are short).
+fastest() {
+  local best=999999999 start stop
+  for ((i = 0; i < runs * 4; i++)); do
+    start=$(date +%s%N)
+    "$@" >/dev/null 2>&1 </dev/null
+    stop=$(date +%s%N)
+    ((stop - start < best)) && best=$((stop - start))
+  done
+  awk -v n="$best" 'BEGIN { printf "%.4f", n / 1e9 }'
+}
+decoder() {  # decoder LABEL COMMAND...: best wall, user time and peak memory
+  local label=$1 wall user peak
+  shift
+  wall=$(fastest "$@")
+  read -r _ user peak <<<"$(measure "$@")"
+  printf '  %-24s %7.1f ms %6.2f s user %7.1f MB peak\n' "$label" "$(awk -v w="$wall" 'BEGIN{print w*1000}')" \
+    "$user" "$(awk -v p="$peak" 'BEGIN{print p/1024}')"
+  echo "$wall" >"WALL.$label"
+}
+decoder "devex t" "$devex" t MIX.VEX
+decoder "gzip -dc" sh -c 'gzip -dc MIX.TXT.gz >/dev/null'
+decoder "libdeflate-gunzip -c" sh -c 'libdeflate-gunzip -c MIX.TXT.gz >/dev/null'
+awk -v d="$(cat "WALL.devex t")" -v g="$(cat "WALL.gzip -dc")" -v l="$(cat "WALL.libdeflate-gunzip -c")" 'BEGIN {
+  printf "  speed, wall: gzip -dc / devex t = %.2f, libdeflate-gunzip -c / devex t = %.2f\n", g / d, l / d }'
+rm -f WALL.*
 
 if [ "${BIG:-0}" = 1 ]; then
   echo
