@@ -38,8 +38,11 @@ class ArjBackend : public Backend {
     return Status::kEnd;
   }
 
+  void AllowPasswordQuestions(PasswordQuestion ask) override { ask_ = ask; }
+
   Status Read(DataSink& sink) override {
     if (!current_) return Status::kDamaged;
+    if (!ran_) AskForPassword();
     if (current_->garbled && password_.empty()) return Status::kNeedPassword;
     if (current_->incomplete) {
       error_ = "the rest is in a volume that is missing";
@@ -59,6 +62,18 @@ class ArjBackend : public Backend {
   std::string ErrorText() const override { return error_; }
 
  private:
+  // Without a password on the line, the user is asked once (on a terminal
+  // only) before the data is decoded, when any member is encrypted.
+  void AskForPassword() {
+    if (!ask_ || !password_.empty()) return;
+    for (const ArjMember& m : archive_.members)
+      if (m.garbled) {
+        std::string answer;
+        if (ask_(dosArchive_, answer)) password_ = answer;
+        return;
+      }
+  }
+
   // Runs the host's arj once over the whole archive: every member with its
   // path into the private directory. -y answers every question (the next
   // volume included), its standard input is the null device, so it never
@@ -107,6 +122,7 @@ class ArjBackend : public Backend {
   const ArjMember* current_ = nullptr;
   std::string dosArchive_, password_, error_;
   PrivateDir dir_;
+  PasswordQuestion ask_ = nullptr;
   bool ran_ = false, decoded_ = false;
 };
 

@@ -72,8 +72,11 @@ class VexBackend : public Backend {
     return Status::kEnd;
   }
 
+  void AllowPasswordQuestions(PasswordQuestion ask) override { ask_ = ask; }
+
   Status Read(DataSink& sink) override {
     if (!current_) return Status::kDamaged;
+    if (!ran_) AskForPassword();
     if (current_->header.encrypted && password_.empty()) return Status::kNeedPassword;
     if (current_->incomplete) {
       error_ = "the rest is in a volume that is missing";
@@ -97,6 +100,18 @@ class VexBackend : public Backend {
   std::string ErrorText() const override { return error_; }
 
  private:
+  // Without a password on the line, the user is asked once (on a terminal
+  // only) before the data is decoded, when any member is encrypted.
+  void AskForPassword() {
+    if (!ask_ || !password_.empty()) return;
+    for (const VexMember& m : archive_.members)
+      if (m.header.encrypted) {
+        std::string answer;
+        if (ask_(dosArchive_, answer)) password_ = answer;
+        return;
+      }
+  }
+
   // The keys DEVEX will ask for, in the order it meets the files: the
   // password at the first encrypted file, "Always" (use it) at the second,
   // "Always" at the first change of volume. Without a password a stand-in
@@ -167,6 +182,7 @@ class VexBackend : public Backend {
   const VexMember* current_ = nullptr;
   std::string dosArchive_, password_, error_;
   PrivateDir dir_;
+  PasswordQuestion ask_ = nullptr;
   bool ran_ = false, decoded_ = false;
 };
 
