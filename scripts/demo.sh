@@ -1,8 +1,8 @@
 #!/bin/bash
 # Installs what is missing (Debian, as root), builds and installs the
 # programs side by side, then runs the main job on the bundled samples:
-# QX identifies them, unpacks those whose Debian unpacker accepts QX's
-# command lines, and DEVEX lists and extracts a VEX archive.
+# QX identifies them, unpacks some of them through the stand-in unpackers
+# installed beside it, and DEVEX lists and extracts a VEX archive.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,9 +22,9 @@ echo "== QX ended with exit code $rc (with /I: the type code of the last file) =
 work="$(cd "$build" && pwd)/demo"
 rm -rf "$work"
 mkdir -p "$work/in"
-cp samples/sample.zip samples/sample.arj samples/sample.lzo "$work/in/"
+cp samples/sample.zip samples/sample.arj samples/sample.lzo samples/sample.arc "$work/in/"
 export DOSDRIVES="W=$work"
-for name in SAMPLE.ZIP SAMPLE.ARJ SAMPLE.LZO; do
+for name in SAMPLE.ZIP SAMPLE.ARJ SAMPLE.LZO SAMPLE.ARC; do
   ext="${name##*.}"
   echo
   echo "== qx W:\\IN\\$name W:\\OUT\\$ext\\ /R /Q =="
@@ -33,7 +33,7 @@ for name in SAMPLE.ZIP SAMPLE.ARJ SAMPLE.LZO; do
   echo "exit code $rc"
 done
 echo
-echo "== What was unpacked (the LZO unpacker writes beside its archive) =="
+echo "== What was unpacked (each archive into its own W:\OUT\<type>\) =="
 (cd "$work" && find out in -type f | sort)
 
 # The build writes samples/SAMPLE.VEX (made by the project's VEX writer from
