@@ -26,6 +26,28 @@ std::string Noise(std::size_t n) {
   return s;
 }
 
+std::uint32_t Crc32(const std::string& data) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (unsigned char c : data) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  return ~crc;
+}
+
+// Renames a member of an ARJ archive in place (same length) and mends the
+// CRC of the header that holds the name.
+void RenameArjMember(std::string& a, const std::string& from, const std::string& to) {
+  std::size_t at = a.find(from);
+  ASSERT_NE(at, std::string::npos);
+  a.replace(at, from.size(), to);
+  std::size_t h = a.rfind("\x60\xEA", at);
+  ASSERT_NE(h, std::string::npos);
+  std::size_t size = static_cast<unsigned char>(a[h + 2]) | static_cast<unsigned char>(a[h + 3]) << 8;
+  std::uint32_t crc = Crc32(a.substr(h + 4, size));
+  for (int i = 0; i < 4; ++i) a[h + 4 + size + i] = static_cast<char>(crc >> (8 * i));
+}
+
 class ProgramBacked : public StandInTree {
  protected:
   void SetUp() override {
@@ -57,6 +79,20 @@ TEST_F(ProgramBacked, ArjVolumesAreFollowedWithNoTerminal) {
   EXPECT_NE(missing.exitCode, 0) << missing.out;
   EXPECT_TRUE(Exists("work/A.ARJ"));
   EXPECT_FALSE(Exists("out/big.bin")) << missing.out;
+}
+
+TEST_F(ProgramBacked, AnArjMemberNamedOutsideTheTargetIsNotWrittenAnywhere) {
+  Write("src/zz/evil.txt", "evil");
+  ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "../work/A.ARJ", "a.txt", "zz/evil.txt"}));
+  std::string bytes = Read("work/A.ARJ");
+  RenameArjMember(bytes, "zz/evil.txt", "../evil.txt");
+  Write("work/A.ARJ", bytes);
+  RunResult r = Qx({"A.ARJ", "D:\\OUT\\IN\\"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("unsafe name"), std::string::npos) << r.out;
+  EXPECT_EQ(FilesIn("out"), (Files{{"in/a.txt", SampleFiles().at("a.txt")}}));
+  EXPECT_FALSE(Exists("evil.txt"));
+  EXPECT_FALSE(Exists("work/evil.txt"));
 }
 
 TEST_F(ProgramBacked, PasswordsRightWrongAndMissingKeepExistingFiles) {
