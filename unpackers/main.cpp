@@ -26,5 +26,7 @@ int main(int argc, char** argv) {
     dos::Terminate(unpack::ExitCodeOf(*p, unpack::Outcome::kUsage));
   }
   std::unique_ptr<unpack::Backend> backend = p->makeBackend();
-  dos::Terminate(unpack::ExitCodeOf(*p, unpack::RunRequest(request, *backend, p->kind)));
+  std::uint8_t code = unpack::ExitCodeOf(*p, unpack::RunRequest(request, *backend, p->kind));
+  backend.reset();  // a backend's private directory goes before the program ends
+  dos::Terminate(code);
 }
