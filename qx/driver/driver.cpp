@@ -2,6 +2,8 @@
 // loop over every file that matches the archive name.
 #include "qx/driver/driver.h"
 
+#include <algorithm>
+
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
@@ -20,6 +22,7 @@ namespace {
 
 constexpr std::uint8_t kFileNotFound = 255;
 constexpr std::uint8_t kCannotCreateDir = 254;
+constexpr int kDirCapacity = 67;
 constexpr dos::u8 kArchiveSearchMask = 0x2F;  // files of every kind, no directories
 
 // The start directory in full (InitialDir keeps DOS's 67 characters).
@@ -85,6 +88,14 @@ void ProcessArchive(const char* foundName) {
   if (!options.IdentifyOnly) SetArchiveValues();
   if (options.MailMode) job.ProcessThis = PassesMailFilter(job.ArchiveName);
   if (!job.ProcessThis) return;
+  // The archive's own name in full: cut to DOS's 67 + 12 characters it
+  // would name another file, which /D would delete.
+  const int dirEnd = std::max(LastCharPos('\\', job.ArchiveSpec), LastCharPos(':', job.ArchiveSpec));
+  const ShortString fullName = CopyText(job.ArchiveSpec, 1, dirEnd) + foundName;
+  if (dirEnd - 1 > kDirCapacity || fullName.Length() > job.ArchiveName.Capacity()) {
+    WriteConsole(MsgPathTooLong(fullName));
+    dos::Terminate(kCannotCreateDir);
+  }
   job.TypeCode = IdentifyArchive(job.ArchiveName);
   Dispatch();
 }
@@ -108,6 +119,12 @@ void RunQx() {
   startup.UpperTail = UpperText(tail);
   job.ArgText = startup.UpperTail;
   job.ArchiveSpec = UpperText(ParamStr(1, tail));
+  // A name longer than DOS's 79 characters names no DOS file (cut, it would
+  // name another one).
+  if (!HasSwitch(startup.UpperTail, 'M') && ParamStr(1, tail).Length() > job.ArchiveSpec.Capacity()) {
+    ReportType(UpperText(ParamStr(1, tail)), kFileNotFound);
+    dos::Terminate(kFileNotFound);
+  }
 
   options.MailMode = HasSwitch(startup.UpperTail, 'M');
   if (options.MailMode) SetUpMailMode();

@@ -28,6 +28,13 @@ bool ChangeToDir(const ShortString& dir) { return dir.Empty() || ChDir(dir) == 0
 
 void EnterUnpackDir() {
   ShortString target(StripTrailingBackslash(job.UnpackDir), 67);
+  // The unpacker, started inside the target, needs the archive's absolute
+  // name; cut to 79 characters it would name another file.
+  std::string full;
+  if (dos::TrueName(job.ArchiveName.CStr().c_str(), full) == 0 && full.size() > 79) {
+    WriteMessage(MsgPathTooLong(ShortString(full)));
+    dos::Terminate(254);
+  }
   job.ArchiveName = AbsoluteName(job.ArchiveName);
   ReturnDir = CurrentDirWithDrive();
   if (!DirExists(target) && MakePath(target) != 0) {

@@ -12,6 +12,9 @@ inline constexpr const char* kMsgUc2SfxCannotList = "\r\nOperation bei Archivtyp
 inline std::string MsgCannotCreateDir(const ShortString& dir) {
   return "Cannot create directory " + dir.Str() + "!\r\n\r\n";
 }
+inline std::string MsgPathTooLong(const ShortString& path) {
+  return "Path too long: " + path.Str() + "!\r\n\r\n";
+}
 inline std::string MsgMovingArchive(const ShortString& name, const ShortString& dir) {
   return "\r\nMoving archive " + name.Str() + " to directory " + dir.Str() + "\r\n\r\n";
 }

@@ -342,3 +342,44 @@ TEST_F(SafetyRun, PasswordIsTextNeverAPipeOrRedirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive whose directory does not fit DOS's 67 characters: the cut name
+// would be a file in a sibling directory, which /D would delete.
+TEST_F(SafetyRun, ArchiveInADirectoryTooLongIsNotTakenForAnother) {
+  Tool("unzip", "echo \"$*\" >> \"${0%/*}/ran.txt\"\nexit 0\n");
+  std::string dos;
+  const std::string parent = DeepDir(62, dos);
+  const std::string longDir = parent + "/abcdefgh";  // 71 characters with its parent
+  const std::string sibling = parent + "/abcd";      // what the cut at 67 names
+  Write(longDir + "/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  Write(sibling + "/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1) + "precious");
+  const ProgramResult r = Qx({dos + "\\ABCDEFGH\\*.ZIP", "/D"});
+  EXPECT_EQ(r.exitCode, 254) << r.out;
+  EXPECT_EQ(r.out, "Path too long: " + dos + "\\ABCDEFGH\\A.ZIP!\r\n\r\n");
+  EXPECT_FALSE(Exists("tools/ran.txt"));
+  EXPECT_TRUE(Exists(sibling + "/a.zip"));
+  EXPECT_TRUE(Exists(longDir + "/a.zip"));
+
+  // A relative archive name whose absolute form does not fit 79 characters
+  // is not cut when QX changes into the target either.
+  const std::string deep = longDir + "/cccccccc";
+  Write(deep + "/longname.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult rel =
+      RunProgram(root_ + "/bin/qx", {"LONGNAME.ZIP", "D:\\OUT\\", "/D"},
+                 {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_ + "/" + deep);
+  EXPECT_EQ(rel.exitCode, 254) << rel.out;
+  EXPECT_EQ(rel.out.rfind("Path too long: ", 0), 0u) << rel.out;
+  EXPECT_FALSE(Exists("tools/ran.txt"));
+  EXPECT_TRUE(Exists(deep + "/longname.zip"));
+
+  // An archive name longer than 79 characters names no DOS file.
+  const std::string tooLong = dos + "\\ABCDEFGH\\CCCCCCCC\\LONGNAME.ZIP";
+  const ProgramResult name = Qx({tooLong, "/D"});
+  EXPECT_EQ(name.exitCode, 255) << name.out;
+  EXPECT_NE(name.out.find("File not found (255)"), std::string::npos) << name.out;
+  EXPECT_TRUE(Exists(deep + "/longname.zip"));
+}
+
+}  // namespace
