@@ -7,7 +7,7 @@
 // a script: the file DOSKEYS names ("-" standard input), or standard input
 // when there is no terminal. A script acts like a typist who types the next
 // key only when the program waits for one:
-//   - KeyWaiting() never reads standard input; it sees keys already in the
+//   - KeyWaiting() never reads the script; it sees keys already in the
 //     ring (typed, stuffed, or the ESC a Ctrl-C handler put there). On a
 //     terminal it first takes what the user has typed so far.
 //   - ReadKey() / WaitForKey() take one byte from the script when the
