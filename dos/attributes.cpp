@@ -95,14 +95,6 @@ bool HostAttributes(const std::string& hostPath, const struct stat& st, u8& attr
   return true;
 }
 
-u8 HostAttributesWithoutStored(const std::string& hostPath, const struct stat& st) {
-  bool isDir = S_ISDIR(st.st_mode);
-  u8 attr = DefaultBits(hostPath, isDir) & kStoredBits;
-  if (isDir) attr |= kAttrDirectory;
-  else if (!(st.st_mode & S_IWUSR)) attr |= kAttrReadOnly;
-  return attr;
-}
-
 u16 SetHostAttributes(const std::string& hostPath, u8 attr) {
   struct stat st;
   if (stat(hostPath.c_str(), &st) != 0) return kFileNotFound;

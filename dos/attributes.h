@@ -13,9 +13,6 @@ namespace dos {
 bool HostAttributes(const std::string& hostPath, u8& attr);
 // The same for an entry whose stat the caller already holds.
 bool HostAttributes(const std::string& hostPath, const struct stat& st, u8& attr);
-// The attribute byte without looking for stored bits: directory, read-only,
-// and the hidden and archive bits an entry has without user.DOSATTRIB.
-u8 HostAttributesWithoutStored(const std::string& hostPath, const struct stat& st);
 // Sets the attribute byte (read-only, hidden, system, archive) of a host
 // entry; returns a DOS error code.
 u16 SetHostAttributes(const std::string& hostPath, u8 attr);

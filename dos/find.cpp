@@ -18,11 +18,12 @@ struct FindState {
   struct Item {
     std::string dos;
     std::string host;
+    bool isDir = false;
   };
   std::vector<Item> items;
   size_t next = 0;
   u8 mask = 0;
-  bool storedBits = true;
+  bool namesOnly = false;
 };
 
 namespace {
@@ -109,7 +110,7 @@ bool WildcardMatch(const char* pattern, const char* name) {
   return FcbMatch(p, n);
 }
 
-u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool storedBits) {
+u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) {
   data.state.reset();
   // Directory part (up to the last "\", "/" or ":") and the name pattern.
   std::string raw = pattern ? pattern : "";
@@ -129,15 +130,15 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool storedBits)
   ToFcb(last.c_str(), fcb);
   auto state = std::make_shared<FindState>();
   state->mask = attrMask;
-  state->storedBits = storedBits || (attrMask & (kAttrHidden | kAttrSystem)) != (kAttrHidden | kAttrSystem);
+  state->namesOnly = namesOnly && (attrMask & (kAttrHidden | kAttrSystem)) == (kAttrHidden | kAttrSystem);
   // Only the entries that match are kept (the names cannot change during
   // the search), so a search for one name does not copy a large directory.
   if (!path.parts.empty()) {
-    if (NameMatches(fcb, ".")) state->items.push_back({".", hostDir});
+    if (NameMatches(fcb, ".")) state->items.push_back({".", hostDir, true});
     size_t slash = hostDir.rfind('/');
-    if (NameMatches(fcb, "..")) state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash)});
+    if (NameMatches(fcb, "..")) state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash), true});
   }
-  auto add = [&](const HostEntry& e) { state->items.push_back({e.dos, JoinHost(hostDir, e.host)}); };
+  auto add = [&](const HostEntry& e) { state->items.push_back({e.dos, JoinHost(hostDir, e.host), e.isDir}); };
   bool cutLongNames = !DriveHasLongNames(path.drive);
   if (last == "." || last == "..") {
     // only the directory entries above
@@ -168,12 +169,21 @@ u16 FindNext(FindData& data) {
   NoteConfirmedHostEntry(std::string());
   while (s->next < s->items.size()) {
     const FindState::Item& item = s->items[s->next++];
+    if (s->namesOnly) {
+      if (item.isDir && !(s->mask & kAttrDirectory)) continue;
+      NoteConfirmedHostEntry(item.host);
+      data.attr = item.isDir ? kAttrDirectory : 0;
+      data.time = data.date = 0;
+      data.size = 0;
+      std::memset(data.name, 0, sizeof data.name);
+      std::memcpy(data.name, item.dos.data(), item.dos.size() < 12 ? item.dos.size() : 12);
+      return kOk;
+    }
     struct stat st;
     if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
     NoteConfirmedHostEntry(item.host);
     u8 attr;
     if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
-    else if (!s->storedBits) attr = HostAttributesWithoutStored(item.host, st);
     else if (!HostAttributes(item.host, st, attr)) continue;
     if (attr & hiddenKinds & ~s->mask) continue;
     FillData(item.dos, st, attr, data);

@@ -23,11 +23,13 @@ struct FindData {
 // volume entries only when their bit is in attrMask. Stable directory order.
 // kNoMoreFiles when nothing (more) matches; kPathNotFound for a missing
 // directory.
-// storedBits false: a caller that looks at names, sizes and times only lets
-// the search skip reading the hidden, system and archive bits from the host
-// (one call per file) where attrMask admits hidden and system entries anyway;
-// attr then shows the bits an entry has without stored ones.
-u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool storedBits = true);
+// namesOnly: a caller that reads nothing but the names (QX's archive loop)
+// lets the search take the entries from its listing without a host call
+// each, where attrMask admits hidden and system entries anyway. size, time
+// and date are then 0 and attr holds only the directory bit; an entry
+// removed after the search began is still returned, as if it had gone right
+// after FindNext returned it (opening it fails).
+u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly = false);
 u16 FindNext(FindData& data);
 
 // DOS wildcard match of an 8.3 name against an 8.3 pattern (both upper case).

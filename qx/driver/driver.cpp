@@ -130,7 +130,9 @@ void RunQx() {
   if (options.MailMode) SetUpMailMode();
 
   dos::FindData found;
-  // The loop takes only the names of the files found.
+  // The loop takes only the names of the files found (a file removed
+  // meanwhile is then reported as not found, as when it goes right after
+  // the search shows it).
   dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found, false);
   // A directory or drive that does not exist holds no matching file either;
   // only mail mode over a missing inbound directory ends quietly.

@@ -60,6 +60,29 @@ TEST_F(SearchScaleTest, FilesAddedOrRemovedDuringASearch) {
   EXPECT_EQ(next.front(), "ADDED.TXT");
 }
 
+// A search for names only takes its entries from the listing: directories
+// stay out unless asked for, and an entry removed meanwhile still comes,
+// but does not open.
+TEST_F(SearchScaleTest, NamesOnlySearchTakesTheListing) {
+  d_.WriteFile("a.txt");
+  d_.WriteFile("b.txt");
+  d_.MakeDir("sub.txt");
+  dos::FindData f;
+  ASSERT_EQ(dos::FindFirst("D:\\*.TXT", 0x2F, f, true), 0);
+  EXPECT_STREQ(f.name, "A.TXT");
+  ASSERT_EQ(unlink(d_.Path("b.txt").c_str()), 0);
+  ASSERT_EQ(dos::FindNext(f), 0);
+  EXPECT_STREQ(f.name, "B.TXT");
+  EXPECT_FALSE(Opens("D:\\B.TXT"));
+  u8 attr;
+  EXPECT_EQ(dos::GetAttributes("D:\\B.TXT", attr), dos::kFileNotFound);
+  EXPECT_EQ(dos::FindNext(f), dos::kNoMoreFiles);
+  // Without hidden and system in the mask every entry is still checked.
+  ASSERT_EQ(dos::FindFirst("D:\\*.TXT", 0, f, true), 0);
+  EXPECT_STREQ(f.name, "A.TXT");
+  EXPECT_EQ(dos::FindNext(f), dos::kNoMoreFiles);
+}
+
 TEST_F(SearchScaleTest, PathsOfMoreThanTwentyComponents) {
   std::string host, dos = "D:";
   for (int i = 1; i <= 24; ++i) {
