@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "tests/unpackers/arc_fixture.h"
+#include "tests/unpackers/lzs_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 
@@ -83,6 +84,18 @@ const TypeCase kTypes[] = {
      [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, false,
      PrintGoes::kToOutput, Middle},
     {"Vex", "A.VEX", [](const StandInTree& t) { return t.Tool({VEXWRITE_BIN, "../work/A.VEX", "a.txt", "sub"}); },
+     Sample, true, false, PrintGoes::kToOutput, Middle},
+    // The first member packed with -lh7-: QX takes it for LHark.
+    {"LHark", "A.LZH",
+     [](const StandInTree& t) { return t.Tool({"lha", "ao7", "../work/A.LZH", "sub/Long Name.txt", "sub/b.dat", "a.txt"}); },
+     Sample, true, false, PrintGoes::kExtractsHere, Middle},
+    // -lz4- (stored) members: LZS, whose handler finds LHARK.EXE and runs
+    // LHA.EXE from the same directory.
+    {"Lzs", "A.LZS",
+     [](const StandInTree& t) {
+       t.Write("work/A.LZS", StoredLzs(StandInTree::SampleFiles()));
+       return true;
+     },
      Sample, true, false, PrintGoes::kToOutput, Middle},
     {"Rar", "A.RAR",
      [](const StandInTree& t) {

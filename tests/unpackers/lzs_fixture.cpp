@@ -1,0 +1,52 @@
+#include "tests/unpackers/lzs_fixture.h"
+
+namespace {
+
+// CRC-16 as LHA uses it (polynomial A001h, reflected, start 0).
+std::uint16_t Crc16(const std::string& bytes) {
+  std::uint16_t crc = 0;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+  }
+  return crc;
+}
+
+void Put16(std::string& s, std::uint32_t v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void Put32(std::string& s, std::uint32_t v) {
+  Put16(s, v & 0xFFFF);
+  Put16(s, v >> 16);
+}
+
+}  // namespace
+
+std::string StoredLzs(const std::map<std::string, std::string>& files, std::uint16_t dosDate, std::uint16_t dosTime) {
+  std::string out;
+  for (const auto& [name, data] : files) {
+    std::string stored = name;
+    for (char& c : stored)
+      if (c == '/') c = '\\';
+    // From the method to the CRC: what the size byte counts and the checksum sums.
+    std::string h = "-lz4-";
+    Put32(h, static_cast<std::uint32_t>(data.size()));
+    Put32(h, static_cast<std::uint32_t>(data.size()));
+    Put16(h, dosTime);
+    Put16(h, dosDate);
+    h += static_cast<char>(0x20);  // attributes: archive
+    h += '\0';                     // header level 0
+    h += static_cast<char>(stored.size());
+    h += stored;
+    Put16(h, Crc16(data));
+    unsigned sum = 0;
+    for (unsigned char c : h) sum += c;
+    out += static_cast<char>(h.size());
+    out += static_cast<char>(sum & 0xFF);
+    out += h + data;
+  }
+  out += '\0';
+  return out;
+}
