@@ -28,6 +28,7 @@ struct TypeCase {
   PrintGoes print;
   std::function<void(std::string&)> damage;
   bool mailByContent = true;  // identified by its bytes alone (not TAR: by extension)
+  bool passwordGarbles = false;  // any password is applied to every member (ARC's garbling)
 };
 
 Files Sample() { return StandInTree::SampleFiles(); }
@@ -65,14 +66,14 @@ const TypeCase kTypes[] = {
      [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, PrintGoes::kToOutput, Middle},
     {"Arc", "A.ARC", [](const StandInTree& t) { return t.Tool({"arc", "a", "../work/A.ARC", "a.txt", "sub/b.dat"}); },
      [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, true,
-     PrintGoes::kToOutput, Middle},
+     PrintGoes::kToOutput, Middle, true, true},
     {"Pak", "A.PAK",
      [](const StandInTree& t) {
        t.Write("work/A.PAK", PakArchive({{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}));
        return true;
      },
      [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}, {"pak.inf", ""}}; }, false,
-     true, PrintGoes::kToOutput, Middle},
+     true, PrintGoes::kToOutput, Middle, true, true},
     // ARC+: an information record first, then members the host's readers decode.
     {"ArcPlus", "B.ARC",
      [](const StandInTree& t) {
@@ -82,7 +83,7 @@ const TypeCase kTypes[] = {
        return true;
      },
      [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, false,
-     PrintGoes::kToOutput, Middle},
+     PrintGoes::kToOutput, Middle, true, true},
     {"Vex", "A.VEX", [](const StandInTree& t) { return t.Tool({VEXWRITE_BIN, "../work/A.VEX", "a.txt", "sub"}); },
      Sample, true, false, PrintGoes::kToOutput, Middle},
     // The first member packed with -lh7-: QX takes it for LHark.
@@ -135,6 +136,22 @@ TEST_P(TypeRuns, ReplaceExtractsEveryMemberWithItsPaths) {
   RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(FilesIn("out"), Expected(false)) << r.out;
+}
+
+// A password given for an archive that needs none changes nothing (RAR's
+// line carries it; others have no password switch or ignore it), except
+// where a password garbles every member: there the check fails and nothing
+// is written.
+TEST_P(TypeRuns, PasswordForAnArchiveWithoutOne) {
+  RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/R", "/GPass"});
+  if (GetParam().passwordGarbles) {
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("wrong password"), std::string::npos) << r.out;
+    for (const auto& [name, bytes] : FilesIn("out")) EXPECT_TRUE(bytes.empty()) << name;
+  } else {
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(FilesIn("out"), Expected(false)) << r.out;
+  }
 }
 
 TEST_P(TypeRuns, PlainExtractionKeepsAnExistingFileAndSaysSo) {
