@@ -133,7 +133,7 @@ void RunQx() {
   // The loop takes only the names of the files found (a file removed
   // meanwhile is then reported as not found, as when it goes right after
   // the search shows it).
-  dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found, false);
+  dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found, true);
   // A directory or drive that does not exist holds no matching file either;
   // only mail mode over a missing inbound directory ends quietly.
   const bool nameMissing = err == dos::kPathNotFound || err == dos::kInvalidDrive || err == dos::kFileNotFound;
