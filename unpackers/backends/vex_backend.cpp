@@ -148,8 +148,9 @@ class VexBackend : public Backend {
       error_ = "cannot make a temporary directory";
       return;
     }
-    // The answers are DEVEX's standard input; after them it reads the end
-    // of the file, which cancels any question not foreseen: it never waits.
+    // The answers are DEVEX's standard input, and DOSKEYS=- makes it take its
+    // keys from there also when there is a terminal; after them it reads the
+    // end of the file, which cancels any question not foreseen: it never waits.
     std::string keysFile = dir_.Entry("KEYS.TXT");
     std::uint16_t keys, nul;
     if (dos::CreateFile(keysFile.c_str(), 0, keys)) return;
@@ -166,7 +167,12 @@ class VexBackend : public Backend {
     if (dos::MakeDir(out.c_str()) == 0) {
       Redirect in(keys, 0), output(nul, 1), errors(nul, 2);
       std::string tail = " x " + dosArchive_ + " " + out;
-      if (dos::ExecProgram(devex.c_str(), tail) == 0) {
+      std::vector<std::string> env;
+      for (const std::string& v : dos::EnvironmentVariables())
+        if (v.rfind("DOSKEYS=", 0) != 0) env.push_back(v);
+      env.push_back("DOSKEYS=-");
+      std::vector<std::uint8_t> block = dos::BlockFromEntries(env);
+      if (dos::ExecProgram(devex.c_str(), tail, &block) == 0) {
         dos::GetReturnCode();
         decoded_ = true;  // DEVEX's exit code is not needed: every file is checked
       } else {
