@@ -232,9 +232,10 @@ TEST_P(TypeRuns, DeleteAfterSuccessAndMailMode) {
   EXPECT_EQ(mail.exitCode, 0) << mail.out;
   EXPECT_FALSE(Exists("in/A.MO0"));
   EXPECT_FALSE(Exists("in/MTMP$$$"));
-  std::size_t before = 1, after = FilesIn("in").size();
-  EXPECT_GT(after, before) << mail.out;
-  if (Expected(false).count("a.txt")) EXPECT_EQ(Read("in/a.txt"), Sample()["a.txt"]) << mail.out;
+  EXPECT_GT(FilesIn("in").size(), 1u) << mail.out;  // keep.txt and what was unpacked
+  if (Expected(false).count("a.txt")) {
+    EXPECT_EQ(Read("in/a.txt"), Sample()["a.txt"]) << mail.out;
+  }
 }
 
 TEST_P(TypeRuns, DamagedArchiveFailsIsKeptUnderDAndMovedUnderB) {

@@ -1,7 +1,7 @@
-// A temporary installation for end-to-end runs: bin\ holds qx and the
-// interpreter, lib\quexor\ the stand-in with its names in lib\quexor\unpack\
-// (laid out as `cmake --install` does), src\ the files archives are made
-// from, work\ the current directory. The tree is drive D:. With KEEP_TREE
+// A temporary installation for end-to-end runs: bin/ holds qx and the
+// interpreter, lib/quexor/ the stand-in with its names in lib/quexor/unpack/
+// (laid out as `cmake --install` does), src/ the files archives are made
+// from, work/ the current directory. The tree is drive D:. With KEEP_TREE
 // set the tree stays after the test, for a look at what was written.
 #pragma once
 #include <gtest/gtest.h>

@@ -23,7 +23,7 @@ SafePath MakeSafePath(const std::string& stored, bool flat) {
   SafePath out;
   std::string s = stored;
   if (s.size() >= 2 && s[1] == ':' && ((s[0] | 0x20) >= 'a' && (s[0] | 0x20) <= 'z')) {
-    s = s.substr(2);
+    s.erase(0, 2);
     out.trimmed = true;
   }
   if (!s.empty() && (s[0] == '/' || s[0] == '\\')) out.trimmed = true;
@@ -66,8 +66,9 @@ std::string ShortComponent(const std::string& component) {
   };
   base = part(base, 8);
   ext = part(ext, 3);
-  if (base.empty()) base = "_";
-  return ext.empty() ? base : base + "." + ext;
+  if (base.empty()) base.assign(1, '_');
+  if (!ext.empty()) base.append(1, '.').append(ext);
+  return base;
 }
 
 void ToShortNames(SafePath& path) {
