@@ -5,6 +5,13 @@
 // the ARC dash line's switches never reaching the host's arc as commands.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "tests/unpackers/arc_fixture.h"
@@ -46,6 +53,47 @@ void RenameArjMember(std::string& a, const std::string& from, const std::string&
   std::size_t size = static_cast<unsigned char>(a[h + 2]) | static_cast<unsigned char>(a[h + 3]) << 8;
   std::uint32_t crc = Crc32(a.substr(h + 4, size));
   for (int i = 0; i < 4; ++i) a[h + 4 + size + i] = static_cast<char>(crc >> (8 * i));
+}
+
+// Runs qx in work/ with a pseudo-terminal as its controlling terminal and
+// standard handles, typing nothing. -1 when it is still running after 30 s
+// (it waits for a key), else its exit code.
+int QxOnTerminal(const StandInTree& t, const std::vector<std::string>& words) {
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -2;
+  std::string slave = ptsname(master);
+  pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    int term = open(slave.c_str(), O_RDWR);
+    for (int fd = 0; fd < 3; ++fd) dup2(term, fd);
+    close(master);
+    if (chdir(t.Host("work").c_str()) != 0) _exit(126);
+    setenv("DOSDRIVES", ("D=" + t.root_).c_str(), 1);
+    setenv("PATH", "/usr/bin:/bin", 1);
+    for (const char* v : {"DOSKEYS", "DOSKEYSPID", "DOSTAIL"}) unsetenv(v);
+    std::string qx = t.Host("bin/qx");
+    std::vector<char*> argv{qx.data()};
+    std::vector<std::string> copies(words);
+    for (std::string& w : copies) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    execv(qx.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  for (int waited = 0; waited < 300; ++waited) {
+    pollfd p = {master, POLLIN, 0};
+    char buf[4096];
+    bool closed = poll(&p, 1, 100) > 0 && read(master, buf, sizeof buf) <= 0;  // the terminal's last user left
+    if (waitpid(pid, &status, closed ? 0 : WNOHANG) == pid) {
+      close(master);
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+    }
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+  close(master);
+  return -1;
 }
 
 class ProgramBacked : public StandInTree {
@@ -139,6 +187,15 @@ TEST_F(ProgramBacked, VexVolumesWithAnEncryptedFile) {
   RunResult missing = Qx({"A.VEX", "D:\\OUT\\", "/GSecret"});
   EXPECT_NE(missing.exitCode, 0) << missing.out;
   EXPECT_FALSE(Exists("out/big.bin")) << missing.out;
+}
+
+// DEVEX behind VEX.EXE reads its answers from what the stand-in typed
+// ahead, not from the user's terminal.
+TEST_F(ProgramBacked, VexOnATerminalTakesThePasswordFromTheLine) {
+  Write("src/pw.txt", "Secret\n");
+  ASSERT_TRUE(Tool({VEXWRITE_BIN, "-v", "40000", "-P", "pw.txt", "../work/A.VEX", "big.bin", "a.txt", "sub"}));
+  EXPECT_EQ(QxOnTerminal(*this, {"A.VEX", "D:\\OUT\\", "/GSecret"}), 0);
+  EXPECT_EQ(FilesIn("out"), WithBig());
 }
 
 TEST_F(ProgramBacked, ADamagedMemberLeavesTheExistingFile) {
