@@ -98,6 +98,17 @@ TEST_F(Behaviour, ADamagedMemberNeverReplacesAnExistingFile) {
   EXPECT_EQ(FilesIn("out").size(), 3u);  // no temporary file left behind
 }
 
+TEST_F(Behaviour, AReadOnlyFileIsNeverReplaced) {
+  ZipSample();
+  Write("out/a.txt", "mine, read-only");
+  fs::permissions(Host("out/a.txt"), fs::perms::owner_read | fs::perms::group_read);
+  RunResult r = Qx({"A.ZIP", "D:\\OUT\\", "/R"});
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_NE(r.out.find("(read-only)"), std::string::npos) << r.out;
+  EXPECT_EQ(Read("out/a.txt"), "mine, read-only");
+  EXPECT_EQ(FilesIn("out").size(), 3u);  // the other members, and nothing left over
+}
+
 TEST_F(Behaviour, FileSpecificationsPickMembers) {
   ZipSample();
   RunResult r = Qx({"A.ZIP", "*.DAT", "LONG*.*", "D:\\OUT\\"});

@@ -272,6 +272,10 @@ class Run {
         Say("  Skipping: " + name + "  (exists)\r\n");
         Note(Outcome::kSkipped);
         break;
+      case Placed::kReadOnly:
+        Say("  Skipping: " + name + "  (read-only)\r\n");
+        Note(Outcome::kSkipped);
+        break;
       case Placed::kUnsafe:
         Say("  Skipping: " + name + "  (a link, file or directory stands there)\r\n");
         Note(Outcome::kSkipped);

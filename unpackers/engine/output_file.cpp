@@ -142,6 +142,8 @@ Placed PlaceMember(Backend& backend, const Member& member, const std::string& pr
   if (kind == Kind::kLink || kind == Kind::kDirectory) return Placed::kUnsafe;
   bool exists = kind == Kind::kFile;
   if (exists && existing == Existing::kKeep) return Placed::kKeptExisting;
+  std::uint8_t attr = 0;
+  if (exists && dos::GetAttributes(final.c_str(), attr) == 0 && (attr & dos::kAttrReadOnly)) return Placed::kReadOnly;
   if (exists && existing == Existing::kUpdate) {
     std::uint32_t have;
     std::uint32_t stored = (static_cast<std::uint32_t>(member.date) << 16) | member.time;

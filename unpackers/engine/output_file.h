@@ -16,6 +16,7 @@ enum class Placed {
   kWritten,
   kKeptExisting,   // the file exists and the request keeps it
   kNotNewer,       // update: the existing file is as new or newer
+  kReadOnly,       // the existing file is read-only: never replaced
   kUnsafe,         // a link or a non-directory stands in the way
   kDamaged,        // the member failed its check: nothing replaced
   kNeedPassword,   // the member needs a password: nothing replaced
