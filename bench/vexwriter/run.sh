@@ -115,7 +115,7 @@ rm -f WALL.*
 if [ "${BIG:-0}" = 1 ]; then
   echo
   [ "$(stat -c %s BIG.TXT 2>/dev/null || echo 0)" -eq 1073741824 ] ||
-    { while :; do cat MIX.TXT; done | head -c 1073741824 >BIG.TXT; } || true
+    { while cat MIX.TXT; do :; done | head -c 1073741824 >BIG.TXT; } || true
   rm -f BIG.VEX
   read -r wall user peak <<<"$(RUNS=1 runs=1 measure "$vexwrite" BIG.VEX BIG.TXT)"
   printf '  vexwrite (default level) of 1 GiB: %.1f s, %.1f s user, %.1f MB peak, %s bytes\n' \

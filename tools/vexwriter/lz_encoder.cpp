@@ -91,6 +91,13 @@ struct Choice {
   std::int32_t gain = 0;       // bits saved against literals, 1/16 bit
 };
 
+// A choice as a segment keeps it until it is coded (literal: length 0).
+struct Step {
+  std::uint32_t distance;
+  std::uint16_t length;
+  std::int16_t reuse;
+};
+
 // The symbol of a choice; the recent distances follow it.
 Symbol Encode(const Choice& c, RecentDistances& recent) {
   if (c.reuse >= 0) {
@@ -143,7 +150,7 @@ class Parser {
 
   std::size_t Position() const { return pos_; }
   // Choices go to `choices` instead of symbols to the block.
-  void SetChoiceSink(std::vector<Choice>* choices) { choices_ = choices; }
+  void SetChoiceSink(std::vector<Step>* choices) { choices_ = choices; }
   void SetData(const std::uint8_t* data) { data_ = data; }
   // Bytes before pos are not coded (dictionary only).
   void SkipTo(std::size_t pos) {
@@ -245,7 +252,7 @@ class Parser {
   void Emit(std::vector<Symbol>& out, const Choice& c, RecentDistances& recent) {
     if (choices_) {
       // A segment parsed on its own: the choices are resolved later.
-      choices_->push_back(c);
+      choices_->push_back({c.distance, static_cast<std::uint16_t>(c.length), static_cast<std::int16_t>(c.reuse)});
       if (c.length > 0) Encode(c, recent);
       pos_ += c.length > 0 ? c.length : 1;
       return;
@@ -438,7 +445,7 @@ class Parser {
   std::size_t pendingAt_ = 0;
   bool ahead_ = false;  // next_ holds the choice at pos_
   Choice next_;
-  std::vector<Choice>* choices_ = nullptr;
+  std::vector<Step>* choices_ = nullptr;
 };
 
 struct BlockCodes {
@@ -564,7 +571,8 @@ struct Compressor::State {
                          PowerOfTwoAtLeast(hint ? std::max<std::uint64_t>(hint, 4096) : std::uint64_t{1} << 31))),
         step((std::max(kStep, history) + history - 1) / history * history),
         window(hint && hint < history + step ? hint + kLookAhead : history + step + kLookAhead),
-        finder(window.data(), static_cast<std::uint32_t>(history - 1), o.maxChain, o.fast),
+        // Segments bring their own match finders: this one then only follows.
+        finder(window.data(), Segmented(o) ? 0 : static_cast<std::uint32_t>(history - 1), o.maxChain, o.fast),
         parser(window.data(), finder, o),
         sizeHint(hint) {}
 
@@ -574,23 +582,24 @@ struct Compressor::State {
   // to kMostThreads threads; the choices are then coded in order. Segment
   // ends depend on the data only, so the archive does not depend on the
   // number of threads.
-  static constexpr std::size_t kSegment = 1u << 19;
-  static constexpr unsigned kMostThreads = 4;
+  static constexpr std::size_t kSegment = (4u << 20) / 12;  // a step in twelve
+  static constexpr unsigned kMostThreads = 6;
 
-  bool Segmented() const { return options.fast && !options.preferReuse && !options.literalsOnly; }
+  static bool Segmented(const CompressOptions& o) { return o.fast && !o.preferReuse && !o.literalsOnly; }
+  bool Segmented() const { return Segmented(options); }
 
   // The choices for window[from, to). A segment that does not start the
   // batch learns its recent distances by parsing the kLeadIn bytes before
   // it (of the same file), whose choices are dropped.
   static constexpr std::size_t kLeadIn = 32u << 10;
 
-  std::vector<Choice> ParseSegment(std::size_t from, std::size_t to, std::size_t fileStart,
+  std::vector<Step> ParseSegment(std::size_t from, std::size_t to, std::size_t fileStart,
                                    const RecentDistances* known, const Costs& segmentCosts) const {
     MatchFinder segmentFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain, true);
     Parser segmentParser(window.data(), segmentFinder, options);
     RecentDistances own = known ? *known : RecentDistances{};
     std::vector<Symbol> unused;
-    std::vector<Choice> choices;
+    std::vector<Step> choices;
     segmentParser.SetChoiceSink(&choices);
     segmentParser.StartBlock(segmentCosts);
     if (!known) {
@@ -616,7 +625,7 @@ struct Compressor::State {
       ends.push_back(at);
     }
     const Costs segmentCosts = costs;
-    std::vector<std::vector<Choice>> parsed(ends.size());
+    std::vector<std::vector<Step>> parsed(ends.size());
     const RecentDistances first = recent;
     auto segment = [&](std::size_t i) {
       parsed[i] = ParseSegment(i == 0 ? from : ends[i - 1], ends[i], fileStart, i == 0 ? &first : nullptr,
@@ -652,7 +661,8 @@ struct Compressor::State {
       } else {
         segment(i);
       }
-      for (const Choice& c : parsed[i]) {
+      for (const Step& step : parsed[i]) {
+        const Choice c{step.length, step.distance, step.reuse, 0};
         const Choice r = c.length > 0 ? Resolve(c, recent) : c;
         if (r.length > 0) {
           block.push_back(Encode(r, recent));
@@ -665,7 +675,7 @@ struct Compressor::State {
           StartBlock();
         }
       }
-      std::vector<Choice>().swap(parsed[i]);
+      std::vector<Step>().swap(parsed[i]);
     }
     for (std::thread& w : workers) w.join();
     parser.SkipTo(until);

@@ -23,7 +23,7 @@ constexpr int kDevexLargestParameter = 10;
 
 const char kUsage[] =
     "usage: vexwrite [options] ARCHIVE.VEX FILE|DIRECTORY...\n"
-    "  -1 ... -9   compression level: 1 fastest, 9 smallest (default 4)\n"
+    "  -1 ... -9   compression level: 1 fastest, 9 smallest (default 5)\n"
     "  -0          store the files (method 0)\n"
     "  -d N        dictionary parameter 0-12, size 2^(10+N) bytes (default 10 = 1 MB)\n"
     "  -L          allow -d 11 and -d 12 (dictionaries DEVEX cannot read)\n"

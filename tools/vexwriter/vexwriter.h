@@ -39,12 +39,12 @@ struct CompressOptions {
   std::uint32_t niceLength = 259;      // fast matching: a match this long is taken at once
   bool preferReuse = false;            // take a recent-distance match whenever one exists
   bool literalsOnly = false;           // no matches at all
-  int threads = 0;                     // fast matching: threads that parse, 0 = up to 4 as
+  int threads = 0;                     // fast matching: threads that parse, 0 = up to 6 as
                                        // the machine has (the output is the same)
 };
 
 // Compression levels of vexwrite, 1 (fastest) to 9 (smallest).
-constexpr int kDefaultLevel = 4;
+constexpr int kDefaultLevel = 5;
 constexpr int kBestLevel = 9;
 // The settings of a level (dictionary parameter 10).
 CompressOptions LevelOptions(int level);
