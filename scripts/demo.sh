@@ -22,9 +22,9 @@ echo "== QX ended with exit code $rc (with /I: the type code of the last file) =
 work="$(cd "$build" && pwd)/demo"
 rm -rf "$work"
 mkdir -p "$work/in"
-cp samples/sample.zip samples/sample.arj samples/sample.lzo samples/sample.arc "$work/in/"
+cp samples/sample.zip samples/sample.arj samples/sample.lzo samples/sample.arc samples/sample.lzh samples/sample.gz "$work/in/"
 export DOSDRIVES="W=$work"
-for name in SAMPLE.ZIP SAMPLE.ARJ SAMPLE.LZO SAMPLE.ARC; do
+for name in SAMPLE.ZIP SAMPLE.ARJ SAMPLE.LZO SAMPLE.ARC SAMPLE.LZH SAMPLE.GZ; do
   ext="${name##*.}"
   echo
   echo "== qx W:\\IN\\$name W:\\OUT\\$ext\\ /R /Q =="
