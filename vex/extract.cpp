@@ -98,9 +98,19 @@ void ReportUnusableName(NameUse use, const char* whole) {
 
 // The first name from the destination down to OutputPath that is a host
 // symbolic link, copied to found; false when there is none. The
-// destination itself is the user's choice and may be one.
+// destination itself is the user's choice and may be one. (Its components
+// are counted, not its bytes: without long names OutputPath holds it in 8.3
+// form.)
 bool LinkOnTheWay(char* found) {
-  std::size_t start = std::strlen(DestinationDir);
+  int separators = 0;
+  for (const char* p = DestinationDir; *p; ++p) separators += *p == '\\';
+  std::size_t length = std::strlen(DestinationDir);
+  bool root = length > 0 && DestinationDir[length - 1] == '\\';
+  int skip = root ? separators : separators + 1;  // up to the separator after the destination
+  std::size_t start = 0;
+  for (std::size_t i = 0; OutputPath[i] && skip > 0; ++i)
+    if (OutputPath[i] == '\\' && --skip == 0) start = i;
+  if (skip > 0) return false;
   for (std::size_t i = start + 1; i <= std::strlen(OutputPath); ++i) {
     if (OutputPath[i] != '\\' && OutputPath[i] != 0) continue;
     std::memcpy(found, OutputPath, i);
