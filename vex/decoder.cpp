@@ -221,17 +221,9 @@ struct LzCursor {
     next += (63 - avail) >> 3;
     avail |= 56;
   }
-  // The next n bits (1 to 32), first bit most significant.
-  VEX_HOT std::uint32_t Peek(int n) const { return static_cast<std::uint32_t>(buf >> (64 - n)); }
   VEX_HOT void Skip(std::uint32_t n) {
     buf <<= n;
     avail -= n;
-  }
-  VEX_HOT std::uint32_t Read(int n) {
-    if (n == 0) return 0;
-    std::uint32_t v = Peek(n);
-    Skip(static_cast<std::uint32_t>(n));
-    return v;
   }
 
   // A literal: one byte into the ring.
