@@ -209,6 +209,28 @@ TEST_F(VexwriteCli, FilesThatDoNotShrinkAreStored) {
   }
 }
 
+TEST_F(VexwriteCli, AFileStoredAfterAllIsCutBackAcrossVolumes) {
+  // The packed attempt at the random file runs over several volumes before
+  // it turns out larger than the file; it is taken back and stored.
+  auto r = Vexwrite({"-9", "-v", "2500", "CUT.VEX", "SUB/B.BIN", "A.TXT"});
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  std::vector<Bytes> volumes;
+  for (int i = 0; fs::exists(dir_ + "/" + vexwriter::VolumeName("CUT.VEX", i)); ++i)
+    volumes.push_back(Get(vexwriter::VolumeName("CUT.VEX", i)));
+  ASSERT_GE(volumes.size(), 4u);
+  auto archive = reference::Read(volumes);
+  ASSERT_EQ(archive.files.size(), 2u);
+  EXPECT_EQ(archive.files[0].method, 0);
+  EXPECT_TRUE(archive.files[0].data == random_);
+  EXPECT_EQ(archive.files[0].packedTotal, random_.size());
+  EXPECT_EQ(archive.files[1].method, 1);
+  EXPECT_TRUE(archive.files[1].data == text_);
+  // Every volume file belongs to the archive: the last one ends it.
+  EXPECT_FALSE(archive.files[1].lastFlags & 0x2000);
+  EXPECT_EQ(archive.volumeNumbers.size(), volumes.size());
+  for (std::size_t i = 0; i < volumes.size(); ++i) EXPECT_EQ(archive.volumeNumbers[i], static_cast<int>(i));
+}
+
 TEST_F(VexwriteCli, DictionariesLargerThanDevexReadsNeedAFlag) {
   for (const char* parameter : {"11", "12"}) {
     auto r = Vexwrite({"-d", parameter, "BIG.VEX", "A.TXT"});
