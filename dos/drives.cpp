@@ -218,7 +218,10 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
       if (const HostEntry* e = FindEntry(*cached, out.last, cut)) {
         std::string host = JoinHost(out.hostDir, e->host);
         struct stat st;
-        if (IsConfirmedHostEntry(host) || lstat(host.c_str(), &st) == 0) return found(*e, std::move(host));
+        // (An entry that turned into a directory or back is read afresh.)
+        if (IsConfirmedHostEntry(host) ||
+            (lstat(host.c_str(), &st) == 0 && (S_ISLNK(st.st_mode) || S_ISDIR(st.st_mode) == e->isDir)))
+          return found(*e, std::move(host));
       }
     }
     auto listing = ListHostDir(out.hostDir);

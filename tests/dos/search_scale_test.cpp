@@ -118,6 +118,18 @@ TEST_F(SearchScaleTest, PathsOfMoreThanTwentyComponents) {
   EXPECT_TRUE(Opens((dos + "\\DEEP.TXT").c_str()));
 }
 
+// A file the host replaced by a directory of the same name (or back) is
+// seen as what it is now, also when its directory's listing is held.
+TEST_F(SearchScaleTest, AnEntryThatChangedKindIsReadAfresh) {
+  d_.WriteFile("thing");
+  EXPECT_TRUE(Opens("D:\\THING"));
+  ASSERT_EQ(unlink(d_.Path("thing").c_str()), 0);
+  d_.MakeDir("thing");
+  EXPECT_FALSE(Opens("D:\\THING"));  // a directory does not open as a file
+  EXPECT_EQ(dos::ChangeDir("D:\\THING"), 0);
+  EXPECT_EQ(dos::ChangeDir("D:\\"), 0);
+}
+
 // A directory removed through the layer and made again by the host, under
 // another spelling: its path leads to the new one.
 TEST_F(SearchScaleTest, ARemovedDirectoryIsForgotten) {
