@@ -13,7 +13,10 @@ namespace {
 // CP437 form become '_'.
 std::string AliasSource(const std::string& host) {
   std::string cp;
-  if (Utf8ToCp437(host, cp)) return Cp437UpperText(cp);
+  if (Utf8ToCp437(host, cp)) {
+    for (char& c : cp) c = static_cast<char>(Cp437Upper(static_cast<u8>(c)));
+    return cp;
+  }
   std::string out;
   for (size_t i = 0; i < host.size();) {
     u8 c = static_cast<u8>(host[i]);
@@ -63,19 +66,20 @@ std::uint64_t NameHash(const std::string& host, int level) {
 }  // namespace
 
 std::string AliasOf(const std::string& host, int level, bool exeView) {
-  std::string src = AliasSource(host);
-  size_t start = src.find_first_not_of('.');
-  src = start == std::string::npos ? std::string() : src.substr(start);
-  std::string base = src, ext;
-  size_t dot = src.rfind('.');
-  if (dot != std::string::npos) {
-    base = src.substr(0, dot);
-    ext = src.substr(dot + 1);
+  const std::string src = AliasSource(host);
+  std::string_view name(src);
+  size_t start = name.find_first_not_of('.');
+  name = start == std::string_view::npos ? std::string_view() : name.substr(start);
+  std::string_view base = name, extPart;
+  size_t dot = name.rfind('.');
+  if (dot != std::string_view::npos) {
+    base = name.substr(0, dot);
+    extPart = name.substr(dot + 1);
   }
   int hashLen = 4 + (level < kAliasLevels ? level : kAliasLevels);
   std::string prefix = CleanAliasPart(base, static_cast<size_t>(7 - hashLen));
   if (prefix.empty() && hashLen < 7) prefix = "_";
-  ext = CleanAliasPart(ext, 3);
+  std::string ext = CleanAliasPart(extPart, 3);
   if (exeView && ext.empty()) ext = "EXE";
   static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   std::uint64_t h = NameHash(host, level);
@@ -84,8 +88,16 @@ std::string AliasOf(const std::string& host, int level, bool exeView) {
     hash[static_cast<size_t>(i)] = kDigits[h % 36];
     h /= 36;
   }
-  std::string alias = prefix + "~" + hash;
-  return ext.empty() ? alias : alias + "." + ext;
+  std::string alias;
+  alias.reserve(12);
+  alias += prefix;
+  alias += '~';
+  alias += hash;
+  if (!ext.empty()) {
+    alias += '.';
+    alias += ext;
+  }
+  return alias;
 }
 
 }  // namespace dos

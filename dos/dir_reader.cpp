@@ -113,7 +113,8 @@ bool NeedsExeCheck(const HostEntry& e, unsigned char type) {
 std::string HostNameUpper437(const std::string& host) {
   std::string cp;
   if (!Utf8ToCp437(host, cp)) return std::string();
-  return Cp437UpperText(cp);
+  for (char& c : cp) c = static_cast<char>(Cp437Upper(static_cast<u8>(c)));
+  return cp;
 }
 
 bool IsExecutableFile(const std::string& dir, const std::string& name) {
