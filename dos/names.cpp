@@ -213,6 +213,7 @@ void AdoptDosName(const std::string& hostDir, const std::string& hostName, const
   }
   l.entries[index].dos = dosName;
   l.byDos[dosName] = index;
+  ForgetResolvedDirs();  // a remembered path may have gone through either name
 }
 
 const HostEntry* FindEntry(const DirListing& listing, std::string_view component, bool cutLongNames) {

@@ -105,8 +105,12 @@ TEST(StartDirectory, ChildTakesOverTheSessionsNamesForItsDirectory) {
   std::string dir;
   dos::GetCurrentDir(0, dir);
   EXPECT_EQ(dir, "LON~05GX");  // a fresh view
+  dos::u8 before;
+  ASSERT_EQ(dos::GetAttributes("C:\\LON~05GX\\MINE.TXT", before), 0);
   dos::LocalState().SetCurrentDir(2, "LON~X1J1");  // what the session says
   dos::AdoptSessionDirectoryNames();
+  // A path resolved before goes by the names taken over now.
+  EXPECT_EQ(dos::GetAttributes("C:\\LON~05GX\\MINE.TXT", before), dos::kFileNotFound);
   std::string name;
   ASSERT_EQ(dos::TrueName("C:\\Long Dir B", name), 0);
   EXPECT_EQ(name, "C:\\LON~X1J1");
