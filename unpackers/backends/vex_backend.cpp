@@ -3,7 +3,7 @@
 #include "dos/exec.h"
 #include "dos/files.h"
 #include "dos/process.h"
-#include "unpackers/backends/tool_output.h"
+#include "unpackers/backends/run_once_backend.h"
 #include "unpackers/backends/vex_headers.h"
 #include "unpackers/engine/member_path.h"
 
@@ -42,74 +42,21 @@ class Redirect {
   bool ok_ = false;
 };
 
-class VexBackend : public Backend {
+class VexBackend : public RunOnceBackend<VexArchive> {
  public:
-  Status Open(const std::string& dosArchive, const std::string& password) override {
-    archive_ = VexArchive();
-    next_ = 0;
-    ran_ = false;
-    dosArchive_ = dosArchive;
-    password_ = password;
-    bool cannotOpen = false;
-    if (!ReadVexArchive(dosArchive, archive_, cannotOpen)) {
-      error_ = cannotOpen ? "cannot open" : "no VEX main header";
-      return cannotOpen ? Status::kCannotOpen : Status::kNotArchive;
-    }
-    return Status::kOk;
-  }
+  VexBackend() : RunOnceBackend(ReadVexArchive, "no VEX main header") {}
 
-  Status Next(Member& m) override {
-    if (next_ < archive_.members.size()) {
-      current_ = &archive_.members[next_++];
-      m = current_->header;
-      return Status::kOk;
-    }
-    current_ = nullptr;
-    if (archive_.damaged) {
-      error_ = archive_.error;
-      return Status::kDamaged;
-    }
-    return Status::kEnd;
-  }
+ private:
+  bool Encrypted(const VexMember& m) const override { return m.header.encrypted; }
 
-  void AllowPasswordQuestions(PasswordQuestion ask) override { ask_ = ask; }
-
-  Status Read(DataSink& sink) override {
-    if (!current_) return Status::kDamaged;
-    if (!ran_) AskForPassword();
-    if (current_->header.encrypted && password_.empty()) return Status::kNeedPassword;
-    if (current_->incomplete) {
-      error_ = "the rest is in a volume that is missing";
-      return Status::kDamaged;
-    }
-    if (!ran_) Decode();
-    if (!decoded_) return Status::kUnsupported;
-    SafePath path = MakeSafePath(current_->header.name, false);
+  // DEVEX wrote the member under OUT by its stored name made safe.
+  Status CopyOut(const VexMember& m, DataSink& sink) override {
+    SafePath path = MakeSafePath(m.header.name, false);
     std::string stored;
     for (const std::string& d : path.dirs) stored += d + "/";
     stored += path.name;
-    std::vector<Piece> pieces = {{0, current_->header.size, current_->crc}};
-    Status s = CopyChecked(dir_.Entry("OUT/" + stored), current_->header.size, pieces, Check::kCrc32, sink);
-    if (s == Status::kDamaged) {
-      error_ = "bad CRC";
-      if (current_->header.encrypted) return Status::kBadPassword;
-    }
-    return s;
-  }
-
-  std::string ErrorText() const override { return error_; }
-
- private:
-  // Without a password on the line, the user is asked once (on a terminal
-  // only) before the data is decoded, when any member is encrypted.
-  void AskForPassword() {
-    if (!ask_ || !password_.empty()) return;
-    for (const VexMember& m : archive_.members)
-      if (m.header.encrypted) {
-        std::string answer;
-        if (ask_(dosArchive_, answer)) password_ = answer;
-        return;
-      }
+    std::vector<Piece> pieces = {{0, m.header.size, m.crc}};
+    return CopyChecked(dir_.Entry("OUT/" + stored), m.header.size, pieces, Check::kCrc32, sink);
   }
 
   // The keys DEVEX will ask for, in the order it meets the files: the
@@ -136,33 +83,32 @@ class VexBackend : public Backend {
     return keys;
   }
 
-  void Decode() {
-    ran_ = true;
-    decoded_ = false;
+  bool Decode() override {
     std::string devex = DevexProgram();
     if (devex.empty()) {
       error_ = "DEVEX is not installed beside the stand-in";
-      return;
+      return false;
     }
     if (!dir_.Make()) {
       error_ = "cannot make a temporary directory";
-      return;
+      return false;
     }
     // The answers are DEVEX's standard input, and DOSKEYS=- makes it take its
     // keys from there also when there is a terminal; after them it reads the
     // end of the file, which cancels any question not foreseen: it never waits.
     std::string keysFile = dir_.Entry("KEYS.TXT");
     std::uint16_t keys, nul;
-    if (dos::CreateFile(keysFile.c_str(), 0, keys)) return;
+    if (dos::CreateFile(keysFile.c_str(), 0, keys)) return false;
     std::string answers = Answers();
     std::uint16_t done;
     dos::WriteFile(keys, answers.data(), static_cast<std::uint16_t>(answers.size()), done);
     dos::CloseFile(keys);
-    if (dos::OpenFile(keysFile.c_str(), dos::kOpenRead, keys)) return;
+    if (dos::OpenFile(keysFile.c_str(), dos::kOpenRead, keys)) return false;
     if (dos::OpenFile("NUL", dos::kOpenReadWrite, nul)) {
       dos::CloseFile(keys);
-      return;
+      return false;
     }
+    bool decoded = false;
     std::string out = dir_.Entry("OUT");
     if (dos::MakeDir(out.c_str()) == 0) {
       Redirect in(keys, 0), output(nul, 1), errors(nul, 2);
@@ -174,22 +120,15 @@ class VexBackend : public Backend {
       std::vector<std::uint8_t> block = dos::BlockFromEntries(env);
       if (dos::ExecProgram(devex.c_str(), tail, &block) == 0) {
         dos::GetReturnCode();
-        decoded_ = true;  // DEVEX's exit code is not needed: every file is checked
+        decoded = true;  // DEVEX's exit code is not needed: every file is checked
       } else {
         error_ = "cannot start DEVEX";
       }
     }
     dos::CloseFile(keys);
     dos::CloseFile(nul);
+    return decoded;
   }
-
-  VexArchive archive_;
-  std::size_t next_ = 0;
-  const VexMember* current_ = nullptr;
-  std::string dosArchive_, password_, error_;
-  PrivateDir dir_;
-  PasswordQuestion ask_ = nullptr;
-  bool ran_ = false, decoded_ = false;
 };
 
 }  // namespace
