@@ -10,24 +10,9 @@
 
 namespace unpack {
 
-namespace {
-
-bool LetterCommand(const std::string& word, Request& rq) {
-  std::string c = Lower(word);
-  if (c == "x") rq.action = Action::kExtract;
-  else if (c == "e") rq.action = Action::kExtract, rq.withPaths = false;
-  else if (c == "l" || c == "v") rq.action = Action::kList;
-  else if (c == "p") rq.action = Action::kPrint;
-  else if (c == "t") rq.action = Action::kTest;
-  else return false;
-  return true;
-}
-
-}  // namespace
-
 bool ParseArcLine(const Words& words, Request& rq, std::string& error) {
   std::size_t i = 0;
-  bool letterForm = !words.empty() && LetterCommand(words[0], rq);
+  bool letterForm = !words.empty() && CommandLetter(words[0], rq);
   if (letterForm) i = 1;
   // ARC's other commands (add, move, update, freshen, delete, run, convert)
   // are refused rather than taken for an archive name.
@@ -51,12 +36,8 @@ bool ParseArcLine(const Words& words, Request& rq, std::string& error) {
         error = "unknown switch " + w;
         return false;
       }
-    } else if (rq.archive.empty()) {
-      rq.archive = w;
-    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
-      rq.target = w;
     } else {
-      rq.specs.push_back(w);
+      PlaceWord(w, rq);
     }
   }
   if (rq.archive.empty()) error = "no archive named";

@@ -9,20 +9,7 @@
 namespace unpack {
 
 bool ParseArjLine(const Words& words, Request& rq, std::string& error) {
-  if (words.empty()) {
-    error = "no command";
-    return false;
-  }
-  std::string command = Lower(words[0]);
-  if (command == "x") rq.action = Action::kExtract;
-  else if (command == "e") rq.action = Action::kExtract, rq.withPaths = false;
-  else if (command == "l" || command == "v") rq.action = Action::kList;
-  else if (command == "t") rq.action = Action::kTest;
-  else if (command == "p") rq.action = Action::kPrint;
-  else {
-    error = "unknown command " + words[0];
-    return false;
-  }
+  if (!LeadingCommand(words, rq, error)) return false;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 1 && w[0] == '-') {
@@ -38,12 +25,8 @@ bool ParseArjLine(const Words& words, Request& rq, std::string& error) {
         error = "unknown switch " + w;
         return false;
       }
-    } else if (rq.archive.empty()) {
-      rq.archive = w;
-    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
-      rq.target = w;
     } else {
-      rq.specs.push_back(w);
+      PlaceWord(w, rq);
     }
   }
   if (rq.archive.empty()) error = "no archive named";

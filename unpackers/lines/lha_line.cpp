@@ -9,21 +9,8 @@
 namespace unpack {
 
 bool ParseLhaLine(const Words& words, Request& rq, std::string& error) {
-  if (words.empty()) {
-    error = "no command";
-    return false;
-  }
-  std::string command = Lower(words[0]);
-  bool paths = false;
-  if (command == "e") rq.action = Action::kExtract;
-  else if (command == "x") rq.action = Action::kExtract, paths = true;
-  else if (command == "l" || command == "v") rq.action = Action::kList;
-  else if (command == "t") rq.action = Action::kTest;
-  else if (command == "p") rq.action = Action::kPrint;
-  else {
-    error = "unknown command " + words[0];
-    return false;
-  }
+  if (!LeadingCommand(words, rq, error)) return false;
+  bool paths = Lower(words[0]) == "x";  // e and the others are flat unless a switch says
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 1 && (w[0] == '-' || w[0] == '/')) {
@@ -36,12 +23,8 @@ bool ParseLhaLine(const Words& words, Request& rq, std::string& error) {
         error = "unknown switch " + w;
         return false;
       }
-    } else if (rq.archive.empty()) {
-      rq.archive = w;
-    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
-      rq.target = w;
     } else {
-      rq.specs.push_back(w);
+      PlaceWord(w, rq);
     }
   }
   rq.withPaths = paths;

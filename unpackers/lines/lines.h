@@ -18,6 +18,14 @@ Words SplitTail(const std::string& tail);
 bool IsDirectoryWord(const std::string& word);
 // Lower-case copy (ASCII).
 std::string Lower(std::string word);
+// The one-letter command most families start with: x (extract with paths),
+// e (flat), l and v (list), t (test), p (print), any case; false for others.
+bool CommandLetter(const std::string& word, Request& request);
+// The same for words[0], with the error for a missing or unknown command.
+bool LeadingCommand(const Words& words, Request& request, std::string& error);
+// A word that is no switch: the archive first, then a directory word as
+// the target when no spec came yet, then the specs.
+void PlaceWord(const std::string& word, Request& request);
 
 bool ParseUnzipLine(const Words& words, Request& request, std::string& error);    // UNZIP
 bool ParsePkunzipLine(const Words& words, Request& request, std::string& error);  // PKUNZIP

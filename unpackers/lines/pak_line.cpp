@@ -8,20 +8,8 @@
 namespace unpack {
 
 bool ParsePakLine(const Words& words, Request& rq, std::string& error) {
-  if (words.empty()) {
-    error = "no command";
-    return false;
-  }
-  std::string command = Lower(words[0]);
-  bool paths = false;
-  if (command == "e" || command == "x") rq.action = Action::kExtract;
-  else if (command == "v" || command == "l") rq.action = Action::kList;
-  else if (command == "t") rq.action = Action::kTest;
-  else if (command == "p") rq.action = Action::kPrint;
-  else {
-    error = "unknown command " + words[0];
-    return false;
-  }
+  if (!LeadingCommand(words, rq, error)) return false;
+  bool paths = false;  // e and x alike: flat unless /i
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 1 && w[0] == '/') {
@@ -35,12 +23,8 @@ bool ParsePakLine(const Words& words, Request& rq, std::string& error) {
         error = "unknown switch " + w;
         return false;
       }
-    } else if (rq.archive.empty()) {
-      rq.archive = w;
-    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
-      rq.target = w;
     } else {
-      rq.specs.push_back(w);
+      PlaceWord(w, rq);
     }
   }
   rq.withPaths = paths;

@@ -29,12 +29,8 @@ bool ParsePkunzipLine(const Words& words, Request& rq, std::string& error) {
             return false;
         }
       }
-    } else if (rq.archive.empty()) {
-      rq.archive = w;
-    } else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) {
-      rq.target = w;
     } else {
-      rq.specs.push_back(w);
+      PlaceWord(w, rq);
     }
   }
   if (rq.archive.empty()) error = "no archive named";

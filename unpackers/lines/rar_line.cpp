@@ -8,20 +8,9 @@
 namespace unpack {
 
 bool ParseRarLine(const Words& words, Request& rq, std::string& error) {
-  if (words.empty()) {
-    error = "no command";
-    return false;
-  }
-  std::string command = Lower(words[0]);
-  if (command == "x") rq.action = Action::kExtract;
-  else if (command == "e") rq.action = Action::kExtract, rq.withPaths = false;
-  else if (command == "l" || command == "v" || command == "lt" || command == "vt") rq.action = Action::kList;
-  else if (command == "t") rq.action = Action::kTest;
-  else if (command == "p") rq.action = Action::kPrint;
-  else {
-    error = "unknown command " + words[0];
-    return false;
-  }
+  const std::string command = words.empty() ? std::string() : Lower(words[0]);
+  if (command == "lt" || command == "vt") rq.action = Action::kList;  // the technical listings
+  else if (!LeadingCommand(words, rq, error)) return false;
   bool switches = true;
   for (std::size_t i = 1; i < words.size(); ++i) {
     const std::string& w = words[i];

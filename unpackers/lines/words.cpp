@@ -27,4 +27,46 @@ std::string Lower(std::string word) {
   return word;
 }
 
+namespace {
+
+struct Command {
+  const char* word;
+  Action action;
+  bool withPaths;
+};
+
+const Command kCommands[] = {
+    {"x", Action::kExtract, true}, {"e", Action::kExtract, false}, {"l", Action::kList, true},
+    {"v", Action::kList, true},    {"t", Action::kTest, true},     {"p", Action::kPrint, true},
+};
+
+}  // namespace
+
+bool CommandLetter(const std::string& word, Request& rq) {
+  const std::string c = Lower(word);
+  for (const Command& k : kCommands)
+    if (c == k.word) {
+      rq.action = k.action;
+      if (!k.withPaths) rq.withPaths = false;
+      return true;
+    }
+  return false;
+}
+
+bool LeadingCommand(const Words& words, Request& rq, std::string& error) {
+  if (words.empty()) {
+    error = "no command";
+    return false;
+  }
+  if (CommandLetter(words[0], rq)) return true;
+  error = "unknown command " + words[0];
+  return false;
+}
+
+void PlaceWord(const std::string& w, Request& rq) {
+  if (rq.archive.empty()) rq.archive = w;
+  else if (IsDirectoryWord(w) && rq.target.empty() && rq.specs.empty()) rq.target = w;
+  else rq.specs.push_back(w);
+}
+
 }  // namespace unpack
