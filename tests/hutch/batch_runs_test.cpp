@@ -8,27 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "tests/qx/driver/run_program.h"
+#include "tests/qx/driver/temp_tree.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class AuditHutch : public ::testing::Test {
+class AuditHutch : public TempTreeTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qhXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    fs::create_directories(root_ + "/bin");
-    fs::create_directories(root_ + "/d/src/arc");
-    fs::create_directories(root_ + "/d/work");
-    fs::copy_file(HUTCH_PATH, root_ + "/bin/hutch");
-    fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    MakeTree("/tmp/qhXXXXXX", {"bin", "d/src/arc", "d/work"},
+             {{HUTCH_PATH, "bin/hutch"}, {SHELL_PATH, "bin/dosshell"}});
   }
 
   // Runs the batch lines (joined with CR LF) under the interpreter.
@@ -43,8 +33,6 @@ class AuditHutch : public ::testing::Test {
   }
   bool Exists(const std::string& rel) { return fs::exists(root_ + "/d/" + rel); }
   static bool Has(const ProgramResult& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
-
-  std::string root_;
 };
 
 const char kShow[] = "ECHO H=%HUTCH%;A=%ADIR%;N=%ANAME%;E=%AEXT%;";

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "run_program.h"
+#include "temp_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -20,40 +20,11 @@ namespace {
 
 const char kZipBytes[] = "PK\x03\x04\x14\x00\x00\x00\x00\x00junkjunkjunkjunkjunkjunk";
 
-class SafetyRun : public ::testing::Test {
+class SafetyRun : public TempTreeTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qsXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    fs::create_directories(root_ + "/bin");
-    fs::create_directories(root_ + "/work");
-    fs::copy_file(QX_PATH, root_ + "/bin/qx");
-    fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+    MakeTree("/tmp/qsXXXXXX", {"bin", "work"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}});
   }
-  void TearDown() override {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator(); ++it)
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
-  ProgramResult Qx(const std::vector<std::string>& args) {
-    return RunProgram(root_ + "/bin/qx", args, {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}},
-                      root_ + "/work");
-  }
-  void Write(const std::string& rel, const std::string& bytes) {
-    fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
-    std::ofstream(root_ + "/" + rel, std::ios::binary) << bytes;
-  }
-  void Tool(const std::string& name, const std::string& script) {
-    Write("tools/" + name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + script);
-    chmod((root_ + "/tools/" + name).c_str(), 0755);
-  }
-  std::string Read(const std::string& rel) {
-    std::ifstream in(root_ + "/" + rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool Exists(const std::string& rel) { return fs::exists(fs::symlink_status(root_ + "/" + rel)); }
   // A directory below the drive root whose DOS name ("D:\...") has exactly
   // length characters; returns its host path relative to the root.
   std::string DeepDir(int length, std::string& dosName) {
@@ -70,8 +41,6 @@ class SafetyRun : public ::testing::Test {
     fs::create_directories(root_ + "/" + rel);
     return rel;
   }
-
-  std::string root_;
 };
 
 // An inbound directory of 66 or 67 characters: its MTMP$$$ does not fit, so

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "run_program.h"
+#include "temp_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -20,41 +20,11 @@ namespace {
 const char kArjBytes[] = "\x60\xEA\x29\x00\x1E\x07\x01\x00\x10\x00\x02junkjunkjunkjunkjunk";
 const char kZipBytes[] = "PK\x03\x04\x14\x00\x00\x00\x00\x00junkjunkjunkjunkjunkjunk";
 
-class LongNameRun : public ::testing::Test {
+class LongNameRun : public TempTreeTest {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qlXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
-    fs::create_directories(root_ + "/bin");
-    fs::create_directories(root_ + "/work");
-    fs::create_directories(root_ + "/tools");
-    fs::copy_file(QX_PATH, root_ + "/bin/qx");
-    fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
+    MakeTree("/tmp/qlXXXXXX", {"bin", "work", "tools"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}});
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
-  ProgramResult Qx(const std::vector<std::string>& args) {
-    return RunProgram(root_ + "/bin/qx", args, {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}},
-                      root_ + "/work");
-  }
-  void Write(const std::string& rel, const std::string& bytes) {
-    fs::create_directories(fs::path(root_ + "/" + rel).parent_path());
-    std::ofstream(root_ + "/" + rel, std::ios::binary) << bytes;
-  }
-  void Tool(const std::string& name, const std::string& script) {
-    Write("tools/" + name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + script);
-    chmod((root_ + "/tools/" + name).c_str(), 0755);
-  }
-  std::string Read(const std::string& rel) {
-    std::ifstream in(root_ + "/" + rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-  bool Exists(const std::string& rel) { return fs::exists(fs::symlink_status(root_ + "/" + rel)); }
-
-  std::string root_;
 };
 
 std::string Report(const std::string& name, const std::string& type) {
