@@ -40,8 +40,7 @@ bool ParseArcLine(const Words& words, Request& rq, std::string& error) {
       PlaceWord(w, rq);
     }
   }
-  if (rq.archive.empty()) error = "no archive named";
-  return !rq.archive.empty();
+  return ArchiveNamed(rq, error);
 }
 
 }  // namespace unpack

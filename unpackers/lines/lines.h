@@ -26,6 +26,8 @@ bool LeadingCommand(const Words& words, Request& request, std::string& error);
 // A word that is no switch: the archive first, then a directory word as
 // the target when no spec came yet, then the specs.
 void PlaceWord(const std::string& word, Request& request);
+// True when the line named an archive; else the error says it did not.
+bool ArchiveNamed(const Request& request, std::string& error);
 
 bool ParseUnzipLine(const Words& words, Request& request, std::string& error);    // UNZIP
 bool ParsePkunzipLine(const Words& words, Request& request, std::string& error);  // PKUNZIP

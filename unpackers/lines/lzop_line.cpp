@@ -34,10 +34,7 @@ bool ParseLzopLine(const Words& words, Request& rq, std::string& error) {
       return false;
     }
   }
-  if (rq.archive.empty()) {
-    error = "no archive named";
-    return false;
-  }
+  if (!ArchiveNamed(rq, error)) return false;
   if (rq.action == Action::kExtract && !unpack) {
     error = "this lzop only unpacks: -d, -l, -t";
     return false;

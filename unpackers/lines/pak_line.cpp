@@ -28,8 +28,7 @@ bool ParsePakLine(const Words& words, Request& rq, std::string& error) {
     }
   }
   rq.withPaths = paths;
-  if (rq.archive.empty()) error = "no archive named";
-  return !rq.archive.empty();
+  return ArchiveNamed(rq, error);
 }
 
 }  // namespace unpack

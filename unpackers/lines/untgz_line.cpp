@@ -22,8 +22,7 @@ bool ParseUntgzLine(const Words& words, Request& rq, std::string& error) {
       rq.specs.push_back(w);
     }
   }
-  if (rq.archive.empty()) error = "no archive named";
-  return !rq.archive.empty();
+  return ArchiveNamed(rq, error);
 }
 
 }  // namespace unpack

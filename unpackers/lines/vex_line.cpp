@@ -27,10 +27,7 @@ bool ParseVexLine(const Words& words, Request& rq, std::string& error) {
       PlaceWord(w, rq);
     }
   }
-  if (rq.archive.empty()) {
-    error = "no archive named";
-    return false;
-  }
+  if (!ArchiveNamed(rq, error)) return false;
   if (rq.action == Action::kExtract && dos::StandardOutputIsPrinter()) rq.action = Action::kPrint;
   return true;
 }

@@ -69,4 +69,9 @@ void PlaceWord(const std::string& w, Request& rq) {
   else rq.specs.push_back(w);
 }
 
+bool ArchiveNamed(const Request& rq, std::string& error) {
+  if (rq.archive.empty()) error = "no archive named";
+  return !rq.archive.empty();
+}
+
 }  // namespace unpack
