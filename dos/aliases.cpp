@@ -38,15 +38,17 @@ std::string AliasSource(const std::string& host) {
   return out;
 }
 
-std::string CleanAliasPart(std::string_view part, size_t maxLen) {
-  std::string out;
+// Appends the first maxLen characters of part that a DOS name can hold,
+// blanks and dots dropped and other characters turned into '_'.
+void CleanAliasPart(std::string_view part, size_t maxLen, std::string& out) {
+  size_t n = 0;
   for (char ch : part) {
-    if (out.size() == maxLen) break;
+    if (n == maxLen) break;
     u8 c = static_cast<u8>(ch);
     if (c == ' ' || c == '.') continue;
     out += IsShortNameChar(c) ? static_cast<char>(c) : '_';
+    ++n;
   }
-  return out;
 }
 
 // FNV-1a over the host name's bytes, then a final mix with the level, so
@@ -66,8 +68,11 @@ std::uint64_t NameHash(const std::string& host, int level) {
 }  // namespace
 
 std::string AliasOf(const std::string& host, int level, bool exeView) {
-  const std::string src = AliasSource(host);
-  std::string_view name(src);
+  return AliasOf(host, AliasSource(host), level, exeView);
+}
+
+std::string AliasOf(const std::string& host, std::string_view upper437, int level, bool exeView) {
+  std::string_view name = upper437;
   size_t start = name.find_first_not_of('.');
   name = start == std::string_view::npos ? std::string_view() : name.substr(start);
   std::string_view base = name, extPart;
@@ -77,25 +82,25 @@ std::string AliasOf(const std::string& host, int level, bool exeView) {
     extPart = name.substr(dot + 1);
   }
   int hashLen = 4 + (level < kAliasLevels ? level : kAliasLevels);
-  std::string prefix = CleanAliasPart(base, static_cast<size_t>(7 - hashLen));
-  if (prefix.empty() && hashLen < 7) prefix = "_";
-  std::string ext = CleanAliasPart(extPart, 3);
-  if (exeView && ext.empty()) ext = "EXE";
-  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  std::uint64_t h = NameHash(host, level);
-  std::string hash(static_cast<size_t>(hashLen), '0');
-  for (int i = hashLen - 1; i >= 0; --i) {
-    hash[static_cast<size_t>(i)] = kDigits[h % 36];
-    h /= 36;
-  }
   std::string alias;
   alias.reserve(12);
-  alias += prefix;
+  CleanAliasPart(base, static_cast<size_t>(7 - hashLen), alias);
+  if (alias.empty() && hashLen < 7) alias += '_';
   alias += '~';
-  alias += hash;
-  if (!ext.empty()) {
-    alias += '.';
-    alias += ext;
+  static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::uint64_t h = NameHash(host, level);
+  size_t at = alias.size();
+  alias.append(static_cast<size_t>(hashLen), '0');
+  for (int i = hashLen - 1; i >= 0; --i) {
+    alias[at + static_cast<size_t>(i)] = kDigits[h % 36];
+    h /= 36;
+  }
+  size_t beforeExt = alias.size();
+  alias += '.';
+  CleanAliasPart(extPart, 3, alias);
+  if (alias.size() == beforeExt + 1) {
+    if (exeView) alias += "EXE";
+    else alias.pop_back();
   }
   return alias;
 }

@@ -8,6 +8,7 @@
 // way of another level's.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace dos {
 
@@ -17,5 +18,8 @@ constexpr int kAliasLevels = 3;
 // less executable, whose alias gets the extension EXE. Beyond the levels,
 // level kAliasLevels + n gives the n-th of a last series ("~HHHHHHH.EXT").
 std::string AliasOf(const std::string& host, int level, bool exeView);
+// The same from the host name's upper-case CP437 form (HostNameUpper437),
+// when the caller has it already; it must not be empty.
+std::string AliasOf(const std::string& host, std::string_view upper437, int level, bool exeView);
 
 }  // namespace dos

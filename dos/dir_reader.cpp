@@ -67,7 +67,7 @@ class NameAssigner {
       }
     }
     for (const auto& [name, k] : winner) Take(wanting[k], names[k]);
-    std::sort(left.begin(), left.end());
+    if (!std::is_sorted(left.begin(), left.end())) std::sort(left.begin(), left.end());
     return left;
   }
 
@@ -109,8 +109,24 @@ bool NeedsExeCheck(const HostEntry& e, unsigned char type) {
 
 }  // namespace
 
+std::string AliasFor(const HostEntry& e, int level, bool exeView) {
+  return e.hostUpper.empty() ? AliasOf(e.host, level, exeView) : AliasOf(e.host, e.hostUpper, level, exeView);
+}
+
 // Upper-case CP437 form of a host name, or empty if it has no such form.
 std::string HostNameUpper437(const std::string& host) {
+  // Plain ASCII names, as most are, are upper-cased in one pass.
+  size_t n = host.size();
+  size_t k = 0;
+  while (k < n && static_cast<u8>(host[k]) < 0x80) ++k;
+  if (k == n) {
+    std::string up(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+      char c = host[i];
+      up[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    return up;
+  }
   std::string cp;
   if (!Utf8ToCp437(host, cp)) return std::string();
   for (char& c : cp) c = static_cast<char>(Cp437Upper(static_cast<u8>(c)));
@@ -138,6 +154,7 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
   }
   auto listing = std::make_shared<DirListing>();
   std::vector<std::pair<std::string, unsigned char>> raw;
+  if (previous) raw.reserve(previous->entries.size() + 16);
   while (dirent* e = readdir(d)) {
     if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
     raw.emplace_back(e->d_name, e->d_type);
@@ -196,12 +213,12 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
   for (size_t i : names.Settle(own, ownName)) pool.push_back(i);
   std::vector<size_t> plain = names.Settle(exe, [&](size_t i) { return ExeViewName(ents[i]); });
   for (size_t i : names.Settle(plain, ownName)) pool.push_back(i);
-  std::sort(pool.begin(), pool.end());
+  if (!std::is_sorted(pool.begin(), pool.end())) std::sort(pool.begin(), pool.end());
   for (int level = 0; level < kAliasLevels && !pool.empty(); ++level)
-    pool = names.Settle(pool, [&](size_t i) { return AliasOf(ents[i].host, level, exeView[i]); });
+    pool = names.Settle(pool, [&](size_t i) { return AliasFor(ents[i], level, exeView[i]); });
   for (size_t i : pool)
     for (int level = kAliasLevels;; ++level) {
-      std::string alias = AliasOf(ents[i].host, level, exeView[i]);
+      std::string alias = AliasFor(ents[i], level, exeView[i]);
       if (!names.Taken(alias)) {
         names.Take(i, alias);
         break;

@@ -14,6 +14,9 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
                                         const DirListing* previous = nullptr);
 // Upper-case CP437 form of a host name, or empty if it has no such form.
 std::string HostNameUpper437(const std::string& host);
+// The alias of an entry at level (see AliasOf), from its upper-case form
+// when it has one.
+std::string AliasFor(const HostEntry& e, int level, bool exeView);
 // The NAME.EXE view of an extensionless executable; empty when the name
 // has no such form.
 std::string ExeViewName(const HostEntry& e);

@@ -160,7 +160,7 @@ void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName,
   if (free(exe)) e.dos = exe;
   else if (ownValid && free(e.hostUpper)) e.dos = e.hostUpper;
   for (int level = 0; e.dos.empty(); ++level) {
-    std::string alias = AliasOf(hostName, level, exeView);
+    std::string alias = AliasFor(e, level, exeView);
     if (free(alias)) e.dos = alias;
   }
   size_t index = l.entries.size();
@@ -239,13 +239,20 @@ const HostEntry* FindEntry(const DirListing& listing, std::string_view component
   return c != listing.byDos.end() ? &ents[c->second] : nullptr;
 }
 
+namespace {
+struct ShortNameChars {
+  bool ok[256];
+  ShortNameChars() {
+    static const char kBad[] = "\"*+,./:;<=>?[\\]|";
+    for (int c = 0; c < 256; ++c) ok[c] = c >= 0x80 || (c > 0x20 && c != 0x7F && !(c >= 'a' && c <= 'z'));
+    for (const char* p = kBad; *p; ++p) ok[static_cast<u8>(*p)] = false;
+  }
+};
+}  // namespace
+
 bool IsShortNameChar(u8 c) {
-  if (c >= 0x80) return true;
-  if (c <= 0x20 || c == 0x7F) return false;
-  static const char kBad[] = "\"*+,./:;<=>?[\\]|";
-  for (const char* p = kBad; *p; ++p)
-    if (c == static_cast<u8>(*p)) return false;
-  return !(c >= 'a' && c <= 'z');
+  static const ShortNameChars kTable;
+  return kTable.ok[c];
 }
 
 bool IsValidShortName(std::string_view name) {
