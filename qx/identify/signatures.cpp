@@ -214,7 +214,10 @@ bool TermHolds(const Term& term, MatchContext& context) {
       // comparison at the offset decides most rows.
       std::string_view h = context.Header();
       std::size_t at = static_cast<std::size_t>(term.a);
-      if (at + term.text.size() > h.size() || h.compare(at, term.text.size(), term.text) != 0) return false;
+      if (at + term.text.size() > h.size()) return false;
+      // The first byte rules out almost every row without a full comparison.
+      if (!term.text.empty() && h[at] != term.text[0]) return false;
+      if (h.compare(at, term.text.size(), term.text) != 0) return false;
       return FirstOffset(term.text, h.substr(0, at + term.text.size() - 1)) < 0;
     }
     case TermKind::FirstIn: {
