@@ -258,7 +258,17 @@ bool RowHolds(const SignatureRow& row, MatchContext& context) {
       alternative = true;
       continue;
     }
-    if (alternative) alternative = TermHolds(term, context);
+    if (!alternative) continue;
+    // An offset term whose first byte differs fails here without the call.
+    if (term.kind == TermKind::At && !term.text.empty()) {
+      std::string_view h = context.Header();
+      std::size_t at = static_cast<std::size_t>(term.a);
+      if (at + term.text.size() > h.size() || h[at] != term.text[0]) {
+        alternative = false;
+        continue;
+      }
+    }
+    alternative = TermHolds(term, context);
   }
   return alternative;
 }
