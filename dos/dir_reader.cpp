@@ -116,15 +116,14 @@ std::string AliasFor(const HostEntry& e, int level, bool exeView) {
 // Upper-case CP437 form of a host name, or empty if it has no such form.
 std::string HostNameUpper437(const std::string& host) {
   // Plain ASCII names, as most are, are upper-cased in one pass.
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(host.data());
   size_t n = host.size();
-  size_t k = 0;
-  while (k < n && static_cast<u8>(host[k]) < 0x80) ++k;
-  if (k == n) {
-    std::string up(n, '\0');
-    for (size_t i = 0; i < n; ++i) {
-      char c = host[i];
-      up[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    }
+  unsigned char high = 0;
+  for (size_t i = 0; i < n; ++i) high |= p[i];
+  if (high < 0x80) {
+    std::string up(host);
+    char* q = up.data();
+    for (size_t i = 0; i < n; ++i) q[i] = static_cast<char>(q[i] - ((q[i] >= 'a' && q[i] <= 'z') ? 32 : 0));
     return up;
   }
   std::string cp;

@@ -242,18 +242,18 @@ const HostEntry* FindEntry(const DirListing& listing, std::string_view component
 namespace {
 struct ShortNameChars {
   bool ok[256];
-  ShortNameChars() {
-    static const char kBad[] = "\"*+,./:;<=>?[\\]|";
-    for (int c = 0; c < 256; ++c) ok[c] = c >= 0x80 || (c > 0x20 && c != 0x7F && !(c >= 'a' && c <= 'z'));
-    for (const char* p = kBad; *p; ++p) ok[static_cast<u8>(*p)] = false;
-  }
 };
+constexpr ShortNameChars MakeShortNameChars() {
+  ShortNameChars t{};
+  const char bad[] = "\"*+,./:;<=>?[\\]|";
+  for (int c = 0; c < 256; ++c) t.ok[c] = c >= 0x80 || (c > 0x20 && c != 0x7F && !(c >= 'a' && c <= 'z'));
+  for (const char* p = bad; *p; ++p) t.ok[static_cast<u8>(*p)] = false;
+  return t;
+}
+constexpr ShortNameChars kShortNameChars = MakeShortNameChars();
 }  // namespace
 
-bool IsShortNameChar(u8 c) {
-  static const ShortNameChars kTable;
-  return kTable.ok[c];
-}
+bool IsShortNameChar(u8 c) { return kShortNameChars.ok[c]; }
 
 bool IsValidShortName(std::string_view name) {
   size_t dot = name.find('.');
