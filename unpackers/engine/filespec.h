@@ -5,13 +5,13 @@
 
 namespace unpack {
 
-// True when the member name ("DIR/SUB/NAME.EXT") matches the specification,
-// case-insensitively (code page 437). A specification without "\" or "/"
-// is matched against the name part only; one with a path against the whole
-// name, component by component. Within a component "*" stands for any run
-// of characters and "?" for one (or none at the end of the name or
-// extension part); the extension is what follows the last dot, and "*.*"
-// (like "*") matches names with and without one.
+// True when the member name ("DIR/SUB/NAME.EXT") matches the file
+// specification, case-insensitively (code page 437). A specification
+// without "\" or "/" is matched against the name part only; one with a path
+// against the whole name, component by component. Within a component "*"
+// stands for any run of characters and "?" for one (or none at the end of
+// the name or extension part); the extension is what follows the last dot,
+// and "*.*" (like "*") matches names with and without one.
 bool SpecMatches(const std::string& spec, const std::string& memberName);
 
 // True when the member matches one of the specifications (or there are none).
