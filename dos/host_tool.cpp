@@ -2,14 +2,21 @@
 
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
 
 #include "dos/drives.h"
 #include "dos/exec_spawn.h"
+#include "dos/fatal_signals.h"
 #include "dos/resolve.h"
 
 extern char** environ;
@@ -35,6 +42,84 @@ int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*) {
   else unlink(path);
   return 0;
 }
+
+// The private directories alive now, by host path in fixed buffers, so that
+// the signal clean-up removes them without allocating. A slot's path is
+// written while it is inactive; its DOS name is only read outside the handler.
+constexpr int kPrivateSlots = 4;
+struct PrivateSlot {
+  volatile sig_atomic_t active = 0;
+  char host[PATH_MAX] = {};
+  std::string dosName;
+};
+PrivateSlot g_private[kPrivateSlots];
+
+// How deep the signal clean-up goes: well past the member paths an archive
+// carries (the handler's stack holds one buffer per level).
+constexpr int kMaxDepth = 40;
+
+struct Dirent64 {  // what the getdents64 system call returns
+  std::uint64_t ino;
+  std::int64_t off;
+  unsigned short reclen;
+  unsigned char type;
+  char name[1];
+};
+
+// Removes what the directory open on fd holds: links and files themselves,
+// directories (opened without following links) after their contents.
+// Async-signal-safe: system calls on a buffer on the stack.
+void EmptyDirectoryAt(int fd, int depth) {
+  alignas(8) char buffer[2048];
+  for (;;) {
+    long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n <= 0) return;
+    for (long at = 0; at < n;) {
+      const Dirent64* d = reinterpret_cast<const Dirent64*>(buffer + at);
+      at += d->reclen;
+      const char* name = d->name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      if (unlinkat(fd, name, 0) == 0 || errno != EISDIR || depth == 0) continue;
+      int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) continue;
+      EmptyDirectoryAt(sub, depth - 1);
+      close(sub);
+      unlinkat(fd, name, AT_REMOVEDIR);
+    }
+  }
+}
+
+// The signal clean-up: every private directory alive, with all it holds. A
+// host program still writing there may add an entry during a pass, so a
+// directory that is not yet empty is gone over again (a few times at most).
+void RemovePrivateDirsNow() {
+  for (PrivateSlot& s : g_private) {
+    if (!s.active) continue;
+    for (int pass = 0; pass < 4; ++pass) {
+      int fd = open(s.host, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) break;
+      EmptyDirectoryAt(fd, kMaxDepth);
+      close(fd);
+      if (rmdir(s.host) == 0 || errno != ENOTEMPTY) break;
+    }
+  }
+}
+
+// The kill signals are held off between making a directory and marking it,
+// so that none can come in between.
+class HoldKillSignals {
+ public:
+  HoldKillSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~HoldKillSignals() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
+ private:
+  sigset_t saved_;
+};
 
 }  // namespace
 
@@ -95,18 +180,36 @@ u16 MakePrivateDir(std::string& dosName) {
   std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::string pattern = base + "/quexor-XXXXXX";
+  PrivateSlot* slot = nullptr;
+  for (PrivateSlot& s : g_private)
+    if (!s.active && pattern.size() < sizeof s.host) {
+      slot = &s;
+      break;
+    }
+  HoldKillSignals hold;
   if (!mkdtemp(pattern.data())) return DosErrorOfErrno(errno, kPathNotFound);
   if (!HostToDos(pattern, dosName)) {
     rmdir(pattern.c_str());
     return kPathNotFound;
+  }
+  // With every slot taken the directory is still made; only a kill signal
+  // would leave it behind.
+  if (slot) {
+    std::memcpy(slot->host, pattern.c_str(), pattern.size() + 1);
+    slot->dosName = dosName;
+    AddSignalCleanup(&RemovePrivateDirsNow);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path before the flag
+    slot->active = 1;
   }
   return kOk;
 }
 
 void RemovePrivateDir(const std::string& dosName) {
   std::string host;
-  if (dosName.empty() || HostOf(dosName, host) || host.size() < 2) return;
-  nftw(host.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  if (!dosName.empty() && !HostOf(dosName, host) && host.size() >= 2)
+    nftw(host.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  for (PrivateSlot& s : g_private)
+    if (s.active && s.dosName == dosName) s.active = 0;
 }
 
 }  // namespace dos

@@ -30,7 +30,8 @@ u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const
 
 // A new private directory (mode 0700) under the host's temporary directory
 // (TMPDIR, else /tmp), by its DOS name. 0 or the DOS error (kPathNotFound
-// when no drive reaches it).
+// when no drive reaches it). Until RemovePrivateDir, a kill signal
+// (fatal_signals.h) removes it with all it holds (up to 4 at a time).
 u16 MakePrivateDir(std::string& dosName);
 // Removes a directory made by MakePrivateDir with all it holds, removing
 // links themselves and never what they point to.

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "tests/unpackers/arc_fixture.h"
 #include "tests/unpackers/standin_tree.h"
@@ -239,6 +240,95 @@ TEST_F(ProgramBacked, PakDataNoReaderDecodesFailsThatMemberOnly) {
   EXPECT_NE(r.out.find("unsupported method"), std::string::npos) << r.out;
   EXPECT_EQ(Read("out/a.txt"), SampleFiles().at("a.txt"));
   EXPECT_FALSE(Exists("out/crushed.txt"));
+}
+
+// A decoder still at work when the stand-in gets SIGTERM: its private
+// directory, partial output, subdirectories and a link to a directory
+// outside included, is gone from TMPDIR once QX has ended, and what the link
+// points to is left alone. The fake decoder writes into the private
+// directory, says its parent (the stand-in) is ready, and waits until that
+// is gone. A normal run leaves TMPDIR empty as well.
+TEST_F(ProgramBacked, AKilledStandInLeavesNothingInTmpdir) {
+  ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "../work/A.ARJ", "big.bin", "a.txt", "sub"}));
+  ASSERT_TRUE(Tool({"arc", "a", "../work/A.ARC", "big.bin", "a.txt"}));
+  ASSERT_TRUE(Tool({VEXWRITE_BIN, "../work/A.VEX", "big.bin", "a.txt", "sub"}));
+  const std::string tmp = Host("tmp");
+  fs::create_directories(tmp);
+  Write("keep/inside.txt", "not theirs");
+  const struct {
+    const char* archive;
+    const char* fake;  // where the waiting decoder goes (fake/ is first on PATH)
+    Files members;
+  } kCases[] = {{"A.ARJ", "fake/arj", WithBig()},
+                {"A.ARC", "fake/nomarch", {{"big.bin", Read("src/big.bin")}, {"a.txt", SampleFiles().at("a.txt")}}},
+                {"A.VEX", "bin/devex", WithBig()}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(Host("out"));
+    RunResult r = Qx({c.archive, "D:\\OUT\\"}, {{"TMPDIR", tmp}});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(FilesIn("out"), c.members);
+    EXPECT_TRUE(fs::is_empty(tmp));
+  }
+
+  const std::string fake =
+      "#!/bin/sh\n"
+      "for d in \"$TMPDIR\"/quexor-*; do\n"
+      "  mkdir -p \"$d/DEEP/ER/STILL\"\n"
+      "  echo partial > \"$d/PART.BIN\"; echo partial > \"$d/DEEP/ER/STILL/PART.BIN\"\n"
+      "  ln -s \"$KEEP\" \"$d/LINK\"; ln -s \"$KEEP\" \"$d/DEEP/LINK\"\n"
+      "done\n"
+      "echo $PPID > \"$READY.new\" && mv \"$READY.new\" \"$READY\"\n"
+      "while kill -0 $PPID 2>/dev/null; do sleep 0.05; done\n";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(Host("out"));
+    fs::remove(Host("ready"));
+    Write(c.fake, fake);
+    fs::permissions(Host(c.fake), fs::perms::owner_all);
+    pid_t qx = fork();
+    if (qx == 0) {
+      if (chdir(Host("work").c_str()) != 0) _exit(126);
+      setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
+      setenv("PATH", (Host("fake") + ":/usr/bin:/bin").c_str(), 1);
+      setenv("TMPDIR", tmp.c_str(), 1);
+      setenv("KEEP", Host("keep").c_str(), 1);
+      setenv("READY", Host("ready").c_str(), 1);
+      int out = open(Host("run.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(out, 2);
+      std::string program = Host("bin/qx");
+      execl(program.c_str(), program.c_str(), c.archive, "D:\\OUT\\", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Until the fake decoder is ready (or QX ended without it).
+    int status = 0;
+    bool ended = false;
+    for (int tries = 0; tries < 6000 && !Exists("ready") && !ended; ++tries) {
+      ended = waitpid(qx, &status, WNOHANG) == qx;
+      usleep(10000);
+    }
+    ASSERT_FALSE(ended) << Read("run.out");
+    if (!Exists("ready")) kill(qx, SIGKILL);
+    ASSERT_TRUE(Exists("ready"));
+    pid_t standin = std::atoi(Read("ready").c_str());
+    ASSERT_GT(standin, 1);
+    std::vector<fs::path> made;
+    for (const auto& e : fs::directory_iterator(tmp))
+      if (e.path().filename().string().rfind("quexor-", 0) == 0) made.push_back(e.path());
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_TRUE(fs::exists(made[0] / "DEEP/ER/STILL/PART.BIN"));
+    ASSERT_TRUE(fs::is_symlink(made[0] / "LINK"));
+
+    ASSERT_EQ(kill(standin, SIGTERM), 0);
+    ASSERT_EQ(waitpid(qx, &status, 0), qx);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << Read("run.out");
+    std::vector<std::string> left;
+    for (const auto& e : fs::recursive_directory_iterator(tmp)) left.push_back(e.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{});
+    EXPECT_EQ(Read("keep/inside.txt"), "not theirs");
+    EXPECT_FALSE(Exists("out/big.bin"));
+  }
 }
 
 // The dash form's -r means "replace" to every program QX may run for ARC,
