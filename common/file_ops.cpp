@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr dos::u32 kMaxCopyBuffer = 65521;
-constexpr int kMaxPath = 79;  // a DOS path name  // the largest block a 16-bit heap hands out
+constexpr dos::u32 kMaxCopyBuffer = 65521;  // the largest block a 16-bit heap hands out
+constexpr int kMaxPath = 79;  // a DOS path name
 
 // The full upper-case DOS name, or the name itself when DOS cannot expand it.
 std::string FullName(const ShortString& name) {
@@ -50,7 +50,9 @@ std::uint16_t RenameFile(const ShortString& oldName, const ShortString& newName)
   return dos::RenameFile(oldName.CStr().c_str(), newName.CStr().c_str());
 }
 
-bool CopyFile(const ShortString& src, const ShortString& dst) {
+// The copy of CopyFile; with replace false the destination is created only
+// when no file of that name exists (a move never replaces a file).
+static bool CopyInto(const ShortString& src, const ShortString& dst, bool replace) {
   if (!Fits(src) || !Fits(dst)) return false;
   // One buffer from the program's heap: the file's size when it fits in the
   // largest free block, else that block; never more than 64 KB - 15.
@@ -72,7 +74,7 @@ bool CopyFile(const ShortString& src, const ShortString& dst) {
   dos::u16 in = 0, out = 0, time = 0, date = 0;
   if (dos::GetAttributes(from.c_str(), attr) == dos::kOk && dos::OpenFile(from.c_str(), dos::kOpenRead, in) == dos::kOk) {
     ok = dos::GetFileTime(in, time, date) == dos::kOk;
-    created = dos::CreateFile(to.c_str(), 0, out) == dos::kOk;
+    created = (replace ? dos::CreateFile(to.c_str(), 0, out) : dos::CreateNewFile(to.c_str(), 0, out)) == dos::kOk;
     ok = ok && created;
     while (ok) {
       dos::u16 got = 0, put = 0;
@@ -99,6 +101,8 @@ bool CopyFile(const ShortString& src, const ShortString& dst) {
   return true;
 }
 
+bool CopyFile(const ShortString& src, const ShortString& dst) { return CopyInto(src, dst, true); }
+
 bool MoveFile(const ShortString& src, const ShortString& dst) {
   if (!Fits(src) || !Fits(dst)) return false;
   // Nothing to move: an existing destination must not be lost for it.
@@ -119,13 +123,13 @@ bool MoveFile(const ShortString& src, const ShortString& dst) {
   if (dos::SameFile(src.CStr().c_str(), dst.CStr().c_str())) return true;
   if (sameDrive) {
     if (FullName(src) == FullName(dst)) return true;
-    if (FileExists(dst)) DeleteFile(dst);
+    // DOS's rename never replaces a file: a taken name fails the move.
     const std::uint16_t err = RenameFile(src, dst);
     // One DOS drive may span several host file systems; a rename across
     // them is refused, and the file is copied instead.
     if (err != dos::kNotSameDevice) return err == dos::kOk;
   }
-  if (!CopyFile(src, dst)) return false;
+  if (!CopyInto(src, dst, false)) return false;
   DeleteFile(src);
   return true;
 }

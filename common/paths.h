@@ -29,4 +29,8 @@ void DeleteFile(const ShortString& name);
 std::uint16_t RenameFile(const ShortString& oldName, const ShortString& newName);
 bool CopyFile(const ShortString& src, const ShortString& dst);
 // True when the file is at dst afterwards (moved, or dst was src itself).
+// An existing file or directory at dst is never replaced: the move fails.
 bool MoveFile(const ShortString& src, const ShortString& dst);
+// A free name in dir for a file whose name is taken there: the same base
+// with the extension .001 to .999; empty when none is free.
+ShortString FreeNameIn(const ShortString& dir, const ShortString& name);

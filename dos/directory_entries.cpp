@@ -1,8 +1,10 @@
 #include "dos/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -17,6 +19,15 @@
 // directories.
 namespace dos {
 namespace {
+
+// rename(2) that never replaces an existing entry (DOS's rename fails on an
+// existing name; a file appearing between the check and the call must not
+// be lost). File systems without the flag get the plain call.
+int RenameNoReplace(const char* from, const char* to) {
+  const int r = renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  if (r == 0 || (errno != EINVAL && errno != ENOSYS)) return r;
+  return rename(from, to);
+}
 
 bool HasUpperAndNoLower(const std::string& hostName) {
   bool upper = false;
@@ -83,7 +94,8 @@ u16 RenameNamed(const char* oldName, const char* newName, bool longNames) {
     to.host = JoinHost(to.hostDir, Cp437ToUtf8(ShortFormOfNewName(to.last, true)));
   u16 err;
   HostCall(from.drive, true, kFileNotFound, err,
-           [&] { return static_cast<long>(rename(from.host.c_str(), to.host.c_str())); });
+           [&] { return static_cast<long>(RenameNoReplace(from.host.c_str(), to.host.c_str())); });
+  if (err == kFileExists) err = kAccessDenied;  // DOS's answer for a name that is taken
   NoteChange(from.hostDir, from.host, false, from.isDir, err);
   NoteChange(to.hostDir, to.host, true, from.isDir, err);
   return err;

@@ -59,5 +59,7 @@ void SetUpMailMode();
 bool HasExplicitMailDir();
 const ShortString& MailExplicitDir();  // ends in "\" or ":"
 void PrepareMailTempDir();   // ends QX with 254 when it cannot be made
-// False when a file could not be moved back; "MTMP$$$" then stays.
+// False when a file could not be moved back under its own name: it went
+// under a free name beside the file that has it, or stayed in "MTMP$$$",
+// which is then kept.
 bool FinishMailMode();

@@ -6,7 +6,8 @@
 // characters is refused instead of cut (the cut text would name the inbound
 // directory itself), a "MTMP$$$" that is a link is refused, one run at a
 // time works on an inbound directory, every file found under "MTMP$$$" at any
-// depth is moved back, and "MTMP$$$" is kept with whatever could not be.
+// depth is moved back, never over a file of the inbound directory (a taken
+// name gives a free one), and "MTMP$$$" is kept with whatever could not be.
 #include <string>
 #include <vector>
 
@@ -68,33 +69,45 @@ std::vector<std::string> EntriesOf(const ShortString& dir, dos::u8 mask, bool wa
   return names;
 }
 
-// Moves every file under dir, at any depth, into the inbound directory under
-// its own name. A link (which an archive may bring) is not followed and not
-// moved: it goes with the temporary directory. False when a file stayed.
-bool MoveBackFrom(const ShortString& dir, std::vector<std::string>& moved) {
-  bool all = true;
+// How the move back went: every file under its own name, some under a free
+// name beside a file of the inbound directory that has theirs, some left in
+// "MTMP$$$".
+struct MoveBack {
+  bool renamed = false;
+  bool left = false;
+};
+
+// Moves one file into the inbound directory under its own name; when that
+// name is taken (a file not yet processed, or one moved back a moment ago
+// from another folder), under a free one beside it: nothing there is ever
+// replaced.
+void MoveBackOne(const ShortString& src, const ShortString& name, MoveBack& result) {
+  if (MoveFile(src, JoinPath(job.InboundDir, name))) return;
+  const ShortString taken = JoinPath(job.InboundDir, name);
+  if (FileExists(taken) || DirExists(taken)) {
+    const ShortString free = FreeNameIn(job.InboundDir, name);
+    if (!free.Empty() && MoveFile(src, JoinPath(job.InboundDir, free))) {
+      WriteConsole((name + " already exists in " + job.InboundDir + ", stored as " + free + "\r\n").View());
+      result.renamed = true;
+      return;
+    }
+  }
+  result.left = true;
+  WriteConsole((ShortString("Kann Datei ") + src + " nicht nach " + job.InboundDir + " verschieben!\r\n").View());
+}
+
+// Moves every file under dir, at any depth, into the inbound directory. A
+// link (which an archive may bring) is not followed and not moved: it goes
+// with the temporary directory.
+void MoveBackFrom(const ShortString& dir, MoveBack& result) {
   for (const std::string& name : EntriesOf(dir, kFileSearchMask, false)) {
     const ShortString src = JoinPath(dir, ShortString(name));
-    if (dos::IsHostLink(src.CStr().c_str())) continue;
-    bool ok = false;
-    bool seen = false;
-    for (const std::string& m : moved) seen = seen || m == name;
-    // Two files of one name from different folders: the second stays
-    // rather than replace the first.
-    if (!seen) ok = MoveFile(src, JoinPath(job.InboundDir, ShortString(name)));
-    if (ok) {
-      moved.push_back(name);
-    } else {
-      all = false;
-      WriteConsole((ShortString("Kann Datei ") + src + " nicht nach " + job.InboundDir + " verschieben!\r\n").View());
-    }
+    if (!dos::IsHostLink(src.CStr().c_str())) MoveBackOne(src, ShortString(name), result);
   }
   for (const std::string& name : EntriesOf(dir, kDirSearchMask, true)) {
     const ShortString sub = JoinPath(dir, ShortString(name));
-    if (dos::IsHostLink(sub.CStr().c_str())) continue;
-    if (!MoveBackFrom(sub, moved)) all = false;
+    if (!dos::IsHostLink(sub.CStr().c_str())) MoveBackFrom(sub, result);
   }
-  return all;
 }
 
 }  // namespace
@@ -126,6 +139,10 @@ void SetUpMailMode() {
   pathTooLong = inbound.Length() > kDirCapacity || explicitFull.Length() > kDirCapacity ||
                 fullTempDir.Length() + (hasExplicitDir ? 0 : 1) > kDirCapacity;
 
+  // Cut to 67 characters the inbound directory would be another one (often
+  // a parent), whose files would be taken for bundles: refused at once.
+  if (inbound.Length() > kDirCapacity) CannotCreate(hasExplicitDir ? inbound : fullTempDir);
+
   job.FileSpecs = "*.*";
   job.ArchiveSpec = JoinPath(job.InboundDir, "*.*");
   job.BadArchiveDir = JoinPath(job.InboundDir, "BADARC.$QX");
@@ -151,8 +168,8 @@ void PrepareMailTempDir() {
 
 bool FinishMailMode() {
   if (!tempDirSetUp) return true;
-  std::vector<std::string> moved;
-  if (!MoveBackFrom(job.MailTempDir, moved)) return false;
-  RemoveTree(job.MailTempDir);
-  return true;
+  MoveBack result;
+  MoveBackFrom(job.MailTempDir, result);
+  if (!result.left) RemoveTree(job.MailTempDir);
+  return !result.left && !result.renamed;
 }

@@ -77,17 +77,40 @@ TEST_F(FilesTest, NoFreeHeapMeansNoCopyAndTheSourceStays) {
 
 TEST_F(FilesTest, MoveWithinAndAcrossDrives) {
   Write("a.txt", "one");
-  Write("e/a.txt", "old");
-  MoveFile("D:\\A.TXT", "E:\\A.TXT");
+  EXPECT_TRUE(MoveFile("D:\\A.TXT", "E:\\A.TXT"));
   EXPECT_FALSE(Exists("a.txt"));
   EXPECT_EQ(Read("e/a.txt"), "one");
 
   MakeDir("dir");
   Write("b.txt", "two");
-  Write("dir/b.txt", "old");
-  MoveFile("B.TXT", "D:\\DIR\\B.TXT");
+  EXPECT_TRUE(MoveFile("B.TXT", "D:\\DIR\\B.TXT"));
   EXPECT_FALSE(Exists("b.txt"));
   EXPECT_EQ(Read("dir/b.txt"), "two");
+}
+
+// A move never replaces what is at the destination, on one drive (rename)
+// or across drives (copy): both files stay as they were.
+TEST_F(FilesTest, MoveNeverReplacesAnExistingDestination) {
+  MakeDir("dir");
+  MakeDir("e/taken");
+  struct Case {
+    const char* src;
+    const char* dst;
+    const char* srcHost;
+    const char* dstHost;
+  } cases[] = {
+      {"D:\\A.TXT", "D:\\DIR\\A.TXT", "a.txt", "dir/a.txt"},
+      {"D:\\B.TXT", "E:\\B.TXT", "b.txt", "e/b.txt"},
+      {"D:\\C.TXT", "E:\\TAKEN", "c.txt", "e/taken"},
+  };
+  for (const Case& c : cases) {
+    Write(c.srcHost, "new");
+    if (std::string(c.dstHost) != "e/taken") Write(c.dstHost, "old");
+    EXPECT_FALSE(MoveFile(c.src, c.dst)) << c.dst;
+    EXPECT_EQ(Read(c.srcHost), "new") << c.dst;
+    if (std::string(c.dstHost) != "e/taken") EXPECT_EQ(Read(c.dstHost), "old") << c.dst;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(root_ + "/e/taken"));
 }
 
 TEST_F(FilesTest, MoveOntoItselfKeepsTheFile) {

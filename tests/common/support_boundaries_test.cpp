@@ -322,8 +322,7 @@ TEST_F(AuditFiles, MoveFileOnOneDriveAndAcross) {
   MakeDir("sub");
   for (const Case& c : cases) {
     Write(c.srcHost, std::string("new ") + c.src);
-    Write(c.dstHost, "old");
-    MoveFile(c.src, c.dst);
+    EXPECT_TRUE(MoveFile(c.src, c.dst)) << c.src;
     EXPECT_FALSE(Exists(c.srcHost)) << c.src;
     EXPECT_EQ(Read(c.dstHost), std::string("new ") + c.src);
   }

@@ -50,18 +50,6 @@ namespace {
 
 bool NameTaken(const ShortString& path) { return FileExists(path) || DirExists(path); }
 
-// A free name for a newcomer whose name is taken in the bad-archive
-// directory: the same base with the extension .001 to .999; empty when
-// none is free.
-ShortString FreeNameIn(const ShortString& dir, const ShortString& name) {
-  for (int n = 1; n <= 999; ++n) {
-    const std::string digits = std::to_string(1000 + n).substr(1);
-    const ShortString candidate = BaseOf(name) + "." + digits;
-    if (!NameTaken(JoinPath(dir, candidate))) return candidate;
-  }
-  return ShortString();
-}
-
 }  // namespace
 
 void MoveToBadArchiveDir() {

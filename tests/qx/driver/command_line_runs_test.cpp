@@ -442,7 +442,7 @@ TEST_F(AuditQx, MailModeExplicitDirectoryRule) {
     EXPECT_FALSE(Exists("out/mtmp$$$")) << what;
     std::error_code ec;
     fs::remove_all(root_ + "/out", ec);
-    for (const char* file : {"unpacked.txt", "b.txt", "c.txt"}) fs::remove(root_ + "/in/" + file, ec);
+    for (const char* file : {"unpacked.txt", "b.txt", "c.txt", "d.txt"}) fs::remove(root_ + "/in/" + file, ec);
   }
 }
 

@@ -43,11 +43,12 @@ class SafetyRun : public TempTreeTest {
   }
 };
 
-// An inbound directory of 66 or 67 characters: its MTMP$$$ does not fit, so
-// the run ends with 254 before anything is unpacked, moved or removed.
+// An inbound directory of 66 or 67 characters (its MTMP$$$ does not fit) or
+// longer (cut, it would name another directory): the run ends with 254
+// before anything is unpacked, moved or removed.
 TEST_F(SafetyRun, MailInboundWhoseTempDirDoesNotFitIsLeftAlone) {
   Tool("unzip", "echo mail > unpacked.pkt\nexit 0\n");
-  for (int length : {66, 67}) {
+  for (int length : {66, 67, 70, 90}) {
     std::string dos;
     const std::string in = DeepDir(length, dos);
     ASSERT_EQ(dos.size(), static_cast<std::size_t>(length));
@@ -94,17 +95,31 @@ TEST_F(SafetyRun, TargetLongerThanDosAllowsIsRefused) {
   EXPECT_FALSE(Exists("in/longbase.zip"));
 }
 
-// A file that cannot be moved back (a read-only file of that name in the
-// inbound directory) stays in MTMP$$$, which is kept; the run fails.
+// Moving back never replaces a file of the inbound directory (one not yet
+// processed, or one moved back from another folder a moment ago): the
+// newcomer goes under a free name beside it, and the run ends with 254.
+TEST_F(SafetyRun, MailMoveBackNeverReplacesAFile) {
+  Write("in/0000abcd.pkt", "OLD");
+  Tool("unzip", "echo new > 0000ABCD.PKT\nmkdir sub\necho nested > sub/0000ABCD.PKT\necho other > other.pkt\nexit 0\n");
+  Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
+  const ProgramResult r = Qx({"D:\\IN", "/M", "/Q"});
+  EXPECT_EQ(r.exitCode, 254) << r.out;
+  EXPECT_EQ(r.out,
+            "0000ABCD.PKT already exists in D:\\IN, stored as 0000ABCD.001\r\n"
+            "0000ABCD.PKT already exists in D:\\IN, stored as 0000ABCD.002\r\n");
+  EXPECT_EQ(Read("in/0000abcd.pkt"), "OLD");
+  EXPECT_EQ(Read("in/0000ABCD.001"), "new\n");
+  EXPECT_EQ(Read("in/0000ABCD.002"), "nested\n");
+  EXPECT_EQ(Read("in/other.pkt"), "other\n");
+  EXPECT_FALSE(Exists("in/mtmp$$$"));
+  EXPECT_FALSE(Exists("in/x.mo0"));  // its unpacking went well
+}
+
+// A file that cannot be moved back (its name and every free name taken)
+// stays in MTMP$$$, which is kept; the run fails.
 TEST_F(SafetyRun, MailFileThatCannotBeMovedBackIsKept) {
-  if (geteuid() == 0) {
-    // Root may replace a read-only file; a directory of that name blocks the
-    // move for everyone.
-    fs::create_directories(root_ + "/in/unpacked.pkt");
-  } else {
-    Write("in/unpacked.pkt", "older");
-    chmod((root_ + "/in/unpacked.pkt").c_str(), 0444);
-  }
+  fs::create_directories(root_ + "/in/unpacked.pkt");
+  for (int n = 1; n <= 999; ++n) Write("in/unpacked." + std::to_string(1000 + n).substr(1), "taken");
   Tool("unzip", "echo new mail > unpacked.pkt\necho other > other.pkt\nexit 0\n");
   Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
   const ProgramResult r = Qx({"D:\\IN", "/M"});

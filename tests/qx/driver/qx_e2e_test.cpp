@@ -279,7 +279,7 @@ TEST_F(QxRun, EveryMatchIsUnpackedAndAFailureIsKept) {
 
 // A full mail run with a stand-in unpacker that writes one file into the
 // directory it runs in: the file lands in MTMP$$$, is moved into the inbound
-// directory at the end (replacing an older one), the archive is deleted
+// directory at the end, the archive is deleted
 // after its successful run, and MTMP$$$ is gone.
 TEST_F(QxRun, MailModeMovesUnpackedFilesBackAndDeletesTheArchive) {
   fs::create_directories(root_ + "/bin");
@@ -288,7 +288,6 @@ TEST_F(QxRun, MailModeMovesUnpackedFilesBackAndDeletesTheArchive) {
   Write("tools/unzip", "#!/bin/sh\necho \"$PWD\" > unpacked.txt\nexit 0\n");
   chmod((root_ + "/tools/unzip").c_str(), 0755);
   Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
-  Write("in/unpacked.txt", "older");
   Write("in/keep.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
 
   const ProgramResult r = RunProgram(root_ + "/bin/qx", {"D:\\IN", "/M"},
