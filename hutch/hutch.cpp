@@ -1,6 +1,8 @@
 #include "hutch/hutch.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,23 @@ int RoomOf(const char* name) {
   return end - at + 1;
 }
 
+using Variables = std::vector<std::pair<const char*, ShortString>>;
+
+// Bytes the new entries take: "NAME=", the value and its zero byte each.
+int RoomNeeded(const Variables& vars) {
+  int need = 0;
+  for (const auto& v : vars)
+    if (!v.second.Empty()) need += static_cast<int>(std::strlen(v.first)) + 1 + v.second.Length() + 1;
+  return need;
+}
+
+// Bytes the variables' current entries give back when they are replaced.
+int RoomGivenBack(const Variables& vars) {
+  int back = 0;
+  for (const auto& v : vars) back += RoomOf(v.first);
+  return back;
+}
+
 // The variables and the current directory would not outlive Hutch: say so
 // and fail, so that the batch file does not go on in the wrong directory.
 std::uint8_t SessionLost() {
@@ -100,24 +119,30 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
   ShortString archiveExt(ExtOf(archiveFull), 4);
   ShortString archiveBase(JoinPath(DirOf(archiveFull), BaseOf(archiveFull)), 79);
 
+  // The variables this call writes, in the order they end up in the block;
+  // an empty value removes its variable (AEXT of a name without extension).
+  Variables vars = {{"HUTCH", tempDir}};
+  if (!callerDir.Empty()) vars.push_back({"ADIR", callerDir});
+  if (!archiveFull.Empty()) {
+    vars.push_back({"ANAME", archiveBase});
+    vars.push_back({"AEXT", archiveExt});
+  }
+
   LocateMasterEnv();
   if (!MasterEnvReachesParent()) return SessionLost();
-  // The room check counts what the variables' current entries give back when
-  // they are replaced, so that /D succeeds whenever the first call did.
-  int reclaimed = RoomOf("HUTCH");
-  if (!callerDir.Empty()) reclaimed += RoomOf("ADIR");
-  if (!archiveFull.Empty()) reclaimed += RoomOf("ANAME") + RoomOf("AEXT");
-  if (EnvFree() + reclaimed < callerDir.Length() + tempDir.Length() + archiveBase.Length() + archiveExt.Length() + 20)
-    return NotEnoughRoom();
+  // The room check counts exactly the entries that are written, less what
+  // their current entries give back. A /D call rewrites the same values
+  // without ADIR, so it fits whenever the first call did.
+  if (EnvFree() + RoomGivenBack(vars) < RoomNeeded(vars)) return NotEnoughRoom();
 
-  // All four or none: a variable that does not fit after all undoes the others.
+  // All or none: the old entries go first and the new ones follow in order,
+  // so no variable fails half-way; should one fail after all, the block is
+  // put back as it was.
   const std::vector<std::uint8_t> before(masterEnv.block, masterEnv.block + masterEnv.size);
-  bool stored = SetMasterVar("HUTCH", tempDir);
-  if (!callerDir.Empty()) stored = stored && SetMasterVar("ADIR", callerDir);
-  if (!archiveFull.Empty()) {
-    stored = stored && SetMasterVar("ANAME", archiveBase);
-    stored = stored && SetMasterVar("AEXT", archiveExt);
-  }
+  bool stored = true;
+  for (const auto& v : vars) stored = SetMasterVar(v.first, ShortString()) && stored;
+  for (const auto& v : vars)
+    if (!v.second.Empty()) stored = stored && SetMasterVar(v.first, v.second);
   if (!stored) {
     std::copy(before.begin(), before.end(), masterEnv.block);
     return NotEnoughRoom();

@@ -187,4 +187,29 @@ TEST_F(AuditHutch, FailureTable) {
   EXPECT_TRUE(Has(r, "H=;A=;N=X.ZIP;E=;")) << r.out;
 }
 
+// Whenever the first call fits, the /D call at the same size fits too and
+// leaves no staging tree: for every padding of the environment and every
+// size from the smallest that takes the first call to 64 bytes above it.
+TEST_F(AuditHutch, RemovalFitsWheneverPreparingDid) {
+  int from = 128;  // a longer padding never needs a smaller block
+  for (int pad = 0; pad <= 32; ++pad) {
+    const std::vector<std::string> lines = {"SET PAD=" + std::string(pad, 'P'), "HUTCH D:\\WORK", "IF ERRORLEVEL 1 GOTO END",
+                                            "ECHO FIRST=%HUTCH%", "HUTCH D:\\WORK /D", "IF ERRORLEVEL 1 ECHO DFAILED",
+                                            ":END"};
+    int smallest = 0;
+    for (int size = from; size <= 1024 && !smallest; size += 16)
+      if (Has(Batch(lines, "/E:" + std::to_string(size)), "FIRST=D:\\WORK\\TOVEX$$$.$$$")) smallest = size;
+    ASSERT_NE(smallest, 0) << pad;
+    from = smallest;
+    for (int size = smallest; size <= smallest + 64; size += 16) {
+      const ProgramResult r = Batch(lines, "/E:" + std::to_string(size));
+      EXPECT_TRUE(Has(r, "FIRST=D:\\WORK\\TOVEX$$$.$$$")) << pad << " " << size << r.out;
+      EXPECT_FALSE(Has(r, "DFAILED")) << pad << " " << size << r.out;
+      EXPECT_FALSE(Exists("work/tovex$$$.$$$")) << pad << " " << size;
+      std::error_code ec;
+      fs::remove_all(root_ + "/d/work/tovex$$$.$$$", ec);
+    }
+  }
+}
+
 }  // namespace
