@@ -153,6 +153,7 @@ bool RemoveExisting(const char* path) {
   }
   if (DeleteFile(path) != 0 && RemoveDirectory(path) != 0) {
     Write(kMsgCouldNotDelete);
+    OutputFailed = true;
     return false;
   }
   return true;
@@ -176,6 +177,7 @@ int CreateOutput(std::uint16_t attributes) {
                      : MakeDirectory(OutputPath) == 0;
     if (!ok) {
       Print(kMsgCouldNotCreateDir, OutputPath);
+      OutputFailed = true;
       return -1;
     }
     SetAttributes(OutputPath, static_cast<std::uint8_t>(attributes & 0x27));
@@ -195,6 +197,7 @@ int CreateOutput(std::uint16_t attributes) {
   std::uint16_t handle;
   if (CreateFile(OutputPath, handle) != 0) {
     Print(kMsgCouldNotCreateFile, OutputPath);
+    OutputFailed = true;
     return -1;
   }
   return handle;

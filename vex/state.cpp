@@ -6,6 +6,7 @@ namespace vex {
 
 std::uint16_t ErrorCode = 0;
 bool DamageFound = false;
+bool OutputFailed = false;
 char CriticalDrive = 0;
 bool NotExtracting = false;
 bool OutputNotConsole = false;
@@ -19,6 +20,7 @@ char OutputPath[kPathSize] = {};
 std::uint8_t* IoBuffer = nullptr;
 
 std::uint16_t RunExitCode() {
+  if (OutputFailed && ErrorCode < kExitWriteError) return kExitWriteError;
   return DamageFound && ErrorCode < kExitDamaged ? std::uint16_t(kExitDamaged) : ErrorCode;
 }
 

@@ -26,7 +26,13 @@ extern std::uint16_t ErrorCode;
 // file is still tried, and the run ends with kExitDamaged unless ErrorCode
 // says more.
 extern bool DamageFound;
-// The exit code of the run: ErrorCode, or kExitDamaged when that is higher.
+// Set when a file or directory of the archive could not be created (or an
+// existing one in its way not removed). It stops nothing either: the other
+// files are still extracted, and the run ends with kExitWriteError unless
+// ErrorCode says more.
+extern bool OutputFailed;
+// The exit code of the run: ErrorCode, or kExitWriteError / kExitDamaged
+// when that is higher.
 std::uint16_t RunExitCode();
 extern char CriticalDrive;       // 0 or 'A' + drive of the last INT 24h error
 extern bool NotExtracting;       // commands L, V and T

@@ -143,6 +143,24 @@ TEST_F(HostileArchive, UnusableNamesAreSkippedWithAMessage) {
   EXPECT_EQ(Count(r.output, "CRC OK"), 3) << r.output;
 }
 
+// A file that cannot be created (a name DOS does not allow, a non-empty
+// directory in its place) is a failure: exit code 7, the other files still
+// extracted.
+TEST_F(HostileArchive, FilesThatCannotBeCreatedEndWithExitCodeSeven) {
+  Build("C.VEX", {FileEntry("A<B.TXT", "lt"), FileEntry("Q?.TXT", "question"), FileEntry("P|E.TXT", "pipe"),
+                  FileEntry("C\x01.TXT", "control"), FileEntry("BUSY", "file"), FileEntry("GOOD.TXT", "good")});
+  ASSERT_EQ(mkdir(Path("OUT").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir(Path("OUT/BUSY").c_str(), 0755), 0);
+  Put("OUT/BUSY/INSIDE.TXT", "inside");
+  RunResult r = Run({"x", "C", "OUT"}, Keys("y"));
+  EXPECT_EQ(r.exitCode, 7) << r.output;
+  EXPECT_EQ(Count(r.output, "\n Could not create destination file: "), 4) << r.output;
+  EXPECT_NE(r.output.find("\n Could not delete file or directory. Access denied.\n"), std::string::npos) << r.output;
+  EXPECT_EQ(Read("OUT/GOOD.TXT"), "good");
+  EXPECT_EQ(Read("OUT/BUSY/INSIDE.TXT"), "inside");
+  EXPECT_EQ(EntriesIn(Path("OUT")), 2) << r.output;  // BUSY, GOOD.TXT
+}
+
 // A destination too long for its 260-byte buffer is refused, not cut to
 // another directory.
 TEST_F(HostileArchive, DestinationTooLongIsRefused) {

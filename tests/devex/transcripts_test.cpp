@@ -331,7 +331,8 @@ TEST_F(AuditOutput, AlwaysHoldsForLaterArchivesOfTheRun) {
   EXPECT_EQ(Read("OUT/G.TXT"), "g");
 }
 
-// What stands in the way of an output name, and what devex says about it.
+// What stands in the way of an output name, and what devex says about it:
+// an output that could not be made ends the run with 7.
 TEST_F(AuditOutput, ObstaclesAndTheirMessages) {
   struct Case {
     const char* what;
@@ -343,18 +344,18 @@ TEST_F(AuditOutput, ObstaclesAndTheirMessages) {
       {"empty directory in the way is replaced", {FileEntry("EMPTYD.TXT", "new")}, "y",
        kAsk + "Yes\nExtracting D:\\OUT\\EMPTYD.TXT" + kOk, 0},
       {"full directory in the way", {FileEntry("FULLD.TXT", "new")}, "y",
-       kAsk + "Yes\n Could not delete file or directory. Access denied.\n\n", 0},
+       kAsk + "Yes\n Could not delete file or directory. Access denied.\n\n", 7},
       {"read-only file in the way", {FileEntry("RO.TXT", "new")}, "y",
-       kAsk + "Yes\n Could not delete file or directory. Access denied.\n\n", 0},
+       kAsk + "Yes\n Could not delete file or directory. Access denied.\n\n", 7},
       {"file in the way of a directory entry", {[] {
          vexwriter::Entry d;
          d.name = "PLAIN";
          d.directory = true;
          return d;
        }()},
-       "", "\n Could not create directory: D:\\OUT\\PLAIN\n", 0},
+       "", "\n Could not create directory: D:\\OUT\\PLAIN\n", 7},
       {"file in the way of the parent", {FileEntry("PLAIN\\F.TXT", "f")}, "",
-       "\n Could not create destination file: D:\\OUT\\PLAIN\\F.TXT\n", 0},
+       "\n Could not create destination file: D:\\OUT\\PLAIN\\F.TXT\n", 7},
       {"file in the way of a grandparent", {FileEntry("PLAIN\\DEEP\\F.TXT", "f"), FileEntry("LATER.TXT", "l")}, "",
        "\n Error while creating directory.\nError occurred during extraction\n", 7},
   };
