@@ -1,7 +1,5 @@
 #include "vex/bit_reader.h"
 
-#include "vex/reader.h"
-
 namespace vex {
 
 void BitReader::LoadWords(int firstWord, const std::uint8_t* bytes, std::uint32_t count) {
@@ -15,9 +13,10 @@ void BitReader::LoadWords(int firstWord, const std::uint8_t* bytes, std::uint32_
 
 namespace {
 
-// ReadData into a word buffer; the words are then put into host order.
-std::uint32_t ReadWords(std::uint32_t* words, std::uint32_t byteCount) {
-  std::uint32_t got = ReadData(words, byteCount);
+// Bytes from the source into a word buffer; the words are then put into
+// host order.
+std::uint32_t ReadWords(ByteSource* source, std::uint32_t* words, std::uint32_t byteCount) {
+  std::uint32_t got = source ? source->Read(words, byteCount) : 0;
   if constexpr (__BYTE_ORDER__ == __ORDER_BIG_ENDIAN__) {
     for (std::uint32_t i = 0; i < (got + 3) / 4; ++i) words[i] = __builtin_bswap32(words[i]);
   }
@@ -31,7 +30,7 @@ void BitReader::Fill() {
   std::memset(Words, 0, sizeof Words);
   IsComment = false;
   Overrun = false;
-  std::uint32_t got = ReadWords(Words, kBitWords * 4);
+  std::uint32_t got = ReadWords(Source, Words, kBitWords * 4);
   Exhausted = got < kBitWords * 4;
   EndWord = Exhausted ? (got + 3) / 4 : kBitWords;
   WordPos = 0;
@@ -51,7 +50,7 @@ void BitReader::Refill() {
     EndWord = EndWord > 4094 ? EndWord - 4094 : 0;
     return;
   }
-  std::uint32_t got = ReadWords(Words + 2, (kBitWords - 2) * 4);
+  std::uint32_t got = ReadWords(Source, Words + 2, (kBitWords - 2) * 4);
   if (got < (kBitWords - 2) * 4) {
     Exhausted = true;
     EndWord = 2 + (got + 3) / 4;

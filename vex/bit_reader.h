@@ -14,6 +14,15 @@ namespace vex {
 
 constexpr int kBitWords = 4096;
 
+// Where compressed bytes come from: a file's data as the archive reader
+// delivers it (deciphered, across volumes), or bytes in memory. Read gives
+// up to count bytes and returns how many; fewer only at the end of the data.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::uint32_t Read(void* buffer, std::uint32_t count) = 0;
+};
+
 struct BitReader {
   std::uint32_t Words[kBitWords + 1];  // one spare word keeps Code's look-ahead in bounds
   std::uint32_t WordPos = 0;
@@ -28,6 +37,8 @@ struct BitReader {
   // Counts Fill and Refill calls: a copy of Words made by a faster reader is
   // stale once it changes.
   std::uint32_t Generation = 0;
+  // Fill and Refill read from here (nothing when it is null).
+  ByteSource* Source = nullptr;
 
   std::uint32_t Peek(int n) const { return Code >> (32 - n); }
 
@@ -57,7 +68,7 @@ struct BitReader {
 
   // Loads the buffer from bytes (little-endian words); returns nothing.
   void LoadWords(int firstWord, const std::uint8_t* bytes, std::uint32_t count);
-  // Fills the whole buffer from the archive (start of a file).
+  // Fills the whole buffer from Source (start of a file).
   void Fill();
   void Refill();
 };

@@ -157,7 +157,7 @@ std::uint8_t* DecodeComment(bool mainHeader) {
   std::uint32_t capacity = static_cast<std::uint32_t>(kHeaderBufferSize - dataAt);
   std::uint32_t size = HeaderWord(sizeAt);
   if (size > capacity) size = capacity;
-  DecompressComment(HeaderBuffer + dataAt, size, capacity);
+  DecompressComment(HeaderBuffer + dataAt, size, capacity, ErrorCode == 0);
   return HeaderBuffer + dataAt;
 }
 

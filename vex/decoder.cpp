@@ -11,66 +11,84 @@
 
 #include <cstring>
 
-#include "vex/bit_reader.h"
-#include "vex/console.h"
 #include "vex/crc.h"
-#include "vex/decrypt.h"
-#include "vex/dictionary.h"
 #include "vex/huffman.h"
-#include "vex/messages.h"
-#include "vex/reader.h"
 
 namespace vex {
 
-std::uint32_t FileCrc = 0xFFFFFFFFu;
-std::int32_t BytesLeft = 0;
+// Decode tables of the symbol loop: each entry with the bits its symbol
+// takes, the symbol in the low 16 bits and the code length above.
+using FastTable = std::uint32_t[kTableEntries];
+
+struct Decoder::State {
+  explicit State(Window& w) : window(w) {}
+
+  Window& window;
+  BitReader FileInput;
+  CodeTable MainCode;
+  CodeTable LengthCode;
+  std::uint32_t RecentDistances[4] = {};
+  std::uint32_t NewestIndex = 0;
+  std::uint16_t BlockSymbolsLeft = 0;  // a count of 0 means 65536 symbols
+  std::uint32_t Produced = 0;
+  std::uint32_t Limit = 0;
+  bool FirstFileDone = false;
+  std::uint32_t FileCrc = 0xFFFFFFFFu;
+  std::int32_t BytesLeft = 0;
+  std::uint8_t Method = kMethodStored;
+  DecodeError Error = DecodeError::kNone;
+  // The words of FileInput as one big-endian byte stream (each word's most
+  // significant byte first), so that 64 bits at any byte can be had with
+  // one load. Remade whenever FileInput is filled or refilled; the spare
+  // bytes behind keep a load near the end in bounds.
+  std::uint32_t StreamWords[kBitWords + 4] = {};
+  std::uint32_t StreamGeneration = 0xFFFFFFFFu;
+  FastTable MainFast = {};
+  FastTable LengthFast = {};
+  std::unique_ptr<std::uint8_t[]> Chunk;  // DecodeAll's output buffer
+
+  const std::uint8_t* Stream() const { return reinterpret_cast<const std::uint8_t*>(StreamWords); }
+};
 
 namespace {
 
-BitReader FileInput;
-CodeTable MainCode;
-CodeTable LengthCode;
-std::uint32_t RecentDistances[4];
-std::uint32_t NewestIndex = 0;
-std::uint16_t BlockSymbolsLeft = 0;  // a count of 0 means 65536 symbols
-std::uint32_t Produced = 0;
-std::uint32_t Limit = 0;
-bool FirstFileDone = false;
+using State = Decoder::State;
 
 // Stores bytes into the ring as the stored method does, flushing every
 // completed 16 KB page.
-void AppendToDictionary(const std::uint8_t* bytes, std::uint32_t count) {
+void AppendToDictionary(Window& w, const std::uint8_t* bytes, std::uint32_t count) {
   while (count > 0) {
-    if (PageFill >= kPageSize) PageFlush();
+    if (w.PageFill >= kPageSize) w.PageFlush();
     std::uint32_t step = count;
-    if (step > RingSize - DictPos) step = RingSize - DictPos;
-    if (step > kPageSize - PageFill) step = kPageSize - PageFill;
-    std::memcpy(Ring + DictPos, bytes, step);
-    DictPos = (DictPos + step) & RingMask;
-    PageFill += step;
+    if (step > w.RingSize - w.Pos) step = w.RingSize - w.Pos;
+    if (step > kPageSize - w.PageFill) step = kPageSize - w.PageFill;
+    std::memcpy(w.Ring + w.Pos, bytes, step);
+    w.Pos = (w.Pos + step) & w.RingMask;
+    w.PageFill += step;
     bytes += step;
     count -= step;
   }
-  if (PageFill >= kPageSize) PageFlush();
+  if (w.PageFill >= kPageSize) w.PageFlush();
 }
 
 // Method 0: the packed data is the file.
-std::uint32_t StoredCopy(std::uint8_t* buffer, std::uint32_t size) {
+std::uint32_t StoredCopy(State& st, std::uint8_t* buffer, std::uint32_t size) {
   std::uint32_t budget = (size - 8 + 7) & ~7u;
   std::uint32_t done = 0;
-  std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(FileInput.Words);
+  std::uint8_t* bytes = reinterpret_cast<std::uint8_t*>(st.FileInput.Words);
+  ByteSource* source = st.FileInput.Source;
   for (;;) {
     std::uint32_t n = budget < 4096 ? budget : 4096;
-    if (BytesLeft <= 0) n = 0;
-    else if (static_cast<std::uint32_t>(BytesLeft) < n) n = static_cast<std::uint32_t>(BytesLeft);
-    std::uint32_t r = n ? ReadData(bytes, n) : 0;
+    if (st.BytesLeft <= 0) n = 0;
+    else if (static_cast<std::uint32_t>(st.BytesLeft) < n) n = static_cast<std::uint32_t>(st.BytesLeft);
+    std::uint32_t r = n && source ? source->Read(bytes, n) : 0;
     if (r == 0) break;
     std::memcpy(buffer + done, bytes, r);
     done += r;
     budget -= r;
-    BytesLeft -= static_cast<std::int32_t>(r);
+    st.BytesLeft -= static_cast<std::int32_t>(r);
   }
-  AppendToDictionary(buffer, done);
+  AppendToDictionary(st.window, buffer, done);
   return done;
 }
 
@@ -115,17 +133,9 @@ inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
 constexpr std::uint32_t kOvercopy = 32;
 constexpr std::uint32_t kCopyMargin = kChunkReserve + kOvercopy;
 
-// The words of FileInput as one big-endian byte stream (each word's most
-// significant byte first), so that 64 bits at any byte can be had with one
-// load. Remade whenever FileInput is filled or refilled; the spare bytes
-// behind keep a load near the end in bounds.
-std::uint32_t StreamWords[kBitWords + 4];
-const std::uint8_t* const Stream = reinterpret_cast<const std::uint8_t*>(StreamWords);
-std::uint32_t StreamGeneration = 0xFFFFFFFFu;
-
-void MakeStream() {
-  for (int i = 0; i <= kBitWords; ++i) StreamWords[i] = __builtin_bswap32(FileInput.Words[i]);
-  StreamGeneration = FileInput.Generation;
+void MakeStream(State& st) {
+  for (int i = 0; i <= kBitWords; ++i) st.StreamWords[i] = __builtin_bswap32(st.FileInput.Words[i]);
+  st.StreamGeneration = st.FileInput.Generation;
 }
 
 inline std::uint64_t LoadBigEndian64(const std::uint8_t* p) {
@@ -143,10 +153,12 @@ constexpr std::uint32_t kFastEnd = 4094 * 32 - kSymbolBits;
 
 // The decoder's working state, copied into locals for the length of one
 // chunk: the compiler can keep it in registers (byte stores into the ring
-// could otherwise alias every global). SaveRing() and SaveBits() write it
-// back before any routine that uses the globals (tables, page flush, far
+// could otherwise alias the state). SaveRing() and SaveBits() write it back
+// before any routine that uses the state itself (tables, page flush, far
 // copy, refill).
 struct LzCursor {
+  State* st;
+  const std::uint8_t* stream;  // st->Stream()
   std::uint8_t* ring;
   std::uint32_t mask;
   std::uint32_t size;
@@ -168,41 +180,46 @@ struct LzCursor {
   std::uint32_t newest;     // NewestIndex
 
   VEX_HOT void LoadRing() {
-    std::memcpy(recent, RecentDistances, sizeof recent);
-    newest = NewestIndex;
-    ring = Ring;
-    mask = RingMask;
-    size = RingSize;
-    pos = DictPos;
-    produced = Produced;
-    pageBase = PageFill - Produced;
-    overcopy = ExtendedMode();
-    farFrom = overcopy ? RingSize - kOvercopy : RingSize;
+    const Window& w = st->window;
+    std::memcpy(recent, st->RecentDistances, sizeof recent);
+    newest = st->NewestIndex;
+    ring = w.Ring;
+    mask = w.RingMask;
+    size = w.RingSize;
+    pos = w.Pos;
+    produced = st->Produced;
+    pageBase = w.PageFill - st->Produced;
+    overcopy = w.Extended();
+    farFrom = overcopy ? w.RingSize - kOvercopy : w.RingSize;
   }
   VEX_HOT void SaveRing() const {
-    std::memcpy(RecentDistances, recent, sizeof recent);
-    NewestIndex = newest;
-    DictPos = pos;
-    PageFill = produced + pageBase;
-    Produced = produced;
+    Window& w = st->window;
+    std::memcpy(st->RecentDistances, recent, sizeof recent);
+    st->NewestIndex = newest;
+    w.Pos = pos;
+    w.PageFill = produced + pageBase;
+    st->Produced = produced;
   }
   // Takes the bit position from FileInput.
   VEX_HOT void LoadBits() {
-    if (StreamGeneration != FileInput.Generation) MakeStream();
-    overrun = FileInput.Overrun;
-    const std::uint32_t bitIndex = FileInput.WordPos * 32 + FileInput.BitPos;
-    next = Stream + (bitIndex >> 3);
+    BitReader& in = st->FileInput;
+    if (st->StreamGeneration != in.Generation) MakeStream(*st);
+    stream = st->Stream();
+    overrun = in.Overrun;
+    const std::uint32_t bitIndex = in.WordPos * 32 + in.BitPos;
+    next = stream + (bitIndex >> 3);
     buf = 0;
     avail = 0;
     Refill();
     Skip(bitIndex & 7);
   }
-  VEX_HOT std::uint32_t BitIndex() const { return static_cast<std::uint32_t>(next - Stream) * 8 - avail; }
+  VEX_HOT std::uint32_t BitIndex() const { return static_cast<std::uint32_t>(next - stream) * 8 - avail; }
   VEX_HOT void SaveBits() const {
+    BitReader& in = st->FileInput;
     const std::uint32_t bitIndex = BitIndex();
-    FileInput.WordPos = bitIndex >> 5;
-    FileInput.BitPos = bitIndex & 31;
-    FileInput.Recompute();
+    in.WordPos = bitIndex >> 5;
+    in.BitPos = bitIndex & 31;
+    in.Recompute();
   }
   VEX_HOT void Load() {
     LoadRing();
@@ -237,8 +254,8 @@ struct LzCursor {
   VEX_HOT void CopyMatch(std::uint32_t distance, std::uint32_t length) {
     if (distance >= farFrom) {
       SaveRing();
-      FarCopy(distance, length);
-      pos = DictPos;
+      st->window.FarCopy(distance, length);
+      pos = st->window.Pos;
     } else {
       std::uint32_t src = (pos - distance) & mask;
       if (src + kCopyMargin < size && pos + kCopyMargin < size) {
@@ -283,10 +300,11 @@ struct LzCursor {
 // The bits of FileInput itself, read with its own Peek and Skip (which
 // refill at word 4094): used for the symbols around a refill.
 struct ExactBits {
+  BitReader& in;
   void Refill() {}
-  std::uint32_t Peek(int n) const { return FileInput.Peek(n); }
-  void Skip(std::uint32_t n) { FileInput.Skip(n); }
-  std::uint32_t Read(int n) { return FileInput.Read(n); }
+  std::uint32_t Peek(int n) const { return in.Peek(n); }
+  void Skip(std::uint32_t n) { in.Skip(n); }
+  std::uint32_t Read(int n) { return in.Read(n); }
 };
 
 // 256-259: one of the four recent distances moves to the newest place; the
@@ -310,11 +328,6 @@ VEX_HOT std::uint32_t NewDistance(LzCursor& c, Bits& in, std::uint32_t d) {
   return dist;
 }
 
-// Decode tables, one lookup per symbol: each entry with the bits its symbol
-// takes, the symbol in the low 16 bits and the code length above.
-std::uint32_t MainFast[kTableEntries];
-std::uint32_t LengthFast[kTableEntries];
-
 void MakeFastTable(const CodeTable& t, std::uint32_t* fast) {
   for (int i = 0; i < kTableEntries; ++i) fast[i] = t.Entries[i] | std::uint32_t{t.Lengths[t.Entries[i]]} << 16;
 }
@@ -336,7 +349,7 @@ VEX_HOT void DecodeSymbol(LzCursor& c, Bits& in, std::uint32_t s) {
     dist = NewDistance(c, in, s - 260);
     base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
   }
-  std::uint32_t lengthEntry = LengthFast[in.Peek(kTableBits)];
+  std::uint32_t lengthEntry = c.st->LengthFast[in.Peek(kTableBits)];
   in.Skip(lengthEntry >> 16);
   c.CopyMatch(dist + 1, (lengthEntry & 0xFFFF) + base);
 }
@@ -350,7 +363,9 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
   const std::uint32_t mask = c.mask;
   const std::uint32_t simpleEnd = c.overcopy ? c.size - kCopyMargin : 0;  // both ends below: 16-byte copy
   const std::uint32_t farFrom = c.farFrom;
-  const std::uint8_t* const fastEnd = Stream + kFastEnd / 8;
+  const std::uint32_t* const mainFast = c.st->MainFast;
+  const std::uint32_t* const lengthFast = c.st->LengthFast;
+  const std::uint8_t* const fastEnd = c.stream + kFastEnd / 8;
   const std::uint8_t* next = c.next;
   std::uint64_t buf = c.buf;
   std::uint32_t avail = c.avail;
@@ -364,7 +379,7 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
     buf |= LoadBigEndian64(next) >> avail;
     next += (63 - avail) >> 3;
     avail |= 56;
-    const std::uint32_t entry = MainFast[buf >> (64 - kTableBits)];
+    const std::uint32_t entry = mainFast[buf >> (64 - kTableBits)];
     const std::uint32_t n = entry >> 16;
     buf <<= n;
     avail -= n;
@@ -398,7 +413,7 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
       c.recent[c.newest] = dist;
       base = 2 + (dist > 255) + (dist > 8191);  // 2 up to 255, 3 up to 8191, else 4
     }
-    const std::uint32_t lengthEntry = LengthFast[buf >> (64 - kTableBits)];
+    const std::uint32_t lengthEntry = lengthFast[buf >> (64 - kTableBits)];
     const std::uint32_t ln = lengthEntry >> 16;
     buf <<= ln;
     avail -= ln;
@@ -431,113 +446,137 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
 
 // Decodes symbols until Limit bytes have been produced (the last match may
 // go up to 258 bytes further).
-void DecodeSymbols() {
+void DecodeSymbols(State& st) {
+  BitReader& input = st.FileInput;
   LzCursor c;
+  c.st = &st;
   c.Load();
-  const std::uint32_t limit = Limit;
-  std::uint16_t symbolsLeft = BlockSymbolsLeft;  // 16-bit: a count of 0 wraps to 65535
+  const std::uint32_t limit = st.Limit;
+  std::uint16_t symbolsLeft = st.BlockSymbolsLeft;  // 16-bit: a count of 0 wraps to 65535
   while (c.produced < limit && !c.overrun) {
     if (symbolsLeft == 0) {
       // A block: main table, length table, 15-bit symbol count.
       c.Save();
-      bool valid = ReadTable(FileInput, MainCode, 282) && ReadTable(FileInput, LengthCode, 255);
-      if (valid) symbolsLeft = static_cast<std::uint16_t>(FileInput.Read(15));
+      bool valid = ReadTable(input, st.MainCode, 282) && ReadTable(input, st.LengthCode, 255);
+      if (valid) symbolsLeft = static_cast<std::uint16_t>(input.Read(15));
       c.Load();
       if (!valid) {
         c.produced = limit;  // invalid table: the chunk ends here
         break;
       }
-      MakeFastTable(MainCode, MainFast);
-      MakeFastTable(LengthCode, LengthFast);
+      MakeFastTable(st.MainCode, st.MainFast);
+      MakeFastTable(st.LengthCode, st.LengthFast);
       continue;
     }
     if (c.PageFillNow() >= kPageSize) {
       c.Save();
-      PageFlush();
+      st.window.PageFlush();
       c.Load();
     }
     // Symbols up to the chunk's limit or the page's end, whichever is first.
     const std::uint32_t pageEnd = c.produced + (kPageSize - c.PageFillNow());
     const std::uint32_t stop = pageEnd < limit ? pageEnd : limit;
     FastSymbols(c, stop, symbolsLeft);
-    if (c.produced < stop && symbolsLeft != 0 && c.next >= Stream + kFastEnd / 8) {
+    if (c.produced < stop && symbolsLeft != 0 && c.next >= c.stream + kFastEnd / 8) {
       // Near word 4094: one symbol with FileInput's own reader, which
       // refills where the format says.
       c.SaveBits();
-      ExactBits in;
-      const std::uint32_t s = MainCode.Entries[in.Peek(kTableBits)];
-      in.Skip(MainCode.Lengths[s]);
+      ExactBits in{input};
+      const std::uint32_t s = st.MainCode.Entries[in.Peek(kTableBits)];
+      in.Skip(st.MainCode.Lengths[s]);
       --symbolsLeft;
       DecodeSymbol(c, in, s);
       c.LoadBits();
     }
   }
-  BlockSymbolsLeft = symbolsLeft;
+  st.BlockSymbolsLeft = symbolsLeft;
   c.Save();
 }
 
 // Method 1: decodes at least Limit bytes (one match may go 258 further).
-std::uint32_t LzChunk(std::uint8_t* buffer, std::uint32_t size) {
-  std::uint32_t start = DictPos;
-  Produced = 0;
-  Limit = size - kChunkReserve;
-  if (BytesLeft <= 0) return 0;
-  if (static_cast<std::uint32_t>(BytesLeft) < Limit) Limit = static_cast<std::uint32_t>(BytesLeft);
-  if (Limit == 0) return 0;
-  DecodeSymbols();
-  for (std::uint32_t done = 0; done < Produced;) {
-    std::uint32_t piece = Produced - done;
-    if (piece > RingSize - start) piece = RingSize - start;
-    std::memcpy(buffer + done, Ring + start, piece);
+std::uint32_t LzChunk(State& st, std::uint8_t* buffer, std::uint32_t size) {
+  const Window& w = st.window;
+  std::uint32_t start = w.Pos;
+  st.Produced = 0;
+  st.Limit = size - kChunkReserve;
+  if (st.BytesLeft <= 0) return 0;
+  if (static_cast<std::uint32_t>(st.BytesLeft) < st.Limit) st.Limit = static_cast<std::uint32_t>(st.BytesLeft);
+  if (st.Limit == 0) return 0;
+  DecodeSymbols(st);
+  for (std::uint32_t done = 0; done < st.Produced;) {
+    std::uint32_t piece = st.Produced - done;
+    if (piece > w.RingSize - start) piece = w.RingSize - start;
+    std::memcpy(buffer + done, w.Ring + start, piece);
     done += piece;
-    start = (start + piece) & RingMask;
+    start = (start + piece) & w.RingMask;
   }
-  BytesLeft -= static_cast<std::int32_t>(Produced);
+  st.BytesLeft -= static_cast<std::int32_t>(st.Produced);
   // Input used up long ago: the rest of the file cannot be decoded.
-  if (FileInput.Overrun) BytesLeft = 0;
-  return Produced;
+  if (st.FileInput.Overrun) st.BytesLeft = 0;
+  return st.Produced;
 }
 
 }  // namespace
 
-void ResetFirstFile() { FirstFileDone = false; }
-
-void StartFile() {
-  StartDecryption();
-  FileCrc = 0xFFFFFFFFu;
-  BytesLeft = static_cast<std::int32_t>(HeaderLong(kOffSize));
-  if (HeaderBuffer[kOffMethod] == kMethodLz) {
-    int bits = (HeaderWord(kOffParameter) & 15) + 10;
-    if (bits > DictBits) {
-      Write(kMsgDictionaryTooLarge);
-      ErrorCode = kExitNoMemory;
-      return;
-    }
-    FileInput.Fill();
-    BlockSymbolsLeft = 0;
-  }
-  if (!Solid || !FirstFileDone) ResetDictionary();
-  FirstFileDone = true;
-  for (auto& d : RecentDistances) d = 0;
-  NewestIndex = 0;
+Decoder::Decoder(Window& window, ByteSource& source) : state_(std::make_unique<State>(window)) {
+  state_->FileInput.Source = &source;
 }
 
-std::uint32_t DecompressChunk(std::uint8_t* buffer, std::uint32_t size) {
+Decoder::~Decoder() = default;
+
+void Decoder::ForgetDictionary() { state_->FirstFileDone = false; }
+
+DecodeError Decoder::Error() const { return state_->Error; }
+std::uint32_t Decoder::Crc() const { return state_->FileCrc; }
+std::int32_t Decoder::BytesLeft() const { return state_->BytesLeft; }
+
+DecodeError Decoder::StartFile(const FileParameters& file, bool solid) {
+  State& st = *state_;
+  st.Error = DecodeError::kNone;
+  st.FileCrc = 0xFFFFFFFFu;
+  st.BytesLeft = static_cast<std::int32_t>(file.size);
+  st.Method = file.method;
+  if (file.method == kMethodLz) {
+    int bits = (file.parameter & 15) + 10;
+    if (bits > st.window.DictBits) {
+      st.Error = DecodeError::kDictionaryTooLarge;
+      return st.Error;
+    }
+    st.FileInput.Fill();
+    st.BlockSymbolsLeft = 0;
+  }
+  if (!solid || !st.FirstFileDone) st.window.Reset();
+  st.FirstFileDone = true;
+  for (auto& d : st.RecentDistances) d = 0;
+  st.NewestIndex = 0;
+  return st.Error;
+}
+
+std::uint32_t Decoder::DecompressChunk(std::uint8_t* buffer, std::uint32_t size) {
+  State& st = *state_;
   std::uint32_t result = 0;
-  switch (HeaderBuffer[kOffMethod]) {
+  switch (st.Method) {
     case kMethodStored:
-      result = StoredCopy(buffer, size);
+      result = StoredCopy(st, buffer, size);
       break;
     case kMethodLz:
-      result = LzChunk(buffer, size);
+      result = LzChunk(st, buffer, size);
       break;
     default:
-      Write(kMsgUnknownMethod);
-      ErrorCode = kExitFatal;
+      st.Error = DecodeError::kUnknownMethod;
       return 0;
   }
-  FileCrc = CrcUpdate(FileCrc, buffer, result);
+  st.FileCrc = CrcUpdate(st.FileCrc, buffer, result);
   return result;
+}
+
+bool Decoder::DecodeAll(ByteSink& sink) {
+  State& st = *state_;
+  if (!st.Chunk) st.Chunk = std::make_unique<std::uint8_t[]>(kChunkSize);
+  bool taken = true;
+  while (std::uint32_t n = DecompressChunk(st.Chunk.get(), kChunkSize))
+    if (taken) taken = sink.Put(st.Chunk.get(), n);
+  return taken;
 }
 
 // Comment scheme: one main table, then literals and copies of 2-28 bytes
@@ -545,25 +584,24 @@ std::uint32_t DecompressChunk(std::uint8_t* buffer, std::uint32_t size) {
 // bytes (a 511-entry context table). Decoded with its own bit reader and
 // table, so a comment met while a file is being decoded (the main comment of
 // the next volume) does not disturb that file.
-void DecompressComment(std::uint8_t* text, std::uint32_t size, std::uint32_t capacity) {
-  static BitReader in;
-  static CodeTable table;
-  static std::uint16_t context[511];
+void DecompressComment(std::uint8_t* text, std::uint32_t size, std::uint32_t capacity, bool inputReadable) {
   if (capacity == 0) return;
-  std::memset(context, 0, sizeof context);
   if (size == 0) {
     text[0] = 0;
     return;
   }
-  std::memset(in.Words, 0, sizeof in.Words);
-  if (ErrorCode == 0) in.LoadWords(0, text, size < 16384 ? size : 16384);
-  in.IsComment = true;
-  in.WordPos = 0;
-  in.BitPos = 0;
-  in.Recompute();
-  std::uint32_t outLen = in.Read(15);
+  auto in = std::make_unique<BitReader>();
+  auto table = std::make_unique<CodeTable>();
+  std::uint16_t context[511] = {};
+  std::memset(in->Words, 0, sizeof in->Words);
+  if (inputReadable) in->LoadWords(0, text, size < 16384 ? size : 16384);
+  in->IsComment = true;
+  in->WordPos = 0;
+  in->BitPos = 0;
+  in->Recompute();
+  std::uint32_t outLen = in->Read(15);
   if (outLen >= capacity) outLen = capacity - 1;
-  if (ReadTable(in, table, 282)) {
+  if (ReadTable(*in, *table, 282)) {
     std::uint32_t pos = 0;
     std::uint32_t src = 0;
     while (pos < outLen) {
@@ -572,8 +610,8 @@ void DecompressComment(std::uint8_t* text, std::uint32_t size, std::uint32_t cap
         src = context[h];
         context[h] = static_cast<std::uint16_t>(pos);
       }
-      std::uint32_t s = table.Entries[in.Peek(kTableBits)];
-      in.Skip(table.Lengths[s]);
+      std::uint32_t s = table->Entries[in->Peek(kTableBits)];
+      in->Skip(table->Lengths[s]);
       if (s <= 255) {
         text[pos++] = static_cast<std::uint8_t>(s);
       } else {

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "vex/cipher.h"
 #include "vex/console.h"
 #include "vex/messages.h"
 #include "vex/reader.h"
@@ -14,12 +13,9 @@ char CurrentPassword[kPasswordCapacity] = {};
 
 namespace {
 
-BlowfishKey Key;
-std::uint8_t ChainBlock[8];
-
 void SetKey() {
   if (CurrentPassword[0] == 0) return;
-  SetKeyFromPassword(Key, CurrentPassword);
+  Archive.SetPassword(CurrentPassword);
 }
 
 }  // namespace
@@ -55,7 +51,7 @@ void ReadLine(const char* prompt, char* buffer, bool masked) {
 }
 
 void StartDecryption() {
-  std::memset(ChainBlock, 0, sizeof ChainBlock);
+  Archive.StartChain();
   if (!(HeaderFlags() & kFlagEncrypted)) return;
   if (AlwaysUsePassword && CurrentPassword[0] != 0) return;
   int r;
@@ -72,11 +68,6 @@ void StartDecryption() {
     }
   } while (ErrorCode == 0 && CurrentPassword[0] == 0);
   AlwaysUsePassword = r == 1;
-}
-
-void DecryptBuffer(std::uint8_t* buffer, std::uint32_t count) {
-  if (CurrentPassword[0] == 0) return;
-  DecryptCbc(Key, ChainBlock, buffer, count);
 }
 
 }  // namespace vex

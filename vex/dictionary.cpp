@@ -9,23 +9,15 @@
 #include "dos/pc/ems.h"
 #include "dos/pc/xms.h"
 #include "vex/console.h"
-#include "vex/decoder.h"
+#include "vex/file_decoder.h"
 #include "vex/messages.h"
 
 namespace vex {
 
-std::uint8_t* Ring = nullptr;
-std::uint32_t RingSize = 0;
-std::uint32_t RingMask = 0;
-int RingBits = 0;
-int DictBits = 0;
-std::uint32_t DictSize = 0;
-int FarPages = 0;
-std::uint32_t DictPos = 0;
-std::uint32_t PageFill = 0;
-std::uint32_t PageIndex = 0;
-
 namespace {
+
+Window Dictionary;
+int FarPages = 0;
 
 using namespace dos::pc;
 
@@ -84,19 +76,16 @@ void ReserveXms() {
   FarPages += pages;
 }
 
-bool ReserveRing() {
+// The ring's size in bits, 0 when not even the smallest one can be had.
+int ReserveRing() {
   for (int bits = 19; bits >= kSmallestRingBits; --bits) {
     std::uint16_t segment, largest;
     if (AllocateMemory(static_cast<std::uint16_t>((1u << bits) / 16), segment, largest) == 0) {
       RingSegment = segment;
-      Ring = Ptr(segment, 0);
-      RingBits = bits;
-      RingSize = 1u << bits;
-      RingMask = RingSize - 1;
-      return true;
+      return bits;
     }
   }
-  return false;
+  return 0;
 }
 
 // The frame address of EMS logical page q, mapping it round robin.
@@ -152,9 +141,46 @@ void ReadFarPage(int page, std::uint32_t offset, std::uint8_t* dst, std::uint32_
 std::uint8_t* FarBuffer = nullptr;
 std::uint32_t FarBufferLinear = 0;
 
+// The EMS pages and the XMS block as the decoder's far store.
+class PcFarStore : public FarStore {
+ public:
+  void SavePage(std::uint32_t page, std::uint32_t ringOffset) override {
+    const FarPage& fp = PageTable[page];
+    if (fp.kind == PageKind::kEms) {
+      std::memcpy(MapEmsPage(fp.emsPage), Dictionary.Ring + ringOffset, kPageSize);
+      return;
+    }
+    ExtendedMove move;
+    move.length = kPageSize;
+    move.sourceHandle = 0;
+    move.sourceOffset = RingAddress(ringOffset);
+    move.destHandle = XmsHandle;
+    move.destOffset = fp.xmsOffset;
+    std::uint8_t error;
+    XmsMove(move, error);
+  }
+
+  const std::uint8_t* Fetch(std::uint32_t src, std::uint32_t length) override {
+    std::uint32_t pages = Dictionary.DictSize / kPageSize;
+    std::uint32_t page = src / kPageSize;
+    std::uint32_t offset = src % kPageSize;
+    if (offset + length <= kPageSize) {
+      ReadFarPage(static_cast<int>(page), offset, FarBuffer, length, FarBufferLinear);
+    } else {
+      std::uint32_t first = kPageSize - offset;
+      ReadFarPage(static_cast<int>(page), offset, FarBuffer, first, FarBufferLinear);
+      ReadFarPage(static_cast<int>((page + 1) % pages), 0, FarBuffer + first, length - first,
+                  FarBufferLinear + first);
+    }
+    return FarBuffer;
+  }
+};
+
+PcFarStore FarPagesStore;
+
 }  // namespace
 
-bool ExtendedMode() { return DictBits > RingBits; }
+Window& DictionaryWindow() { return Dictionary; }
 
 bool ReserveMemory() {
   FarPages = 0;
@@ -164,19 +190,19 @@ bool ReserveMemory() {
   if (AllocateMemory(17, segment, largest) != 0) return false;
   FarBuffer = Ptr(segment, 1);
   FarBufferLinear = Linear(segment, 1);
-  if (!ReserveRing()) return false;
+  int ringBits = ReserveRing();
+  if (ringBits == 0) return false;
   int farBits = 0;
   while (farBits < 30 && (1u << (farBits + 1)) <= static_cast<std::uint32_t>(FarPages) * kPageSize) ++farBits;
-  DictBits = FarPages > 0 && farBits > RingBits ? farBits : RingBits;
-  DictSize = 1u << DictBits;
-  ResetDictionary();
+  int dictBits = FarPages > 0 && farBits > ringBits ? farBits : ringBits;
+  Dictionary.Attach(Ptr(RingSegment, 0), ringBits, dictBits, &FarPagesStore);
   ResetFirstFile();
   return true;
 }
 
 void ReleaseMemory() {
-  if (Ring) FreeMemory(RingSegment);
-  Ring = nullptr;
+  if (Dictionary.Ring) FreeMemory(RingSegment);
+  Dictionary.Ring = nullptr;
   if (EmsHandle != 0xFFFF) EmsDeallocatePages(EmsHandle);
   EmsHandle = 0xFFFF;
   if (XmsHandle != 0xFFFF) {
@@ -187,66 +213,6 @@ void ReleaseMemory() {
   if (FarBufferLinear) FreeMemory(static_cast<std::uint16_t>((FarBufferLinear - 1) >> 4));
   FarBuffer = nullptr;
   FarBufferLinear = 0;
-}
-
-void ResetDictionary() {
-  DictPos = 0;
-  PageIndex = 0;
-  PageFill = 0;
-}
-
-void PageFlush() {
-  if (ExtendedMode()) {
-    std::uint32_t page = ((DictPos - 16300) & RingMask) & ~(kPageSize - 1);
-    const FarPage& fp = PageTable[PageIndex];
-    if (fp.kind == PageKind::kEms) {
-      std::memcpy(MapEmsPage(fp.emsPage), Ring + page, kPageSize);
-    } else {
-      ExtendedMove move;
-      move.length = kPageSize;
-      move.sourceHandle = 0;
-      move.sourceOffset = RingAddress(page);
-      move.destHandle = XmsHandle;
-      move.destOffset = fp.xmsOffset;
-      std::uint8_t error;
-      XmsMove(move, error);
-    }
-  }
-  PageIndex = (PageIndex + 1) % (DictSize / kPageSize);
-  PageFill %= kPageSize;
-}
-
-void FarCopy(std::uint32_t distance, std::uint32_t length) {
-  if (!ExtendedMode()) {
-    // No far store: the ring is the whole dictionary; the source wraps in it.
-    std::uint32_t src = (DictPos - distance) & RingMask;
-    for (std::uint32_t k = 0; k < length; ++k) {
-      Ring[(DictPos + k) & RingMask] = Ring[(src + k) & RingMask];
-    }
-    DictPos = (DictPos + length) & RingMask;
-    return;
-  }
-  std::uint32_t pages = DictSize / kPageSize;
-  std::uint32_t absolute = PageIndex * kPageSize + (DictPos % kPageSize);
-  std::uint32_t src = (absolute - distance) & (DictSize - 1);
-  std::uint32_t page = src / kPageSize;
-  std::uint32_t offset = src % kPageSize;
-  if (offset + length <= kPageSize) {
-    ReadFarPage(static_cast<int>(page), offset, FarBuffer, length, FarBufferLinear);
-  } else {
-    std::uint32_t first = kPageSize - offset;
-    ReadFarPage(static_cast<int>(page), offset, FarBuffer, first, FarBufferLinear);
-    ReadFarPage(static_cast<int>((page + 1) % pages), 0, FarBuffer + first, length - first,
-                FarBufferLinear + first);
-  }
-  std::uint32_t head = RingSize - DictPos;
-  if (head >= length) {
-    std::memcpy(Ring + DictPos, FarBuffer, length);
-  } else {
-    std::memcpy(Ring + DictPos, FarBuffer, head);
-    std::memcpy(Ring, FarBuffer + head, length - head);
-  }
-  DictPos = (DictPos + length) & RingMask;
 }
 
 }  // namespace vex

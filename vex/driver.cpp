@@ -126,7 +126,7 @@ void ProcessArchives(char command, const char* archive, const char* destination)
       ShowUsage(false);
       return;
     }
-    if (VolumeNumber != 0) {
+    if (Archive.VolumeNumber != 0) {
       Write(kMsgFirstVolume);
       CloseArchive();
       continue;

@@ -6,7 +6,7 @@
 #include "dos/partial_files.h"
 #include "vex/comment_display.h"
 #include "vex/console.h"
-#include "vex/decoder.h"
+#include "vex/file_decoder.h"
 #include "vex/entry_name.h"
 #include "vex/fslayer.h"
 #include "vex/messages.h"
@@ -30,7 +30,7 @@ bool SameTextIgnoringCase(const char* a, const char* b) {
 
 void CheckCrc() {
   if (ErrorCode != 0) return;
-  if (FileCrc != HeaderLong(kOffFileCrc)) {
+  if (FileCrc() != HeaderLong(kOffFileCrc)) {
     DamageFound = true;
     Write(kMsgCrcError);
     Wait(500);
@@ -235,7 +235,7 @@ void ExtractOrTest(bool stripPaths, bool test) {
         dos::KeepIfKilled(h);
         continue;
       }
-      if (!Solid) continue;
+      if (!Archive.Solid) continue;
     }
     Print(test ? kMsgTesting : kMsgAnalyzing, OutputPath);
     FlushOutput();

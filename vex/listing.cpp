@@ -55,7 +55,7 @@ void ListArchive(bool verbose) {
     std::uint32_t packed = HeaderLong(kOffPackedSize);
     bool volumeFailed = false;
     while (HeaderFlags() & kFlagToNext) {
-      DataLeft = 0;
+      Archive.DataLeft = 0;
       if (!OpenNextVolume()) {
         volumeFailed = true;
         break;

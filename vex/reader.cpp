@@ -15,178 +15,97 @@
 
 namespace vex {
 
-std::uint8_t HeaderBuffer[kHeaderBufferSize];
-std::uint32_t DataLeft = 0;
+ArchiveReader Archive;
+std::uint8_t (&HeaderBuffer)[kHeaderBufferSize] = Archive.Header;
 char ArchivePath[kPathSize] = {};
-bool Solid = false;
-bool MultiVolume = false;
-std::uint8_t VolumeNumber = 0;
-std::uint32_t CreationTime = 0;
 char AuthenticityText[kAuthenticitySize] = {};
 
 namespace {
 
-std::uint16_t ArchiveHandle = 0;
-bool ArchiveOpened = false;
-std::uint8_t ScratchBuffer[kScratchSize];  // the main-header search window
-std::uint8_t HeaderRest[kScratchSize];     // a long header past what HeaderBuffer keeps
-const char kSignature[] = "**VEX**";
+// The open volume through the DOS file services.
+class DosVolume : public ArchiveFile {
+ public:
+  std::uint16_t handle = 0;
+  bool opened = false;
 
-// Moves the file position by a 32-bit unsigned distance.
-bool SeekForward(std::uint32_t distance) {
-  std::uint32_t pos;
-  while (distance > 0) {
-    std::uint32_t step = distance > 0x40000000u ? 0x40000000u : distance;
-    if (dos::SeekFile(ArchiveHandle, static_cast<dos::i32>(step), 1, pos) != 0) return false;
-    distance -= step;
+  bool Read(void* buffer, std::uint32_t count, std::uint32_t& got) override {
+    got = 0;
+    return dos::ReadFileLarge(handle, buffer, count, got) == 0;
   }
-  return true;
-}
+  bool Seek(std::uint32_t offset) override {
+    std::uint32_t pos;
+    if (dos::SeekFile(handle, 0, 0, pos) != 0) return false;
+    return Skip(offset);
+  }
+  // Moves the file position by a 32-bit unsigned distance.
+  bool Skip(std::uint32_t distance) override {
+    std::uint32_t pos;
+    while (distance > 0) {
+      std::uint32_t step = distance > 0x40000000u ? 0x40000000u : distance;
+      if (dos::SeekFile(handle, static_cast<dos::i32>(step), 1, pos) != 0) return false;
+      distance -= step;
+    }
+    return true;
+  }
+  bool Position(std::uint32_t& offset) override { return dos::SeekFile(handle, 0, 1, offset) == 0; }
+  bool Size(std::uint32_t& size) override { return dos::SeekFile(handle, 0, 2, size) == 0; }
+};
 
-bool SeekAbsolute(std::uint32_t offset) {
-  std::uint32_t pos;
-  if (dos::SeekFile(ArchiveHandle, 0, 0, pos) != 0) return false;
-  return SeekForward(offset);
-}
+// The run's answers to the reader: ErrorCode stops it, a read error is
+// reported, the next volume is asked for.
+class RunEvents : public ReaderEvents {
+ public:
+  bool Stopped() override { return ErrorCode != 0; }
+  void ReadFailed() override {
+    Write(kMsgReadError);
+    ErrorCode = kExitReadError;
+  }
+  bool NextVolume() override { return OpenNextVolume(); }
+};
 
-// Reads up to count bytes; returns the number read (0 on error or end).
-std::uint32_t ReadRaw(void* buffer, std::uint32_t count, bool* failed = nullptr) {
-  std::uint32_t done = 0;
-  std::uint16_t err = dos::ReadFileLarge(ArchiveHandle, buffer, count, done);
-  if (failed) *failed = err != 0;
-  return err != 0 ? 0 : done;
-}
-
-// True when the file position lies beyond the end of the volume: the data
-// of the previous header was cut short.
-bool PastEnd() {
-  std::uint32_t here, end;
-  if (dos::SeekFile(ArchiveHandle, 0, 1, here) != 0) return false;
-  if (dos::SeekFile(ArchiveHandle, 0, 2, end) != 0) return false;
-  SeekAbsolute(here);
-  return here > end;
-}
+DosVolume Volume;
+RunEvents Events;
 
 }  // namespace
 
-std::uint16_t HeaderWord(int offset) {
-  return static_cast<std::uint16_t>(HeaderBuffer[offset] | HeaderBuffer[offset + 1] << 8);
-}
+std::uint16_t HeaderWord(int offset) { return Archive.Word(offset); }
+std::uint32_t HeaderLong(int offset) { return Archive.Long(offset); }
+std::uint8_t HeaderType() { return Archive.Type(); }
+std::uint16_t HeaderFlags() { return Archive.Flags(); }
+bool CurrentIsEncryptedFile() { return Archive.EncryptedFile(); }
 
-std::uint32_t HeaderLong(int offset) {
-  return HeaderWord(offset) | static_cast<std::uint32_t>(HeaderWord(offset + 2)) << 16;
-}
-
-std::uint8_t HeaderType() { return HeaderBuffer[4]; }
-std::uint16_t HeaderFlags() { return HeaderWord(5); }
-
-bool CurrentIsEncryptedFile() {
-  return HeaderType() == kFileHeader && (HeaderFlags() & kFlagEncrypted);
-}
-
-bool ArchiveIsOpen() { return ArchiveOpened; }
+bool ArchiveIsOpen() { return Volume.opened; }
 
 void CloseArchive() {
-  if (ArchiveOpened) dos::CloseFile(ArchiveHandle);
-  ArchiveOpened = false;
+  if (Volume.opened) dos::CloseFile(Volume.handle);
+  Volume.opened = false;
 }
 
 bool ReadNextHeader(bool reportBroken) {
   // In the header chain (reportBroken) the archive is damaged when it ends
   // inside a header or inside the data before it; the end of the file
   // exactly after the last file's data is the normal end.
-  auto cutShort = [reportBroken] {
-    if (reportBroken) DamageFound = true;
-    return false;
-  };
-  if (!SeekForward(DataLeft)) return false;
-  DataLeft = 0;
-  std::uint32_t head = ReadRaw(HeaderBuffer, 4);
-  if (head < 4) {
-    if (head > 0 || (reportBroken && PastEnd())) return cutShort();
-    return false;
-  }
-  std::uint32_t size = HeaderWord(2);
-  std::uint32_t kept = size < kHeaderBodyKept ? size : kHeaderBodyKept;
-  std::uint32_t got = ReadRaw(HeaderBuffer + 4, kept);
-  // A short header must not show fields of the previous one.
-  std::memset(HeaderBuffer + 4 + got, 0, kHeaderBufferSize - 4 - got);
-  if (got < kept) return cutShort();
-  std::uint32_t crc = CrcUpdate(0xFFFFFFFFu, HeaderBuffer + 4, kept);
-  for (std::uint32_t rest = size - kept; rest > 0;) {
-    std::uint32_t piece = rest < kScratchSize ? rest : kScratchSize;
-    if (ReadRaw(HeaderRest, piece) < piece) return cutShort();
-    crc = CrcUpdate(crc, HeaderRest, piece);
-    rest -= piece;
-  }
-  DataLeft = (HeaderFlags() & kFlagDataSize) ? HeaderLong(kOffPackedSize) : 0;
-  bool good = (crc & 0xFFFF) == HeaderWord(0);
-  if (!good && reportBroken) {
-    Write(kMsgArchiveBroken);
-    DamageFound = true;
-  }
-  return good;
-}
-
-
-bool FindMainHeader() {
-  DataLeft = 0;
-  std::memset(ScratchBuffer, 0, sizeof ScratchBuffer);
-  std::uint32_t keep = 0;
-  std::uint32_t total = 0;
-  while (total < kSearchLimit) {
-    std::uint32_t start = total;
-    std::uint32_t got = ReadRaw(ScratchBuffer + keep, kScratchSize - keep);
-    if (got == 0) return false;
-    total += got;
-    std::uint32_t valid = keep + got;
-    for (std::uint32_t i = 0; i + 7 <= valid; ++i) {
-      if (ScratchBuffer[i] != '*' || std::memcmp(ScratchBuffer + i, kSignature, 7) != 0)
-        continue;
-      if (start + i < keep + 7) continue;  // the header would begin before the file
-      DataLeft = 0;
-      if (!SeekAbsolute(start - keep + i - 7)) continue;
-      if (ReadNextHeader(false)) {
-        std::uint16_t flags = HeaderFlags();
-        Solid = (flags & kFlagSolid) != 0;
-        MultiVolume = (flags & kFlagMultiVolume) != 0;
-        VolumeNumber = HeaderBuffer[kOffVolume];
-        CreationTime = HeaderLong(kOffCreation);
-        return true;
+  switch (Archive.ReadNextHeader(reportBroken)) {
+    case HeaderResult::kGood:
+      return true;
+    case HeaderResult::kBadCrc:
+      if (reportBroken) {
+        Write(kMsgArchiveBroken);
+        DamageFound = true;
       }
-    }
-    if (!SeekAbsolute(total)) return false;
-    if (valid < kScratchSize) return false;  // that was the end of the file
-    std::memmove(ScratchBuffer, ScratchBuffer + kScratchSize - 512, 512);
-    keep = 512;
+      return false;
+    case HeaderResult::kCutShort:
+      if (reportBroken) DamageFound = true;
+      return false;
+    case HeaderResult::kEnd:
+      break;
   }
   return false;
 }
 
-std::uint32_t ReadData(void* buffer, std::uint32_t count) {
-  bool encrypted = CurrentIsEncryptedFile();
-  std::uint32_t wanted = encrypted ? (count + 7) & ~7u : count;
-  std::uint8_t* pos = static_cast<std::uint8_t*>(buffer);
-  std::uint32_t delivered = 0;
-  while (ErrorCode == 0 && wanted > 0 && DataLeft > 0) {
-    std::uint32_t n = DataLeft < wanted ? DataLeft : wanted;
-    DataLeft -= n;
-    bool failed = false;
-    std::uint32_t got = ReadRaw(pos, n, &failed);
-    if (failed) {
-      Write(kMsgReadError);
-      ErrorCode = kExitReadError;
-    }
-    delivered += got;
-    pos += n;
-    wanted -= n;
-    if (DataLeft == 0 && (HeaderFlags() & kFlagToNext)) {
-      if (!OpenNextVolume()) break;
-    }
-  }
-  if (CurrentIsEncryptedFile()) DecryptBuffer(static_cast<std::uint8_t*>(buffer), delivered);
-  return delivered < count ? delivered : count;
-}
+bool FindMainHeader() { return Archive.FindMainHeader(); }
+
+std::uint32_t ReadData(void* buffer, std::uint32_t count) { return Archive.ReadData(buffer, count); }
 
 void NextVolumeName(char* path) {
   char* dot = std::strrchr(path, '.');
@@ -224,11 +143,12 @@ bool OpenArchive(const char* path, bool reportInvalid) {
   CloseArchive();
   if (path != ArchivePath) CopyText(ArchivePath, path, kPathSize);
   UpperAscii(ArchivePath);
-  if (OpenRead(ArchivePath, ArchiveHandle) != 0) {
+  if (OpenRead(ArchivePath, Volume.handle) != 0) {
     Print(kMsgErrorOpening, ArchivePath);
     return false;
   }
-  ArchiveOpened = true;
+  Volume.opened = true;
+  Archive.Attach(&Volume, &Events);
   if (!FindMainHeader()) {
     if (reportInvalid) Print(kMsgInvalidArchive, ArchivePath);
     CloseArchive();
@@ -241,7 +161,7 @@ bool OpenArchive(const char* path, bool reportInvalid) {
     char text[256];
     std::memcpy(text, HeaderBuffer + kOffAuthText, length);
     text[length] = 0;
-    std::uint16_t date = static_cast<std::uint16_t>(CreationTime >> 16);
+    std::uint16_t date = static_cast<std::uint16_t>(Archive.CreationTime >> 16);
     std::snprintf(AuthenticityText, sizeof AuthenticityText, "created on %d.%d.%d by \n%s",
                   date & 31, (date >> 5) & 15, 1980 + (date >> 9), text);
   }

@@ -4,7 +4,7 @@
 
 #include "dos/drive_table.h"
 #include "vex/crc.h"
-#include "vex/decoder.h"
+#include "vex/file_decoder.h"
 #include "vex/dictionary.h"
 #include "vex/reader.h"
 #include "vex/state.h"
@@ -51,7 +51,7 @@ Decoded DecodeFirstFile(const std::string& name) {
     d.chunks.push_back(n);
     d.data.insert(d.data.end(), vex::IoBuffer, vex::IoBuffer + n);
   }
-  d.crc = vex::FileCrc;
+  d.crc = vex::FileCrc();
   d.errorCode = vex::ErrorCode;
   vex::CloseArchive();
   return d;

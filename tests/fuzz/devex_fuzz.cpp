@@ -14,7 +14,7 @@
 #include "dos/drive_table.h"
 #include "vex/comment_display.h"
 #include "vex/crc.h"
-#include "vex/decoder.h"
+#include "vex/file_decoder.h"
 #include "vex/decrypt.h"
 #include "vex/dictionary.h"
 #include "vex/entry_name.h"
