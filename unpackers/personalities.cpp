@@ -2,6 +2,7 @@
 
 #include "unpackers/backends/arc_backend.h"
 #include "unpackers/backends/arj_backend.h"
+#include "unpackers/backends/bzip2_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
 #include "unpackers/backends/lzo_backend.h"
 #include "unpackers/backends/vex_backend.h"
@@ -18,6 +19,7 @@ std::unique_ptr<Backend> Arj() { return MakeArjBackend(); }
 std::unique_ptr<Backend> Lzo() { return MakeLzoBackend(); }
 std::unique_ptr<Backend> Arc() { return MakeArcBackend(); }
 std::unique_ptr<Backend> Vex() { return MakeVexBackend(); }
+std::unique_ptr<Backend> Bzip2() { return MakeBzip2Backend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
 constexpr ExitCodes kUnzipCodes           = {10,   9,    3,   82, 2,   50,   11,  1};
@@ -28,6 +30,7 @@ constexpr ExitCodes kArcCodes             = {1,    1,    1,   1,  1,   1,    1, 
 constexpr ExitCodes kVexCodes             = {8,    8,    2,   2,  2,   7,    1,   1};
 constexpr ExitCodes kLzopCodes            = {1,    1,    1,   1,  1,   1,    1,   2};
 constexpr ExitCodes kArjCodes             = {7,    6,    3,   3,  3,   5,    1,   1};
+constexpr ExitCodes kBzip2Codes           = {1,    1,    2,   1,  2,   1,    1,   1};
 
 const Personality kPersonalities[] = {
     {"UNZIP", ParseUnzipLine, Zip, {"ZIP", {".ZIP"}}, kUnzipCodes},
@@ -43,6 +46,7 @@ const Personality kPersonalities[] = {
     {"PAK", ParsePakLine, Arc, {"PAK", {".PAK", ".ARC"}}, kArcCodes},
     {"VEX", ParseVexLine, Vex, {"VEX", {".VEX"}}, kVexCodes},
     {"LZOP", ParseLzopLine, Lzo, {"lzop", {".LZO"}}, kLzopCodes},
+    {"BUNZIP2", ParseBunzip2Line, Bzip2, {"bzip2", {".BZ2", ".TBZ"}}, kBzip2Codes},
     {"UNTGZ", ParseUntgzLine, TarOrStream, {"tar or gzip", {".TGZ", ".GZ", ".TAR", ".Z"}}, kUntgzCodes},
 };
 

@@ -86,4 +86,6 @@ const ToolFamilyDefaults kToolDefaults[kToolFamilies] = {
     {"ARG", "ARG.EXE", "", ""},
     {"GTH", "XTRACT.EXE", "", ""},
     {"QFC", "QFC.EXE", "", ""},
+    // Beyond the families of the original table: types it only reported.
+    {"BZ2", "BUNZIP2.EXE", "", ""},
 };

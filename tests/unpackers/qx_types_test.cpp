@@ -29,6 +29,7 @@ struct TypeCase {
   std::function<void(std::string&)> damage;
   bool mailByContent = true;  // identified by its bytes alone (not TAR: by extension)
   bool passwordGarbles = false;  // any password is applied to every member (ARC's garbling)
+  bool lists = true;             // /V lists the members (else it tests them)
 };
 
 Files Sample() { return StandInTree::SampleFiles(); }
@@ -121,6 +122,10 @@ const TypeCase kTypes[] = {
        a[3] = static_cast<char>(0xFF);
        a[4] = static_cast<char>(a[4] | 1);
      }},
+    // Types QX only reported before its rows of ours: one compressed file.
+    {"Bzip2", "A.BZ2", [](const StandInTree& t) { return t.Tool({"bzip2", "-c", "sub/b.dat"}, "src", "work/A.BZ2"); },
+     [] { return Files{{"a", Sample()["sub/b.dat"]}}; }, false, false, PrintGoes::kToOutput, Middle, true, false,
+     false},
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
@@ -194,11 +199,14 @@ TEST_P(TypeRuns, UpdateReplacesOlderFilesOnlyWhereTheLineHasTheSwitch) {
 TEST_P(TypeRuns, ListShowsEveryMemberAndTestChecksThem) {
   RunResult list = Qx({GetParam().archive, "/V"});
   EXPECT_EQ(list.exitCode, 0) << list.out;
+  if (!GetParam().lists) EXPECT_NE(list.out.find("  OK"), std::string::npos) << list.out;
+  if (GetParam().lists)
   for (const auto& [name, bytes] : Expected(false)) {
     EXPECT_NE(list.out.find(std::to_string(bytes.size())), std::string::npos) << list.out;
     EXPECT_NE(list.out.find(DosShown(name)), std::string::npos) << list.out;
   }
-  EXPECT_NE(list.out.find(Expected(false).size() == 1 ? " 1 file" : " files"), std::string::npos) << list.out;
+  if (GetParam().lists)
+    EXPECT_NE(list.out.find(Expected(false).size() == 1 ? " 1 file" : " files"), std::string::npos) << list.out;
   RunResult test = Qx({GetParam().archive, "/T"});
   EXPECT_EQ(test.exitCode, 0) << test.out;
   EXPECT_NE(test.out.find("No errors detected"), std::string::npos) << test.out;

@@ -39,5 +39,6 @@ bool ParseLzopLine(const Words& words, Request& request, std::string& error);   
 bool ParseArcLine(const Words& words, Request& request, std::string& error);      // PKUNPAK, ARC
 bool ParsePakLine(const Words& words, Request& request, std::string& error);      // PAK
 bool ParseVexLine(const Words& words, Request& request, std::string& error);      // VEX
+bool ParseBunzip2Line(const Words& words, Request& request, std::string& error);  // BUNZIP2
 
 }  // namespace unpack

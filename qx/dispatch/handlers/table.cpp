@@ -355,6 +355,11 @@ const HandlerRow kRows[] = {
     {{99}, 74, "", kSnp, 0,
      "*:A='/e /f'; R:O='/a'",
      "X A O", "X S A", kPrn, "X A O", kNul, &kCmpSteps},
+    // BZip2 (a row of ours): one file, named after the archive less .bz2;
+    // the input is kept (-k), /D removes it after a good run.
+    {{100}, 84, "", kSnp, 0,
+     "*:A='-d -k'; V/T:A='-t'|P:A='-c'; R:O='-f'; Q:O+' -q'",
+     "A O X", "A X", kPrn, "A O X", kNul, nullptr},
     // LZO
     {{101}, 75, "", kStd, 0,
      "*:A='-d',O='-v'; V:A='-l'|T:A='-t'|R:O='-f'; Q/P:O='-q'",

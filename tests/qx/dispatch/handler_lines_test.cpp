@@ -277,6 +277,11 @@ const LineCase kCases[] = {
     {"cmp_view_reports", 99, "V", "COMPRESS.EXE", "", nullptr, nullptr, nullptr, nullptr},
     {"cmp_replace", 99, "R", "COMPRESS.EXE", "", nullptr, nullptr, "COMPRESS.EXE A.DAT /e /f /a", nullptr},
     {"cmp_print", 99, "P", "COMPRESS.EXE", "", nullptr, nullptr, "COMPRESS A.DAT *.* /e /f >PRN", nullptr},
+    // BZip2 (100): a row beyond the original table
+    {"bz2_extract_in_target", 100, "", "BUNZIP2.EXE", "D:\\OUT\\", nullptr, nullptr, "BUNZIP2.EXE -d -k  D:\\WORK\\A.DAT", "D:\\OUT"},
+    {"bz2_view_tests", 100, "V", "BUNZIP2.EXE", "", nullptr, nullptr, "BUNZIP2.EXE -t  A.DAT", nullptr},
+    {"bz2_print_in_place", 100, "P", "BUNZIP2.EXE", "D:\\OUT\\", nullptr, nullptr, "BUNZIP2 -c A.DAT >PRN", nullptr},
+    {"bz2_quiet_replace", 100, "QR", "BUNZIP2.EXE", "", nullptr, nullptr, "BUNZIP2 -d -k -f -q A.DAT >NUL", nullptr},
     // LZO (101), szip (102), Splint (103)
     {"lzo_plain", 101, "", "LZOP.EXE", "", nullptr, nullptr, "LZOP.EXE -d -v A.DAT", nullptr},
     {"lzo_quiet_replace", 101, "QR", "LZOP.EXE", "", nullptr, nullptr, "LZOP -d -q A.DAT >NUL", nullptr},

@@ -2,6 +2,7 @@
 // text would otherwise only show when that type and switch come along.
 #include <gtest/gtest.h>
 
+#include "qx/driver/config.h"
 #include "qx/dispatch/handlers/rules.h"
 #include "qx/dispatch/handlers/table.h"
 #include "qx/job.h"
@@ -23,14 +24,14 @@ TEST(HandlerTable, EveryRowParses) {
       EXPECT_TRUE(ok) << "parts '" << parts << "' of row " << i;
     }
     EXPECT_GE(row.family, 1);
-    EXPECT_LE(row.family, 83);
+    EXPECT_LE(row.family, kToolFamilies);
   }
 }
 
 TEST(HandlerTable, ServesExactlyTheHandlerCodes) {
   auto inRanges = [](int c) {
     const int ranges[][2] = {{1, 26}, {34, 34}, {36, 47}, {50, 65}, {67, 73}, {76, 78}, {80, 83},
-                             {85, 94}, {97, 99}, {101, 104}, {106, 111}, {115, 115}};
+                             {85, 94}, {97, 101}, {102, 104}, {106, 111}, {115, 115}};
     for (const auto& r : ranges)
       if (c >= r[0] && c <= r[1]) return true;
     return false;

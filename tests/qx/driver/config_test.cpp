@@ -23,7 +23,7 @@ TEST_F(ConfigLines, DefaultsInTableOrder) {
   EXPECT_EQ(ToolName(kQfc, 1), "QFC.EXE");
   EXPECT_EQ(ToolName(kQfc, 2), "");
   EXPECT_EQ(ToolName(0, 1), "");
-  EXPECT_EQ(ToolName(84, 1), "");
+  EXPECT_EQ(ToolName(kToolFamilies + 1, 1), "");
 }
 
 TEST_F(ConfigLines, AssignmentRules) {
