@@ -2,6 +2,7 @@
 // table B with its sub-rules and flags; and the view-level measurements.
 #include "qx/identify/core.h"
 
+#include "qx/identify/embedded.h"
 #include "qx/identify/signatures.h"
 
 namespace {
@@ -79,6 +80,45 @@ Identification Decide(const SignatureRow& row, MatchContext& context) {
     case Outcome::ArcWalk:
       r.code = ProbeArcFamily(context.File());
       break;
+  }
+  return r;
+}
+
+// The type of an archive found inside a file the rows left unknown, by
+// its first header; ARJ and RAR flags from the bytes the rows read, taken
+// from where the archive starts.
+Identification FromEmbedded(const FileView& file, const ShortString& name, const Identification& unknown) {
+  EmbeddedArchive found = FindEmbeddedArchive(file);
+  if (found.kind == EmbeddedKind::None) return unknown;
+  std::int64_t count = file.size - found.start < kHeaderMax ? file.size - found.start : kHeaderMax;
+  std::uint8_t bytes[kHeaderMax];
+  ShortString header(kHeaderMax);
+  if (count > 0 && file.Read(found.start, static_cast<int>(count), bytes))
+    header = std::string_view(reinterpret_cast<const char*>(bytes), count);
+  MatchContext context(file, header, name);
+  Identification r;
+  r.row = "embedded";
+  switch (found.kind) {
+    case EmbeddedKind::Lha: r.code = FirstHolding(kLzhFamily, kLzhFamilyCount, context).code; break;
+    case EmbeddedKind::Zip: r.code = 2; break;
+    case EmbeddedKind::Zoo: r.code = 3; break;
+    case EmbeddedKind::Arj:
+      r.code = 8;
+      SetFlags(Outcome::ArjFlags, context.Header(), r);
+      r.carriesFlags = true;
+      break;
+    case EmbeddedKind::Rar4:
+      r.code = 15;
+      SetFlags(Outcome::RarFlags, context.Header(), r);
+      r.carriesFlags = true;
+      break;
+    case EmbeddedKind::Rar5:
+      r.code = 15;
+      r.isMultiVolume = found.isMultiVolume;
+      r.isAvLocked = found.isAvLocked;
+      r.carriesFlags = true;
+      break;
+    case EmbeddedKind::None: break;
   }
   return r;
 }
@@ -172,11 +212,17 @@ Identification IdentifyFromView(const FileView& file, const ShortString& name) {
   ShortString header(kHeaderMax);
   if (!ReadHeader(file, header)) return Identification();
   MatchContext context(file, header, name);
+  Identification r;
   if (RowHolds(kCrushGate, context)) {
-    const SignatureRow& row = FirstHolding(kTableA, kTableACount, context);
-    return Decide(row, context);
+    r = Decide(FirstHolding(kTableA, kTableACount, context), context);
+  } else {
+    for (int i = 0; i < kTableBCount; ++i)
+      if (RowHolds(kTableB[i], context)) {
+        r = Decide(kTableB[i], context);
+        break;
+      }
   }
-  for (int i = 0; i < kTableBCount; ++i)
-    if (RowHolds(kTableB[i], context)) return Decide(kTableB[i], context);
-  return Identification();
+  // Only where the rows say unknown: a self-extractor or an archive with
+  // data in front, by a header that passes its own checks.
+  return r.code == 0 ? FromEmbedded(file, name, r) : r;
 }

@@ -13,6 +13,10 @@
 // - A device reached under a file name (CON, AUX ...) is not read: it counts
 //   as a file that cannot be opened (code 0), so identification never waits
 //   for input.
+// - Beyond the rows: a file they leave unknown is looked through for an
+//   LHA, ARJ, RAR, ZOO or ZIP archive inside it (embedded.h), so
+//   self-extractors no probe knows and archives with data in front get
+//   their type; every answer the rows give stays as it is.
 #include "qx/identify/identify.h"
 
 #include "common/paths.h"

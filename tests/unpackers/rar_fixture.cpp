@@ -34,7 +34,61 @@ std::string Block(std::uint8_t type, std::uint16_t flags, const std::string& res
   return out + h;
 }
 
+void Vint(std::string& s, std::uint64_t v) {
+  do {
+    std::uint8_t b = v & 0x7F;
+    v >>= 7;
+    s += static_cast<char>(b | (v ? 0x80 : 0));
+  } while (v);
+}
+
+// A RAR 5 header: CRC-32 of the size field and the header, the size, the
+// header itself.
+std::string Header5(const std::string& body) {
+  std::string size;
+  Vint(size, body.size());
+  std::string out;
+  Put32(out, Crc32(size + body));
+  return out + size + body;
+}
+
 }  // namespace
+
+std::string Rar5Start(std::uint64_t archiveFlags) {
+  std::string main;
+  Vint(main, 1);  // main archive header
+  Vint(main, 0);  // no extra area
+  Vint(main, archiveFlags);
+  if (archiveFlags & 2) Vint(main, 0);  // volume number
+  return std::string("Rar!\x1A\x07\x01\x00", 8) + Header5(main);
+}
+
+std::string StoredRar5(const std::map<std::string, std::string>& files, std::uint64_t archiveFlags, bool splitLast) {
+  std::string out = Rar5Start(archiveFlags);
+  std::size_t left = files.size();
+  for (const auto& [name, data] : files) {
+    bool split = splitLast && --left == 0;
+    std::string h;
+    Vint(h, 2);                      // file header
+    Vint(h, 0x02 | (split ? 0x10 : 0));  // a data area; it goes on in the next volume
+    Vint(h, data.size());            // data size
+    Vint(h, 0x02 | 0x04);            // mtime and CRC-32 present
+    Vint(h, data.size());            // unpacked size
+    Vint(h, 0x20);                   // attributes: archive
+    Put32(h, 1262304000);            // mtime (Unix time)
+    Put32(h, Crc32(data));
+    Vint(h, 0);                      // version 0, stored
+    Vint(h, 0);                      // host: Windows
+    Vint(h, name.size());
+    h += name;
+    out += Header5(h) + data;
+  }
+  std::string end;
+  Vint(end, 5);  // end of archive
+  Vint(end, 0);
+  Vint(end, splitLast ? 1 : 0);  // the archive goes on in a next volume
+  return out + Header5(end);
+}
 
 std::string StoredRar(const std::map<std::string, std::string>& files, std::uint16_t dosDate, std::uint16_t dosTime) {
   std::string out("Rar!\x1A\x07\x00", 7);

@@ -1,5 +1,6 @@
 // RAR archives built byte by byte (no Debian tool writes RAR): the 1.5-4
-// block format with stored members, enough to read, list, test and damage.
+// block format and the RAR 5 format with stored members, enough to read,
+// list, test and damage.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -9,3 +10,12 @@
 // Every member gets the DOS date and time given.
 std::string StoredRar(const std::map<std::string, std::string>& files, std::uint16_t dosDate = 0x2821,
                       std::uint16_t dosTime = 0x6000);
+
+// RAR 5 with stored members (UTF-8 names). archiveFlags go into the main
+// header (1: a volume, 10h: locked); with splitLast the last member's data
+// goes on in a next volume that is not there (the end header says so too).
+std::string StoredRar5(const std::map<std::string, std::string>& files, std::uint64_t archiveFlags = 0,
+                       bool splitLast = false);
+
+// The RAR 5 signature and a main header with the given archive flags.
+std::string Rar5Start(std::uint64_t archiveFlags = 0);
