@@ -25,6 +25,11 @@ int main(int argc, char** argv) {
     unpack::Say(std::string(p->name) + ": " + error + "\r\n");
     dos::Terminate(unpack::ExitCodeOf(*p, unpack::Outcome::kUsage));
   }
+  // An extraction line whose standard output is the printer (QX's /P line
+  // of LHA, UNTGZ, LZOP and VEX ends in " >PRN") prints the members: no
+  // file is written for a print request.
+  if (request.action == unpack::Action::kExtract && dos::StandardOutputIsPrinter())
+    request.action = unpack::Action::kPrint;
   std::unique_ptr<unpack::Backend> backend = p->makeBackend();
   std::uint8_t code = unpack::ExitCodeOf(*p, unpack::RunRequest(request, *backend, p->kind));
   backend.reset();  // a backend's private directory goes before the program ends

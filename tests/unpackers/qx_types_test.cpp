@@ -15,8 +15,6 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
-enum class PrintGoes { kToOutput, kExtractsHere };
-
 struct TypeCase {
   const char* label;
   const char* archive;  // in work/
@@ -25,7 +23,6 @@ struct TypeCase {
   std::function<Files()> members;
   bool flatUnderN;      // QX's /N line asks for no paths
   bool updateSwitch;    // QX's /U line has an update switch
-  PrintGoes print;
   std::function<void(std::string&)> damage;
   bool mailByContent = true;  // identified by its bytes alone (not TAR: by extension)
   bool passwordGarbles = false;  // any password is applied to every member (ARC's garbling)
@@ -58,23 +55,22 @@ class TypeRuns : public StandInTree, public ::testing::WithParamInterface<TypeCa
 
 const TypeCase kTypes[] = {
     {"Zip", "A.ZIP", [](const StandInTree& t) { return t.Tool({"zip", "-qr", "-X", "../work/A.ZIP", "a.txt", "sub"}); },
-     Sample, false, true, PrintGoes::kToOutput, Middle},
+     Sample, false, true, Middle},
     {"Lzh", "A.LZH", [](const StandInTree& t) { return t.Tool({"lha", "a", "../work/A.LZH", "a.txt", "sub"}); },
-     Sample, true, false, PrintGoes::kExtractsHere, Middle},
+     Sample, true, false, Middle},
     {"Arj", "A.ARJ", [](const StandInTree& t) { return t.Tool({"arj", "a", "-r", "-y", "../work/A.ARJ", "a.txt", "sub"}); },
-     Sample, true, true, PrintGoes::kToOutput, Middle},
+     Sample, true, true, Middle},
     {"Lzo", "A.LZO", [](const StandInTree& t) { return t.Tool({"lzop", "-c", "a.txt"}, "src", "work/A.LZO"); },
-     [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, PrintGoes::kToOutput, Middle},
+     [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, Middle},
     {"Arc", "A.ARC", [](const StandInTree& t) { return t.Tool({"arc", "a", "../work/A.ARC", "a.txt", "sub/b.dat"}); },
-     [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, true,
-     PrintGoes::kToOutput, Middle, true, true},
+     [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, true, Middle, true, true},
     {"Pak", "A.PAK",
      [](const StandInTree& t) {
        t.Write("work/A.PAK", PakArchive({{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}));
        return true;
      },
      [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}, {"pak.inf", ""}}; }, false,
-     true, PrintGoes::kToOutput, Middle, true, true},
+     true, Middle, true, true},
     // ARC+: an information record first, then members the host's readers decode.
     {"ArcPlus", "B.ARC",
      [](const StandInTree& t) {
@@ -83,14 +79,13 @@ const TypeCase kTypes[] = {
                                        {"b.dat", 2, Sample()["sub/b.dat"], ""}}));
        return true;
      },
-     [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, false,
-     PrintGoes::kToOutput, Middle, true, true},
+     [] { return Files{{"a.txt", Sample()["a.txt"]}, {"b.dat", Sample()["sub/b.dat"]}}; }, false, false, Middle, true, true},
     {"Vex", "A.VEX", [](const StandInTree& t) { return t.Tool({VEXWRITE_BIN, "../work/A.VEX", "a.txt", "sub"}); },
-     Sample, true, false, PrintGoes::kToOutput, Middle},
+     Sample, true, false, Middle},
     // The first member packed with -lh7-: QX takes it for LHark.
     {"LHark", "A.LZH",
      [](const StandInTree& t) { return t.Tool({"lha", "ao7", "../work/A.LZH", "sub/Long Name.txt", "sub/b.dat", "a.txt"}); },
-     Sample, true, false, PrintGoes::kExtractsHere, Middle},
+     Sample, true, false, Middle},
     // -lz4- (stored) members: LZS, whose handler finds LHARK.EXE and runs
     // LHA.EXE from the same directory.
     {"Lzs", "A.LZS",
@@ -98,25 +93,25 @@ const TypeCase kTypes[] = {
        t.Write("work/A.LZS", StoredLzs(StandInTree::SampleFiles()));
        return true;
      },
-     Sample, true, false, PrintGoes::kToOutput, Middle},
+     Sample, true, false, Middle},
     {"Rar", "A.RAR",
      [](const StandInTree& t) {
        t.Write("work/A.RAR", StoredRar(StandInTree::SampleFiles()));
        return true;
      },
-     Sample, true, true, PrintGoes::kToOutput, Middle},
+     Sample, true, true, Middle},
     {"Tgz", "A.TGZ", [](const StandInTree& t) { return t.Tool({"tar", "czf", "../work/A.TGZ", "a.txt", "sub"}); },
-     Sample, false, false, PrintGoes::kExtractsHere, Middle},
+     Sample, false, false, Middle},
     {"Tar", "A.TAR", [](const StandInTree& t) { return t.Tool({"tar", "cf", "../work/A.TAR", "a.txt", "sub"}); },
-     Sample, false, false, PrintGoes::kExtractsHere,
+     Sample, false, false,
      [](std::string& a) { a[148] = static_cast<char>(a[148] ^ 0x5A); },  // the first header's checksum
      false},
     {"Gz", "A.GZ", [](const StandInTree& t) { return t.Tool({"gzip", "-c", "a.txt"}, "src", "work/A.GZ"); },
-     [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, PrintGoes::kExtractsHere, Middle},
+     [] { return Files{{"a.txt", Sample()["a.txt"]}}; }, false, false, Middle},
     // No name is stored: the member is named after the archive.
     {"Compress", "a.z",
      [](const StandInTree& t) { return t.Tool({"compress", "-c", "sub/Long Name.txt"}, "src", "work/a.z"); },
-     [] { return Files{{"a", Sample()["sub/Long Name.txt"]}}; }, false, false, PrintGoes::kExtractsHere,
+     [] { return Files{{"a", Sample()["sub/Long Name.txt"]}}; }, false, false,
      // The format has no check: the first code made 511, which no table holds yet.
      [](std::string& a) {
        a[3] = static_cast<char>(0xFF);
@@ -216,14 +211,11 @@ TEST_P(TypeRuns, ListShowsEveryMemberAndTestChecksThem) {
 TEST_P(TypeRuns, PrintAsTheLineSays) {
   RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/P"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  std::string first = FirstMember();
-  if (GetParam().print == PrintGoes::kToOutput) {
-    for (const auto& [name, bytes] : Expected(false)) EXPECT_NE(r.out.find(bytes), std::string::npos) << name;
-  } else {
-    // The line is the extraction line sent to the printer, run in the
-    // current directory.
-    EXPECT_EQ(Read("work/" + first), Expected(false)[first]);
-  }
+  // The members' bytes reach the printer (the screen by default), also
+  // where the line is the extraction line sent to PRN; no file is written.
+  for (const auto& [name, bytes] : Expected(false)) EXPECT_NE(r.out.find(bytes), std::string::npos) << name;
+  EXPECT_FALSE(Exists("work/" + FirstMember()));
+  EXPECT_TRUE(FilesIn("out").empty());
 }
 
 TEST_P(TypeRuns, DeleteAfterSuccessAndMailMode) {

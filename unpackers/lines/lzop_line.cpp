@@ -1,9 +1,8 @@
 // LZOP's line: lzop [-switches] archive. -d unpacks (into the current
 // directory, under the stored name), -l lists, -t tests, -c prints to
 // standard output, -f replaces existing files (else they are kept), -q and
-// -v only change the messages. An unpacking line whose standard output is
-// the printer (QX's /P line ends in " >PRN") prints the members instead.
-#include "dos/process.h"
+// -v only change the messages. (An unpacking line whose standard output is
+// the printer prints the members instead: main.cpp.)
 #include "unpackers/lines/lines.h"
 
 namespace unpack {
@@ -39,7 +38,6 @@ bool ParseLzopLine(const Words& words, Request& rq, std::string& error) {
     error = "this lzop only unpacks: -d, -l, -t";
     return false;
   }
-  if (rq.action == Action::kExtract && dos::StandardOutputIsPrinter()) rq.action = Action::kPrint;
   return true;
 }
 

@@ -2,10 +2,7 @@
 // paths), e (flat), l and v (list), t (test), p (print). Switches anywhere
 // after the command: -yo replaces existing files (else they are kept),
 // -p<password> opens encrypted files, -r (subdirectories), -c- (no
-// comments) and -y (no questions; none is asked) change nothing here. An
-// extraction line whose standard output is the printer (QX's /P line ends
-// in " >PRN") prints the members instead.
-#include "dos/process.h"
+// comments) and -y (no questions; none is asked) change nothing here.
 #include "unpackers/lines/lines.h"
 
 namespace unpack {
@@ -28,7 +25,6 @@ bool ParseVexLine(const Words& words, Request& rq, std::string& error) {
     }
   }
   if (!ArchiveNamed(rq, error)) return false;
-  if (rq.action == Action::kExtract && dos::StandardOutputIsPrinter()) rq.action = Action::kPrint;
   return true;
 }
 
