@@ -46,12 +46,17 @@ TEST_F(Behaviour, PasswordsTraditionalAndAesThroughPkunzip) {
   }
 }
 
-TEST_F(Behaviour, UnzipLineCarriesNoPasswordSoAnEncryptedZipFails) {
+// UNZIP's line carries no password: with /G QX takes PKUNZIP.EXE, whose
+// line does, with nothing configured; a wrong password still fails.
+TEST_F(Behaviour, PasswordRunsTakeTheProgramWhoseLineCarriesIt) {
   ZipSample({"-P", "Secret"});
-  RunResult r = Qx({"A.ZIP", "D:\\OUT\\", "/GSecret", "/D"});
-  EXPECT_NE(r.exitCode, 0) << r.out;
+  RunResult wrong = Qx({"A.ZIP", "D:\\OUT\\", "/GWrong", "/D"});
+  EXPECT_NE(wrong.exitCode, 0) << wrong.out;
   EXPECT_TRUE(Exists("work/A.ZIP"));
-  EXPECT_TRUE(FilesIn("out").empty());
+  RunResult r = Qx({"A.ZIP", "D:\\OUT\\", "/GSecret", "/R", "/D"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_FALSE(Exists("work/A.ZIP"));
+  EXPECT_EQ(FilesIn("out"), SampleFiles());
 }
 
 TEST_F(Behaviour, HostileMembersStayInsideTheTarget) {

@@ -1,5 +1,7 @@
 // The handler frame as one routine over the table rows: program search,
 // target directory, switch rules, line, run, return, delete.
+#include <cstring>
+
 #include "common/paths.h"
 #include "qx/driver/config.h"
 #include "qx/dispatch/find_tool.h"
@@ -78,6 +80,23 @@ const HandlerRow& RowForTool(const HandlerRow* const* rows, int count) {
   return *rows[count - 1];
 }
 
+// A row whose rules put the password (/G) on its line.
+bool TakesPassword(const HandlerRow& row) { return std::strstr(row.rules, "{PW}") != nullptr; }
+
+// With /G, a program whose line cannot carry the password would unpack
+// nothing of an encrypted archive: the first of the family's programs whose
+// line does carry it is taken instead, for this archive, when it is found.
+void PreferPasswordProgram(const HandlerRow* const* rows, int count, int family) {
+  if (!options.PasswordGiven || TakesPassword(RowForTool(rows, count))) return;
+  const ShortString found = job.ToolPath;
+  for (int slot = 1; slot <= 3; ++slot) {
+    if (ToolName(family, slot).Empty()) continue;
+    job.ToolPath = FindTool(ToolName(family, slot), ShortString(), ShortString());
+    if (!job.ToolPath.Empty() && TakesPassword(RowForTool(rows, count))) return;
+  }
+  job.ToolPath = found;
+}
+
 }  // namespace
 
 void RunHandler(std::uint8_t code) {
@@ -96,6 +115,7 @@ void RunHandler(std::uint8_t code) {
   int family = rows[0]->family;
   job.ToolPath = FindTool(ToolName(family, 1), ToolName(family, 2), ToolName(family, 3));
   if (job.ToolPath.Empty()) ToolNotFound();
+  PreferPasswordProgram(rows, count, family);
 
   const HandlerRow& row = RowForTool(rows, count);
   const SpecialSteps* special = row.special;
