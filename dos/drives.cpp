@@ -10,8 +10,10 @@
 
 #include "dos/cp437.h"
 #include "dos/drive_table.h"
+#include "dos/longnames.h"
 #include "dos/names.h"
 #include "dos/pc/profile.h"
+#include "dos/planned_names.h"
 #include "dos/resolve.h"
 #include "dos/state.h"
 
@@ -235,6 +237,12 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
     }
     if (const HostEntry* e = FindEntry(*listing, out.last, cut)) return found(*e, JoinHost(out.hostDir, e->host));
   }
+  // A name planned for this new entry (PlanLongName) is made under its
+  // long host name.
+  if (const std::string* planned = PlannedHostName(out.hostDir, out.last)) {
+    out.host = JoinHost(out.hostDir, *planned);
+    return kOk;
+  }
   if (longNames) {
     bool ok = !out.last.empty();
     for (char ch : out.last) {
@@ -248,19 +256,43 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
       out.host = JoinHost(out.hostDir, IsValidShortName(Cp437UpperText(out.last)) ? HostNameForNew(out.last)
                                                                                   : Cp437ToUtf8(out.last));
   } else {
-    std::string shortName = ShortFormOfNewName(out.last);
-    std::string upper = Cp437UpperText(out.last);
-    while (!upper.empty() && upper.back() == '.') upper.pop_back();
-    if (!shortName.empty() && shortName != upper && DriveHasLongNames(path.drive)) {
-      // A name longer than 8.3 is made under its whole spelling where the
-      // drive keeps long names, so that the same name finds it again (a
-      // lookup never cuts a name, see FindEntry).
-      std::string name = out.last.substr(0, out.last.find_last_not_of('.') + 1);
-      out.host = JoinHost(out.hostDir, HostNameForNew(name));
-    } else if (!shortName.empty()) {
-      out.host = JoinHost(out.hostDir, HostNameForNew(ShortFormOfNewName(out.last, true)));
-      out.dosLast = shortName;
+    const std::string name = NewHostNameShort(out.last, DriveHasLongNames(path.drive), &out.dosLast);
+    if (!name.empty()) out.host = JoinHost(out.hostDir, name);
+  }
+  return kOk;
+}
+
+std::string NewHostNameShort(const std::string& last, bool driveHasLongNames, std::string* dosName) {
+  std::string shortName = ShortFormOfNewName(last);
+  if (shortName.empty()) return std::string();
+  std::string upper = Cp437UpperText(last);
+  while (!upper.empty() && upper.back() == '.') upper.pop_back();
+  // A name longer than 8.3 is made under its whole spelling where the drive
+  // keeps long names, so that the same name finds it again (a lookup never
+  // cuts a name, see FindEntry).
+  if (shortName != upper && driveHasLongNames) return HostNameForNew(last.substr(0, last.find_last_not_of('.') + 1));
+  if (dosName) *dosName = shortName;
+  return HostNameForNew(ShortFormOfNewName(last, true));
+}
+
+u16 HostPathOfNewName(const char* name, u8& drive, std::string& host) {
+  DosPath path;
+  if (u16 err = SplitDosPath(name, path)) return err;
+  drive = path.drive;
+  host = Drive(path.drive).hostRoot;
+  const bool longDrive = DriveHasLongNames(path.drive);
+  for (const std::string& part : path.parts) {
+    if (HasWildcards(part)) return kPathNotFound;
+    auto listing = ListHostDir(host);
+    if (const HostEntry* e = listing ? FindEntry(*listing, part, !longDrive) : nullptr) {
+      if (!e->isDir) return kPathNotFound;
+      host = JoinHost(host, e->host);
+      continue;
     }
+    const std::string* planned = PlannedHostName(host, part);
+    const std::string made = planned ? *planned : NewHostNameShort(part, longDrive, nullptr);
+    if (made.empty()) return kPathNotFound;
+    host = JoinHost(host, made);
   }
   return kOk;
 }
@@ -352,7 +384,7 @@ u16 ResolveToHost(const char* dosName, std::string& hostPath, bool mustExist) {
   return kOk;
 }
 
-bool HostToDos(const std::string& hostPath, std::string& dosName) {
+bool HostToDos(const std::string& hostPath, std::string& dosName, bool planMissing) {
   EnsureLoaded();
   std::string path = hostPath;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -371,7 +403,10 @@ bool HostToDos(const std::string& hostPath, std::string& dosName) {
     if (dos.empty()) {
       std::string cp;
       if (!Utf8ToCp437(comp, cp)) return false;
-      dos = ShortFormOfNewName(cp);
+      // A missing long name keeps its spelling where the drive has long
+      // names: it gets the DOS name it will show under once it is made.
+      const std::string dir = std::string(1, static_cast<char>('A' + best)) + ":\\" + JoinDos(parts);
+      if (!planMissing || PlanLongName(dir.c_str(), cp.c_str(), dos) != kOk) dos = ShortFormOfNewName(cp);
       if (dos.empty()) return false;
     }
     parts.push_back(dos);

@@ -33,8 +33,10 @@ u16 TrueName(const char* path, std::string& out);
 // kPathNotFound / kFileNotFound / kInvalidDrive on failure.
 u16 ResolveToHost(const char* dosName, std::string& hostPath, bool mustExist);
 // Host path -> full DOS name using the drive table and aliases; false if no
-// drive covers it.
-bool HostToDos(const std::string& hostPath, std::string& dosName);
+// drive covers it. A missing component is cut to 8.3, or with planMissing,
+// on a drive with long names, gets the DOS name it will show under and
+// keeps its long spelling when it is made (PlanLongName).
+bool HostToDos(const std::string& hostPath, std::string& dosName, bool planMissing = false);
 
 // Free space of a drive (INT 21h 36h): bytes free and total; kInvalidDrive.
 u16 GetFreeSpace(u8 drive1, std::uint64_t& freeBytes, std::uint64_t& totalBytes);

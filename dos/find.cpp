@@ -148,15 +148,23 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
     // through the first 8 and 3 characters).
     const HostEntry* e = FindEntry(*listing, last, cutLongNames);
     if (e && !e->removed) add(*e);
-  } else if (IsShortPattern(last) || cutLongNames) {
+  } else if (cutLongNames) {
     for (const HostEntry& e : listing->entries)
       if (!e.removed && NameMatches(fcb, e.dos)) add(e);
   } else {
-    // A longer pattern ("REPORT2024*.ARJ") is matched against the long
-    // names, as cutting it to 8.3 would select other entries.
-    std::string upper = Cp437UpperText(last);
-    for (const HostEntry& e : listing->entries)
-      if (!e.removed && GlobMatch(upper, e.hostUpper.empty() ? e.dos : e.hostUpper)) add(e);
+    // A pattern matches an entry when it matches the long name or the
+    // alias, so "Holiday*.zip" and "*.jpeg" find long names. A pattern
+    // longer than 8.3 ("REPORT2024*.ARJ") is never cut to 8.3, which would
+    // select other entries.
+    const bool shortPattern = IsShortPattern(last);
+    const std::string upper = Cp437UpperText(last);
+    for (const HostEntry& e : listing->entries) {
+      if (e.removed) continue;
+      const bool hasLong = !e.hostUpper.empty() && e.hostUpper != e.dos;
+      if ((shortPattern ? NameMatches(fcb, e.dos) : GlobMatch(upper, e.dos)) ||
+          (hasLong && GlobMatch(upper, e.hostUpper)))
+        add(e);
+    }
   }
   data.state = state;
   return FindNext(data);

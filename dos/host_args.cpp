@@ -74,23 +74,30 @@ std::string DosFormOfHostPath(const std::string& arg, const std::string& cwd) {
   const std::size_t end = arg.find('/', start);
   const std::string first = arg.substr(start, end == std::string::npos ? std::string::npos : end - start);
   if (first.empty() && !(absolute && arg.find_first_not_of('/') == std::string::npos)) return std::string();
+  // A relative name ending in "/" is a folder whether it exists or not
+  // ("out/", "./My files/").
+  const bool trailingSlash = arg.back() == '/';
   if (!first.empty() && first != "." && first != "..") {
     bool isDir = false;
-    if (HasWildcards(first) || !HostEntryExists(JoinHost(absolute ? "/" : cwd, first), &isDir)) return std::string();
+    if (!HostEntryExists(JoinHost(absolute ? "/" : cwd, first), &isDir)) {
+      if (absolute || !trailingSlash) return std::string();
+      isDir = true;
+    }
     if (end != std::string::npos && !isDir) return std::string();
   }
   std::string host = NormaliseHostPath(absolute ? arg : cwd + "/" + arg);
-  const bool trailingSlash = arg.back() == '/';
-  // A pattern in the last component stays as typed behind its directory.
+  // A pattern in the last component stays as typed behind its directory,
+  // unless the path names an existing entry exactly ("what?.zip").
   std::string pattern;
   const std::size_t cut = host.rfind('/');
-  if (!trailingSlash && HasWildcards(host.substr(cut + 1))) {
+  if (!trailingSlash && HasWildcards(host.substr(cut + 1)) && !HostEntryExists(host)) {
     pattern = ToDosText(host.substr(cut + 1));
     host = cut == 0 ? "/" : host.substr(0, cut);
   }
-  if (HasWildcards(host)) return std::string();
+  // Missing folders keep their long names: they get the DOS names they
+  // will show under once made.
   std::string dos;
-  if (!HostToDos(host, dos)) return std::string();
+  if (!HostToDos(host, dos, true)) return std::string();
   if (!absolute) dos = RelativeToWorkingDir(dos, cwd);
   if (!pattern.empty()) return dos.empty() ? pattern : (dos.back() == '\\' ? dos : dos + "\\") + pattern;
   if (dos.empty()) return trailingSlash ? ".\\" : ".";
@@ -111,8 +118,9 @@ std::string DosFormOfHostArgument(const std::string& arg) {
     return dos.empty() ? typed : dos;
   }
   // A bare name of an existing host entry that is not its own 8.3 name
-  // ("My Photos 2024.zip", "backup-final.ARJ") becomes its DOS name.
-  if (HasWildcards(arg) || arg == "." || arg == "..") return typed;
+  // ("My Photos 2024.zip", "backup-final.ARJ", even "what?.zip") becomes
+  // its DOS name.
+  if (arg == "." || arg == "..") return typed;
   const std::string host = JoinHost(cwd, arg);
   std::string dos;
   if (!HostEntryExists(host) || !HostToDos(host, dos)) return typed;

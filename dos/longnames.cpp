@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "dos/aliases.h"
 #include "dos/cp437.h"
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/host_call.h"
 #include "dos/names.h"
+#include "dos/planned_names.h"
 #include "dos/resolve.h"
 #include "dos/state.h"
 
@@ -67,6 +69,43 @@ u16 FullPathName(const char* path, bool longForm, std::string& out) {
 u16 GetShortPathName(const char* path, std::string& out) { return FullPathName(path, false, out); }
 
 u16 GetLongPathName(const char* path, std::string& out) { return FullPathName(path, true, out); }
+
+u16 PlanLongName(const char* dir, const char* longName, std::string& dosName) {
+  const char* where = dir && *dir ? dir : ".";
+  if (!LongNamesOn(where)) return kLfnUnsupported;
+  u8 drive;
+  std::string hostDir;
+  if (u16 err = HostPathOfNewName(where, drive, hostDir)) return err;
+  std::string name = longName ? longName : "";
+  size_t keep = name.find_last_not_of(" .");
+  name.resize(keep == std::string::npos ? 0 : keep + 1);
+  if (name.empty()) return kPathNotFound;
+  for (char ch : name)
+    if (static_cast<u8>(ch) < 0x20 || std::string_view("\"*/:<>?\\|").find(ch) != std::string_view::npos)
+      return kPathNotFound;
+  // An entry of that name (in any case) is the one a creation would meet.
+  auto listing = ListHostDir(hostDir);
+  if (listing) {
+    if (const HostEntry* e = FindEntry(*listing, name)) {
+      dosName = e->dos;
+      return kOk;
+    }
+  }
+  const std::string host = Cp437ToUtf8(name);
+  const std::string upper = Cp437UpperText(name);
+  if (IsValidShortName(upper)) {
+    dosName = upper;
+    if (HostNameForNew(upper) != host) PlanHostName(hostDir, upper, host);
+    return kOk;
+  }
+  // The alias the entry will get: the first level no entry holds, as the
+  // listing gives the youngest entry.
+  int level = 0;
+  while (level + 1 < kAliasLevels && listing && listing->byDos.count(AliasOf(host, level, false))) ++level;
+  dosName = AliasOf(host, level, false);
+  PlanHostName(hostDir, dosName, host);
+  return kOk;
+}
 
 u16 GetVolumeInformation(const char* root, VolumeInfo& info) {
   u8 d = DriveOfName(root);

@@ -17,6 +17,16 @@ u16 GetShortPathName(const char* path, std::string& out);
 // names without a CP437 form keep their alias.
 u16 GetLongPathName(const char* path, std::string& out);
 
+// The DOS name under which a new entry longName of directory dir (which
+// need not exist yet; "" is the current directory) will show: its own 8.3
+// name, or the alias it will get; an existing entry of that name gives its
+// own DOS name. Making that DOS name in dir later through the plain
+// services (MakeDir, CreateFile, RenameFile, also level by level) gives the
+// entry the long name, so a program can name it on a command line before it
+// exists. kLfnUnsupported on a drive without long names, kPathNotFound for a
+// name DOS does not allow.
+u16 PlanLongName(const char* dir, const char* longName, std::string& dosName);
+
 // 71A0h volume information of a root ("D:\").
 struct VolumeInfo {
   u16 flags = 0;            // 0002h case preserved, 4000h long-name functions

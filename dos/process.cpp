@@ -30,6 +30,16 @@ std::vector<ExitAction> g_exitActions;
 u8 g_versionMajor = 6, g_versionMinor = 22;
 bool g_terminating = false;
 bool g_stdoutWasPrinter = false;  // the DOS parent's standard output was PRN
+std::vector<HostArgument> g_hostArguments;  // started from a Linux program
+
+// A host path or name of an existing directory, written the Linux way (no
+// "\", no drive): "out", "./out", "/tmp/x".
+bool IsHostDirectoryArgument(const char* arg) {
+  const std::string a = arg;
+  if (a.empty() || a.find('\\') != std::string::npos || (a.size() >= 2 && a[1] == ':')) return false;
+  struct stat st;
+  return stat(arg, &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 // Host text (UTF-8) in code page 437 where it has a CP437 form.
 std::string ToDosText(const std::string& host) {
@@ -141,6 +151,7 @@ void Startup(int argc, char** argv, HostArguments hostArguments) {
   std::string exe = HostExecutable();
   if (exe.empty() || !HostToDos(exe, g_programPath)) g_programPath.clear();
 
+  g_hostArguments.clear();
   const char* tail = getenv("DOSTAIL");
   const char* tailPid = getenv("DOSTAILPID");
   if (tail && tailPid && std::strtol(tailPid, nullptr, 10) == static_cast<long>(getpid()) && *tailPid) {
@@ -149,9 +160,14 @@ void Startup(int argc, char** argv, HostArguments hostArguments) {
     g_stdoutWasPrinter = printer && printer[0] == '1';
   } else {
     g_tail.clear();
-    for (int i = 1; i < argc; ++i)
-      g_tail += " " + (hostArguments == HostArguments::kDosNames ? DosFormOfHostArgument(argv[i])
-                                                                 : ToDosText(argv[i]));
+    for (int i = 1; i < argc; ++i) {
+      HostArgument a;
+      a.typed = ToDosText(argv[i]);
+      a.word = hostArguments == HostArguments::kDosNames ? DosFormOfHostArgument(argv[i]) : a.typed;
+      a.isDirectory = IsHostDirectoryArgument(argv[i]);
+      g_tail += " " + a.word;
+      g_hostArguments.push_back(std::move(a));
+    }
   }
 
   g_vars.clear();
@@ -200,6 +216,13 @@ void Startup(int argc, char** argv, HostArguments hostArguments) {
     std::set_terminate(OnRunTimeError);
     std::atexit(FinishAtExit);
   }
+}
+
+const HostArgument* HostArgumentOf(const std::string& word) {
+  const std::string upper = Cp437UpperText(word);
+  for (const HostArgument& a : g_hostArguments)
+    if (Cp437UpperText(a.word) == upper) return &a;
+  return nullptr;
 }
 
 const std::string& CommandTail() { return g_tail; }

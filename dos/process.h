@@ -26,6 +26,18 @@ void Startup(int argc, char** argv, HostArguments hostArguments = HostArguments:
 // stays as typed (in code page 437).
 std::string DosFormOfHostArgument(const std::string& arg);
 
+// One argument of a program started from a Linux program: the word its
+// command tail holds for it, the argument as typed (in code page 437), and
+// whether it named an existing directory the Linux way (no "\", no drive).
+struct HostArgument {
+  std::string word;
+  std::string typed;
+  bool isDirectory = false;
+};
+// The argument that gave this word of the command tail (any case); nullptr
+// when the tail came from a DOS parent or no argument gave the word.
+const HostArgument* HostArgumentOf(const std::string& word);
+
 // True when standard output is the printer: redirected to PRN here, or
 // handed over as PRN by the DOS parent (a line ending in " >PRN").
 bool StandardOutputIsPrinter();

@@ -43,6 +43,15 @@ struct Resolved {
 u16 ResolveDos(const char* name, Resolved& out, bool longNames = false,
                bool wantDosParts = false);
 
+// The host name a new entry gets through the plain (8.3) services: cut to
+// 8.3 in lower case, or its whole spelling where the drive has long names;
+// "" when DOS does not allow the name. dosName gets the 8.3 name when it was
+// cut.
+std::string NewHostNameShort(const std::string& last, bool driveHasLongNames, std::string* dosName);
+// The host path a DOS name has, or the one that making it level by level
+// through the plain services would give (planned names included).
+u16 HostPathOfNewName(const char* name, u8& drive, std::string& host);
+
 // Resolves a component list of drive to a host directory. A directory path
 // once resolved is remembered: later names in it (the files of one search)
 // cost no host call for their directories, whatever the depth.

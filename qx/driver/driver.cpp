@@ -68,11 +68,7 @@ void SetArchiveValues() {
   }
   job.FileSpecs = FileSpecsAsTyped(startup.CommandTail, words);
 
-  if (options.TargetFromName) {
-    const ShortString base = BaseOf(job.ArchiveName);
-    target = target.Empty() ? base : JoinPath(target, base);
-    AppendChar(target, '\\');
-  }
+  if (options.TargetFromName) target = ArchiveFolder(target, job.ArchiveName);
   if (target.Length() > job.UnpackDir.Capacity()) {
     WriteConsole(MsgCannotCreateDir(StripTrailingBackslash(target)));
     dos::Terminate(kCannotCreateDir);

@@ -40,7 +40,18 @@ struct TargetAndSpecs {
   ShortString Target{255};     // empty when the last word is no path; uncut
   ShortString FileSpecs{255};  // "*.*" when only the archive name is left
 };
+// The last word is the target when it ends in "\" or ":", or, on a command
+// line started from Linux, names an existing folder the Linux way.
 TargetAndSpecs SplitTargetAndSpecs(const ShortString& upperTail);
+// The /A folder of an archive below target (empty: the current directory),
+// ending in "\": the archive's long name without its extension where the
+// drive keeps long names, else its base; one that an earlier archive of the
+// run took gives the whole name, then "NAME (2)" ("NAME.002" without long
+// names) and so on.
+ShortString ArchiveFolder(const ShortString& target, const ShortString& archiveName);
+// True for a word that an argument from Linux gave, naming an existing
+// folder the Linux way ("out", "./out", "/tmp/x").
+bool IsHostFolderWord(const ShortString& word);
 // The file specifications of words in the letter case the command tail has
 // them (the same positions as in the upper-cased tail), so that a host
 // unpacker, which matches member names case-sensitively, gets "*.txt" as

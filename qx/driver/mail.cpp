@@ -125,7 +125,7 @@ void SetUpMailMode() {
   const int params = ParamCount(tail);
   const ShortString second = UpperText(ParamStr(2, tail));
   hasExplicitDir = params >= 3 && UpperText(ParamStr(params, tail)) == "/M" &&
-                   (FindText("\\", second) > 0 || second[2] == ':');
+                   (FindText("\\", second) > 0 || second[2] == ':' || IsHostFolderWord(second));
   explicitDir.Clear();
   ShortString explicitFull(255);
   if (hasExplicitDir) {

@@ -2,6 +2,7 @@
 // target path and the file specifications.
 #include "common/paths.h"
 #include "common/strings.h"
+#include "dos/process.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
 
@@ -17,6 +18,11 @@ int EndOfValue(const ShortString& s, int at) {
 }
 
 }  // namespace
+
+bool IsHostFolderWord(const ShortString& word) {
+  const dos::HostArgument* a = dos::HostArgumentOf(word.Str());
+  return a && a->isDirectory;
+}
 
 int ParamCount(const ShortString& tail) {
   int count = 0;
@@ -103,8 +109,12 @@ TargetAndSpecs SplitTargetAndSpecs(const ShortString& upperTail) {
   const int words = WordCount(r.ArgText);
   if (words > 0) {
     const ShortString last = WordSpan(words, 1, r.ArgText);
-    if (last.Last() == '\\' || last.Last() == ':') {
+    // Started from Linux, an existing folder named the Linux way is the
+    // target without its "\" as well (never the archive name itself).
+    const bool hostFolder = words > 1 && IsHostFolderWord(last);
+    if (last.Last() == '\\' || last.Last() == ':' || hostFolder) {
       r.Target = last;
+      if (hostFolder && r.Target.Last() != '\\') AppendChar(r.Target, '\\');
       const int start = WordStart(1, words, r.ArgText);
       DeleteText(r.ArgText, start - 1, last.Length() + 1);
     }

@@ -1,6 +1,7 @@
 // Directory search: wildcards on 8.3 names, attribute masks, order, ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,35 @@ TEST(WildcardMatch, DosRules) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(dos::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+// A pattern matches an entry when it matches the long name or the alias;
+// on a drive without long names only the 8.3 names count.
+TEST_F(FindTest, PatternsMatchLongNamesAndAliases) {
+  for (TempTree* t : {&d_, &e_}) {
+    t->WriteFile("Holiday Photos 2024.zip");
+    t->WriteFile("secret-docs.zip");
+    t->WriteFile("cat.jpeg");
+    t->WriteFile("plain.zip");
+  }
+  struct Case {
+    const char* pattern;
+    Names d, e;
+  } cases[] = {
+      {"D:\\HOLIDAY*.ZIP", {"HOL~L0SO.ZIP"}, {}},
+      {"D:\\SECRET*.ZIP", {"SEC~9KO1.ZIP"}, {}},
+      {"D:\\*.JPEG", {"CAT~KYMF.JPE"}, {}},
+      {"D:\\HOL~*.ZIP", {"HOL~L0SO.ZIP"}, {}},  // the alias still counts
+      {"D:\\*.ZIP", {"HOL~L0SO.ZIP", "PLAIN.ZIP", "SEC~9KO1.ZIP"}, {}},
+      {"D:\\PL*.*", {"PLAIN.ZIP"}, {}},
+  };
+  for (const Case& c : cases) {
+    Names d = Find(c.pattern, 0);
+    std::sort(d.begin(), d.end());
+    EXPECT_EQ(d, c.d) << c.pattern;
+  }
+  EXPECT_TRUE(Find("E:\\HOLIDAY*.ZIP", 0).empty());
+  EXPECT_EQ(Find("E:\\PL*.*", 0), (Names{"PLAIN.ZIP"}));
 }
 
 TEST_F(FindTest, MaskSelectsHiddenSystemAndDirectories) {

@@ -4,9 +4,11 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 
 #include "dos/drive_table.h"
+#include "dos/files.h"
 #include "dos/process.h"
 #include "temp_tree.h"
 
@@ -68,6 +70,35 @@ TEST_F(HostArgs, LongHostNamesBecomeTheirAliases) {
   EXPECT_EQ(dos::DosFormOfHostArgument("My Photos 2024.zip"), "MYP~SKML.ZIP");
   EXPECT_EQ(dos::DosFormOfHostArgument("backup-final.ARJ"), "BAC~M6P5.ARJ");
   EXPECT_EQ(dos::DosFormOfHostArgument("My Dir"), "MYD~69PG");
+}
+
+// A folder named with a trailing "/" is a folder whether it exists or not;
+// a missing one keeps its long name: its DOS name is the one it will show
+// under, and making that name (level by level) gives it the long name.
+TEST_F(HostArgs, MissingFoldersKeepTheirLongNames) {
+  const std::string newDir = dos::DosFormOfHostArgument("New Photos/Extracted 2024/");
+  ASSERT_EQ(newDir.back(), '\\') << newDir;
+  EXPECT_EQ(dos::DosFormOfHostArgument("out/"), "OUT\\");
+  EXPECT_EQ(dos::DosFormOfHostArgument("Fresh/"), "FRESH\\");
+  EXPECT_EQ(dos::DosFormOfHostArgument("ExtractedPhotos2024/").substr(0, 4), "EXT~");
+  const std::string first = newDir.substr(0, newDir.find('\\'));
+  ASSERT_EQ(dos::MakeDir(first.c_str()), dos::kOk);
+  ASSERT_EQ(dos::MakeDir(newDir.substr(0, newDir.size() - 1).c_str()), dos::kOk);
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("w/New Photos/Extracted 2024")));
+  ASSERT_EQ(dos::MakeDir("FRESH"), dos::kOk);
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("w/Fresh")));
+  // Made, it is found under the same DOS name.
+  EXPECT_EQ(dos::DosFormOfHostArgument("New Photos/Extracted 2024/"), newDir);
+}
+
+// A name that exists exactly is that entry, wildcards or not.
+TEST_F(HostArgs, ExistingNamesWithWildcardCharactersAreTheirEntries) {
+  tree_.WriteFile("w/what?.zip");
+  tree_.WriteFile("w/sub/star*.arj");
+  EXPECT_EQ(dos::DosFormOfHostArgument("what?.zip").substr(0, 4), "WHA~");
+  EXPECT_EQ(dos::DosFormOfHostArgument("sub/star*.arj").substr(0, 8), "SUB\\STA~");
+  EXPECT_EQ(dos::DosFormOfHostArgument("who?.zip"), "who?.zip");
+  EXPECT_EQ(dos::DosFormOfHostArgument("sub/*.arj"), "SUB\\*.arj");
 }
 
 TEST_F(HostArgs, DosCommandLinesStayAsTyped) {

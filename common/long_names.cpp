@@ -1,0 +1,43 @@
+#include "common/long_names.h"
+
+#include <string>
+
+#include "common/paths.h"
+#include "common/strings.h"
+#include "dos/drives.h"
+#include "dos/longnames.h"
+
+namespace {
+
+// The text after the last "\" or ":".
+ShortString LastComponent(const ShortString& path) {
+  const int end = std::max(LastCharPos('\\', path), LastCharPos(':', path));
+  return ShortString(CopyText(path, end + 1, ShortString::kMax), 255);
+}
+
+}  // namespace
+
+ShortString LongNameOf(const ShortString& path) {
+  std::string full;
+  if (dos::GetLongPathName(path.CStr().c_str(), full) != dos::kOk) return LastComponent(path);
+  return LastComponent(ShortString(full, 255));
+}
+
+ShortString LongBaseOf(const ShortString& longName) {
+  const int dot = LastCharPos('.', longName);
+  if (dot <= 1) return ShortString(longName, 255);
+  return ShortString(CopyText(longName, 1, dot - 1), 255);
+}
+
+bool DriveKeepsLongNames(const ShortString& path) {
+  const std::uint8_t letter = UpCase437(path[1]);
+  const bool named = path.Length() >= 2 && path[2] == ':' && letter >= 'A' && letter <= 'Z';
+  return dos::DriveHasLongNames(named ? static_cast<dos::u8>(letter - 'A') : dos::GetCurrentDrive());
+}
+
+ShortString DosNameForNew(const ShortString& dir, const ShortString& longName) {
+  std::string dosName;
+  if (dos::PlanLongName(dir.CStr().c_str(), longName.CStr().c_str(), dosName) != dos::kOk)
+    return ShortString(longName, 255);
+  return ShortString(dosName, 255);
+}

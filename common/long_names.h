@@ -1,0 +1,20 @@
+// Long names where the drive keeps them: what an entry is called beyond its
+// DOS name, and the DOS name a new long-named entry will show under.
+#pragma once
+#include "common/short_string.h"
+
+// The last component of an existing name in its long form (capacity 255):
+// "Holiday Photos 2024.zip" for HOL~L0SO.ZIP; the DOS name itself on a drive
+// without long names, or when the name has no long form.
+ShortString LongNameOf(const ShortString& path);
+// The long name without its extension ("Holiday Photos 2024"); the whole
+// name when nothing is left before the last ".".
+ShortString LongBaseOf(const ShortString& longName);
+// True when the drive of path (the current drive when it names none) keeps
+// long names.
+bool DriveKeepsLongNames(const ShortString& path);
+// The DOS name under which a new entry longName of dir (existing or still to
+// be made; empty is the current directory) will show; making that name in
+// dir then gives the entry its long name. Without long names, or for a name
+// DOS does not allow, longName itself.
+ShortString DosNameForNew(const ShortString& dir, const ShortString& longName);

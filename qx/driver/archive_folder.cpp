@@ -1,0 +1,48 @@
+// The folder /A unpacks an archive into: named after the archive, with its
+// long name where the drive keeps long names ("Holiday Photos 2024\" for
+// HOL~L0SO.ZIP), and never the folder of another archive of the same run:
+// LOCKED.ARJ takes "locked\", LOCKED.VEX then "locked.vex\", and a third
+// claimant "locked (2)\" (without long names "LOCKED.002\").
+#include <string>
+#include <vector>
+
+#include "common/long_names.h"
+#include "common/paths.h"
+#include "common/strings.h"
+#include "qx/driver/driver.h"
+
+namespace {
+
+// The folders /A gave archives of this run, upper case.
+std::vector<std::string>& FoldersOfRun() {
+  static std::vector<std::string> folders;
+  return folders;
+}
+
+bool TakenInRun(const ShortString& folder) {
+  const std::string upper = UpperText(folder).Str();
+  for (const std::string& f : FoldersOfRun())
+    if (f == upper) return true;
+  return false;
+}
+
+}  // namespace
+
+ShortString ArchiveFolder(const ShortString& target, const ShortString& archiveName) {
+  const bool longNames = DriveKeepsLongNames(target.Empty() ? archiveName : target);
+  const ShortString longName = longNames ? LongNameOf(archiveName) : ShortString(NameOf(archiveName), 255);
+  const ShortString base = longNames ? LongBaseOf(longName) : ShortString(BaseOf(archiveName), 255);
+  ShortString folder(255);
+  for (int n = 0; n <= 999; ++n) {
+    ShortString name(255);
+    if (n == 0) name = base;
+    else if (n == 1) name = longName;
+    else name = base + (longNames ? " (" + std::to_string(n) + ")" : "." + std::to_string(1000 + n).substr(1));
+    const ShortString dosName = longNames ? DosNameForNew(target, name) : name;
+    folder = target.Empty() ? dosName : JoinPath(target, dosName);
+    if (!TakenInRun(folder)) break;
+  }
+  FoldersOfRun().push_back(UpperText(folder).Str());
+  AppendChar(folder, '\\');
+  return folder;
+}
