@@ -119,7 +119,7 @@ const TypeCase kTypes[] = {
      }},
     // Types QX only reported before its rows of ours: one compressed file.
     {"Bzip2", "A.BZ2", [](const StandInTree& t) { return t.Tool({"bzip2", "-c", "sub/b.dat"}, "src", "work/A.BZ2"); },
-     [] { return Files{{"a", Sample()["sub/b.dat"]}}; }, false, false, PrintGoes::kToOutput, Middle, true, false,
+     [] { return Files{{"a", Sample()["sub/b.dat"]}}; }, false, false, Middle, true, false,
      false},
 };
 
