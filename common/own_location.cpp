@@ -19,8 +19,13 @@ ShortString OwnPath() {
       start = i + 4;
       break;
     }
+  // A path longer than DOS's 79 characters is no path (cut, it would name
+  // another file): empty.
+  std::size_t end = start;
+  while (end < size && env[end] != 0) ++end;
+  if (end - start > 79) return ShortString(79);
   ShortString r(79);
-  for (std::size_t i = start; i < size && env[i] != 0 && r.Length() < r.Capacity(); ++i) AppendChar(r, env[i]);
+  for (std::size_t i = start; i < end; ++i) AppendChar(r, env[i]);
   return r;
 }
 
@@ -28,5 +33,8 @@ ShortString OwnDir() {
   ShortString dir = OwnPath();
   DeleteText(dir, LastCharPos('\\', dir), 13);
   if (dir.Last() == ':') AppendChar(dir, '\\');
+  // Cut to 67 characters it would be another directory, whose QX.CFG or
+  // scanner would be taken: empty, as for a path that does not fit.
+  if (dir.Length() > 67) return ShortString(67);
   return ShortString(dir, 67);
 }

@@ -12,6 +12,8 @@ ShortString BaseOf(const ShortString& path);   // capacity 8
 ShortString ExtOf(const ShortString& path);    // capacity 4
 
 ShortString ReadCommandTail();                 // capacity 255
+// Empty when the program's path does not fit 79 characters, or its
+// directory 67: never cut to another name.
 ShortString OwnPath();                         // capacity 79
 ShortString OwnDir();                          // capacity 67
 // Capacity 79. A file for which refuse (when given) answers true is passed

@@ -37,15 +37,29 @@ std::vector<ShortString> Parameters(const ShortString& tail) {
   return params;
 }
 
-// ANAME of Hutch's own environment as a full upper-case path; an empty
-// name expands to the current directory, as DOS does.
+// ANAME of Hutch's own environment as a full upper-case path, uncut; an
+// empty name expands to the current directory, as DOS does.
 ShortString ExpandArchiveName() {
   std::string aname;
   dos::GetEnv("ANAME", aname);
-  if (aname.empty()) return ShortString(GetDir(), 79);
+  if (aname.empty()) return GetDir();
   std::string full;
-  if (dos::TrueName(aname.c_str(), full) != 0) return ShortString(UpperText(ShortString(aname)), 79);
-  return ShortString(UpperText(ShortString(full)), 79);
+  if (dos::TrueName(aname.c_str(), full) != 0) return UpperText(ShortString(aname));
+  return UpperText(ShortString(full));
+}
+
+// A name fits DOS's fields when the whole name has at most 79 characters
+// and its directory part at most 67: cut, it would name another file or
+// directory (ANAME, ADIR).
+bool FitsDosPath(const ShortString& path) {
+  const int dirEnd = std::max(LastCharPos('\\', path), LastCharPos(':', path));
+  return path.Length() <= 79 && dirEnd - 1 <= 67;
+}
+
+std::uint8_t CannotCreate(const ShortString& dir) {
+  Write(ShortString("\r\nError: Cannot create directory ") + dir + " !\r\n");
+  Write("\r\n");
+  return 1;
 }
 
 std::uint8_t NotEnoughRoom() {
@@ -103,19 +117,18 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
   }
   ShortString baseDir = UpperText(params[0]);
   ShortString modeSwitch = params.size() > 1 ? UpperText(params[1]) : ShortString();
-  ShortString callerDir(67);
+  // The values in full, refused before anything is changed when they do not
+  // fit DOS's 67 and 79 characters: the staging directory cut would name
+  // the base directory or another one (which /D would then remove), ADIR
+  // cut would return the batch file to another directory, ANAME cut would
+  // name a file elsewhere.
+  ShortString callerDir;
   if (params.size() == 1) callerDir = GetDir();
-  // The staging directory in full: cut to DOS's 67 characters it would name
-  // the base directory or another one, which /D would then remove.
   const ShortString fullTempDir = JoinPath(baseDir, kStagingName);
   ShortString tempDir(fullTempDir, 67);
-  if (fullTempDir.Length() > tempDir.Capacity()) {
-    Write(ShortString("\r\nError: Cannot create directory ") + fullTempDir + " !\r\n");
-    Write("\r\n");
-    return 1;
-  }
-
-  ShortString archiveFull = ExpandArchiveName();
+  const ShortString archiveFull = ExpandArchiveName();
+  if (fullTempDir.Length() > tempDir.Capacity() || callerDir.Length() > 67 || !FitsDosPath(archiveFull))
+    return CannotCreate(fullTempDir);
   ShortString archiveExt(ExtOf(archiveFull), 4);
   ShortString archiveBase(JoinPath(DirOf(archiveFull), BaseOf(archiveFull)), 79);
 
@@ -151,24 +164,23 @@ std::uint8_t RunHutch(const ShortString& commandTail) {
 
   if (params.size() == 1) {
     if (MakePath(tempDir) != 0) {
-      Write(ShortString("\r\nError: Cannot create directory ") + tempDir + " !\r\n");
-      Write("\r\n");
       ChDir(callerDir);
-      return 1;
+      return CannotCreate(tempDir);
     }
     ChDir(tempDir);
     return 0;
   }
 
   if (modeSwitch == "/D" || modeSwitch == "-D") {
+    // What the variables name, uncut (a value set by hand may be longer).
     callerDir = GetMasterVar("ADIR");
-    tempDir = GetMasterVar("HUTCH");
-    Write(ShortString("\r\nErasing temporary directory ") + tempDir + ".\r\n");
+    const ShortString stagingDir = GetMasterVar("HUTCH");
+    Write(ShortString("\r\nErasing temporary directory ") + stagingDir + ".\r\n");
     Write("\r\n");
-    if (!tempDir.Empty()) {
-      ChDir(tempDir);
+    if (!stagingDir.Empty()) {
+      ChDir(stagingDir);
       dos::ChangeDir("\\");
-      RemoveTree(tempDir);
+      RemoveTree(stagingDir);
       if (params.size() == 3) RemoveTree(baseDir);
     }
     ChDir(callerDir);

@@ -28,8 +28,8 @@ ToolTable& Table() {
 }
 
 // Reads a DOS text file line by line: CR LF (or a lone CR or LF) ends a
-// line, Ctrl-Z ends the file; of a longer line only the first 127
-// characters are kept.
+// line, Ctrl-Z ends the file; of a longer line only the first 128
+// characters are kept (so that it shows as too long).
 class TextLines {
  public:
   explicit TextLines(dos::u16 handle) : handle_(handle) {}
@@ -47,7 +47,8 @@ class TextLines {
         if (Get(next) && next != '\n') Unget();
         return true;
       }
-      if (line.Length() < kLineCapacity) AppendChar(line, static_cast<std::uint8_t>(c));
+      // One character more than a line holds: the caller sees that it was longer.
+      if (line.Length() <= kLineCapacity) AppendChar(line, static_cast<std::uint8_t>(c));
     }
   }
 
@@ -95,6 +96,9 @@ const char* ToolKeyPrefix(int family) {
 void ResetToolNames() { Table().Reset(); }
 
 void ApplyConfigLine(const ShortString& rawLine) {
+  // A line longer than 127 characters is not read: cut, its value could
+  // name another program.
+  if (rawLine.Length() > kLineCapacity) return;
   const ShortString line = UpperText(StripChar('B', ' ', ShortString(rawLine, kLineCapacity)));
   for (int f = 0; f < kToolFamilies; ++f) {
     for (int s = 0; s < kToolSlots; ++s) {
@@ -104,20 +108,26 @@ void ApplyConfigLine(const ShortString& rawLine) {
       AppendChar(key, '=');
       if (FindText(key, line) != 1) continue;
       const ShortString value = CopyText(line, key.Length() + 1, ShortString::kMax);
-      if (!value.Empty()) Table().names[f][s] = ShortString(value, kNameCapacity);
+      // A value longer than 79 characters would be cut to another program's
+      // name: the built-in name stays.
+      if (!value.Empty() && value.Length() <= kNameCapacity) Table().names[f][s] = value;
       return;
     }
   }
 }
 
 void LoadConfig() {
-  const ShortString file = JoinPath(OwnDir(), "QX.CFG");
+  // No directory of its own (a path too long for DOS): no QX.CFG, never
+  // one of the current directory.
+  const ShortString dir = OwnDir();
+  if (dir.Empty()) return;
+  const ShortString file = JoinPath(dir, "QX.CFG");
   if (!FileExists(file)) return;
   dos::u16 handle = 0;
   // A file that cannot be opened leaves the defaults in place.
   if (dos::OpenFile(file.CStr().c_str(), dos::kOpenRead | dos::kOpenNoInherit, handle) != dos::kOk) return;
   TextLines lines(handle);
-  ShortString line(kLineCapacity);
+  ShortString line(kLineCapacity + 1);
   while (lines.Next(line)) ApplyConfigLine(line);
   dos::CloseFile(handle);
 }

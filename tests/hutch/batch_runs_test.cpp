@@ -79,6 +79,33 @@ TEST_F(AuditHutch, LongNamesAreKeptWhole) {
   EXPECT_TRUE(fs::is_directory(root_ + "/d/bbbbbbb1/bbbbbbb2/bbbbbbb3/bbbbbbb4/bbbbbbb5/bbbbbb/tovex$$$.$$$"));
 }
 
+// Values that do not fit DOS's 67 and 79 characters are refused before
+// anything changes (cut, ADIR would return the batch file elsewhere and
+// ANAME name another file): started in a directory longer than 67, or with
+// an archive whose directory is longer than 67 or whose name is longer
+// than 79.
+TEST_F(AuditHutch, PathsLongerThanDosAllowsAreRefused) {
+  const std::string deep = "D:\\SRC\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6";  // 60
+  fs::create_directories(root_ + "/d/src/aaaaaaa1/aaaaaaa2/aaaaaaa3/aaaaaaa4/aaaaaaa5/aaaaaaa6/eeeeeeee/f");
+  struct Case {
+    std::vector<std::string> before;
+  } cases[] = {
+      {{"CD " + deep + "\\EEEEEEEE\\F", "SET ANAME=D:\\SRC\\X.ZIP"}},  // 71
+      {{"SET ANAME=" + deep + "\\EEEEEEEE\\X.ZIP"}},               // directory of 69
+      {{"SET ANAME=" + deep + "\\ABCDEF\\LONGNAME.ZIP"}},          // 67 + 13
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = c.before;
+    for (const char* l : {"HUTCH D:\\WORK", kLevel, kShow}) lines.push_back(l);
+    const ProgramResult r = Batch(lines);
+    EXPECT_TRUE(Has(r, "\r\nError: Cannot create directory D:\\WORK\\TOVEX$$$.$$$ !\r\n")) << c.before[0] << r.out;
+    EXPECT_TRUE(Has(r, "LEVEL1")) << c.before[0] << r.out;
+    EXPECT_FALSE(Has(r, "LEVEL2")) << c.before[0] << r.out;
+    EXPECT_TRUE(Has(r, "H=;A=;")) << c.before[0] << r.out;
+    EXPECT_FALSE(Exists("work/tovex$$$.$$$")) << c.before[0];
+  }
+}
+
 // The second parameter decides: /D or -D in any case erases (a third
 // parameter, and only exactly three, also removes the base); anything else
 // only sets the variables, and ADIR stays as the prepare run left it.

@@ -12,7 +12,9 @@
 #include "qx/dispatch/handlers/messages.h"
 #include "qx/job.h"
 
-ShortString ReturnDir(67);
+// Uncut: the directory QX returns to must be the one it left, also when a
+// host tree is deeper than DOS's 67 characters.
+ShortString ReturnDir(255);
 
 void WriteMessage(std::string_view text) { dos::ConsoleWrite(text); }
 
@@ -88,5 +90,9 @@ bool UserTextHasShellChars() {
 }
 
 ShortString ShellForm(const ShortString& toolPath) {
+  // The directory part uncut (DirOf keeps 67 characters): a tool path of 79
+  // may have a longer one, and the cut text would name another program.
+  const int dirEnd = LastCharPos('\\', toolPath);
+  if (dirEnd - 1 > 67) return ShortString(CopyText(toolPath, 1, dirEnd) + BaseOf(toolPath), 79);
   return ShortString(JoinPath(DirOf(toolPath), BaseOf(toolPath)), 79);
 }

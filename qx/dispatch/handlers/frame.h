@@ -5,7 +5,7 @@
 #include "common/short_string.h"
 
 // The directory (with drive) saved by EnterUnpackDir, restored afterwards.
-extern ShortString ReturnDir;  // capacity 67
+extern ShortString ReturnDir;  // capacity 255 (never cut)
 
 // Writes a message of the dispatcher to standard output.
 void WriteMessage(std::string_view text);

@@ -19,7 +19,13 @@ int RunUc2SelfExtractor() {
     return 2;
   }
   if (job.UnpackDir.Empty()) job.UnpackDir = ".";
-  ShortString exeName(JoinPath(DirOf(job.ArchiveName), BaseOf(job.ArchiveName)) + ".EXE", 79);
+  const ShortString fullExe = JoinPath(DirOf(job.ArchiveName), BaseOf(job.ArchiveName)) + ".EXE";
+  // Cut to 79 characters the new name would be another one.
+  if (fullExe.Length() > 79) {
+    WriteMessage(MsgPathTooLong(fullExe));
+    return 2;
+  }
+  ShortString exeName(fullExe, 79);
   bool renamed = false;
   if (!(ExtOf(job.ArchiveName) == ".EXE")) {
     if (RenameFile(job.ArchiveName, exeName) != 0) return 2;

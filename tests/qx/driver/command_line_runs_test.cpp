@@ -168,8 +168,8 @@ TEST_F(AuditConfig, LineRules) {
       {"ZIPU1=   ", kZip, 1, "UNZIP.EXE"},
       {"ZIPU1= X.EXE", kZip, 1, " X.EXE"},
       {"ZIPU1=\tX.EXE\t", kZip, 1, "\tX.EXE\t"},
-      {"ZIPU1=" + std::string(100, 'v'), kZip, 1, std::string(79, 'V')},
-      {std::string(120, ' ') + "ZIPU1=XYZ.EXE", kZip, 1, "X"},
+      {"ZIPU1=" + std::string(100, 'v'), kZip, 1, "UNZIP.EXE"},      // cut, another name
+      {std::string(120, ' ') + "ZIPU1=XYZ.EXE", kZip, 1, "UNZIP.EXE"},  // line longer than 127
       {"UC2U2=X.EXE", kUc2, 2, "X.EXE"},
       {"uc2u3=y.exe", kUc2, 3, "Y.EXE"},
       {"UC2U2=X.EXE", kUc2, 1, "UC.EXE"},

@@ -60,12 +60,18 @@ TEST_F(ConfigLines, IgnoredLines) {
 }
 
 TEST_F(ConfigLines, LengthLimits) {
+  // A value longer than 79 characters, or a line longer than 127, would be
+  // cut to another program's name: the built-in name stays.
+  const ShortString before1 = ToolName(kZip, 1), before2 = ToolName(kZip, 2);
+  ApplyConfigLine(("ZIPU1=" + std::string(74, 'A') + ".EXE").c_str());
+  EXPECT_EQ(ToolName(kZip, 1).Length(), 78);
+  ApplyConfigLine(("ZIPU1=" + std::string(76, 'A') + ".EXE").c_str());
+  EXPECT_EQ(ToolName(kZip, 1).Length(), 78);
+  ResetToolNames();
   ApplyConfigLine(("ZIPU1=" + std::string(100, 'A')).c_str());
-  EXPECT_EQ(ToolName(kZip, 1).Length(), 79);
-  // Of a 200-character line only the first 127 count: the key is there,
-  // the value is cut with the line.
-  ApplyConfigLine(("ZIPU2=" + std::string(194, 'B')).c_str());
-  EXPECT_EQ(ToolName(kZip, 2).Length(), 79);
+  EXPECT_EQ(ToolName(kZip, 1), before1);
+  ApplyConfigLine(("ZIPU2=" + std::string(100, ' ') + "X.EXE" + std::string(30, ' ')).c_str());
+  EXPECT_EQ(ToolName(kZip, 2), before2);
   // A line whose first 127 characters are blanks holds no assignment.
   ApplyConfigLine((std::string(127, ' ') + "ZIPU3=X.EXE").c_str());
   EXPECT_EQ(ToolName(kZip, 3), "PKUNZIP.EXE");
