@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -201,6 +202,15 @@ u16 MakePrivateDir(std::string& dosName) {
     std::atomic_signal_fence(std::memory_order_seq_cst);  // the path before the flag
     slot->active = 1;
   }
+  return kOk;
+}
+
+u16 FreeSpaceAt(const std::string& dosName, std::uint64_t& freeBytes) {
+  std::string host;
+  if (u16 err = HostOf(dosName, host)) return err;
+  struct statvfs vfs;
+  if (statvfs(host.c_str(), &vfs) != 0) return DosErrorOfErrno(errno, kPathNotFound);
+  freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   return kOk;
 }
 

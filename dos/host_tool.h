@@ -4,6 +4,7 @@
 // caller builds, never through a shell, with no terminal (standard input and
 // standard error are the null device), in a directory the caller names.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 #include "dos/types.h"
@@ -33,6 +34,9 @@ u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const
 // when no drive reaches it). Until RemovePrivateDir, a kill signal
 // (fatal_signals.h) removes it with all it holds (up to 4 at a time).
 u16 MakePrivateDir(std::string& dosName);
+// The bytes this user may still write in the file system of the DOS
+// directory dosName. 0 or the DOS error.
+u16 FreeSpaceAt(const std::string& dosName, std::uint64_t& freeBytes);
 // Removes a directory made by MakePrivateDir with all it holds, removing
 // links themselves and never what they point to.
 void RemovePrivateDir(const std::string& dosName);

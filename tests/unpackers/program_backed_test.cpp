@@ -144,6 +144,32 @@ TEST_F(ProgramBacked, AnArjMemberNamedOutsideTheTargetIsNotWrittenAnywhere) {
   EXPECT_FALSE(Exists("work/evil.txt"));
 }
 
+// Stored names are data to the host programs, never words of their command
+// lines: an ARJ member named as a list file ("!/dev/zero", which arj would
+// read for ever) or an ARC member named as a switch ("-l") is extracted like
+// any other. The fake arj records what it is given and runs the real one.
+TEST_F(ProgramBacked, StoredNamesNeverReachTheHostProgram) {
+  for (const char* name : {"aaaaaaaaa", "bbbbbbbbbb", "ok.txt"}) Write(std::string("src/") + name, name);
+  ASSERT_TRUE(Tool({"arj", "a", "-y", "../work/A.ARJ", "aaaaaaaaa", "bbbbbbbbbb", "ok.txt"}));
+  std::string arj = Read("work/A.ARJ");
+  RenameArjMember(arj, "aaaaaaaaa", "../up.txt");
+  RenameArjMember(arj, "bbbbbbbbbb", "!/dev/zero");
+  Write("work/A.ARJ", arj);
+  Write("fake/arj", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$ARGS\"\nexec timeout 20 /usr/bin/arj \"$@\"\n");
+  fs::permissions(Host("fake/arj"), fs::perms::owner_all);
+  RunResult r = Qx({"A.ARJ", "D:\\OUT\\", "/R"}, {{"PATH", Host("fake") + ":/usr/bin:/bin"}, {"ARGS", Host("args")}});
+  EXPECT_NE(r.out.find("..\\up.txt  (unsafe name)"), std::string::npos) << r.out;
+  EXPECT_EQ(FilesIn("out"), (Files{{"!/dev/zero", "bbbbbbbbbb"}, {"ok.txt", "ok.txt"}})) << r.out;
+  std::string args = Read("args");
+  EXPECT_EQ(args.find("ok.txt"), std::string::npos) << args;
+  EXPECT_EQ(args.find("!"), std::string::npos) << args;
+
+  Write("work/B.ARC", BuildArc({{"-l", 2, "not a switch"}, {"b.txt", 2, "bee"}}));
+  RunResult arc = Qx({"B.ARC", "D:\\ARC\\"});
+  EXPECT_EQ(arc.exitCode, 0) << arc.out;
+  EXPECT_EQ(FilesIn("arc"), (Files{{"-l", "not a switch"}, {"b.txt", "bee"}})) << arc.out;
+}
+
 TEST_F(ProgramBacked, PasswordsRightWrongAndMissingKeepExistingFiles) {
   ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "-gSecret", "../work/A.ARJ", "a.txt", "sub"}));
   ASSERT_TRUE(Tool({"arc", "agSecret", "../work/A.ARC", "a.txt"}));

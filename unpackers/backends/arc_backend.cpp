@@ -1,5 +1,7 @@
 #include "unpackers/backends/arc_backend.h"
 
+#include <algorithm>
+
 #include "dos/host_tool.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/tool_output.h"
@@ -71,6 +73,7 @@ class ArcBackend : public Backend {
       m.method = MethodName(method_);
       m.attr = 0x20;
       current_ = m;
+      header_.assign(h, h + length);
       return Status::kOk;
     }
   }
@@ -95,10 +98,17 @@ class ArcBackend : public Backend {
       error_ = withArc ? "the host has no arc program" : "the host has no nomarch program";
       return Status::kUnsupported;
     }
+    std::string copy = dir_.Entry("COPY.ARC"), out = dir_.Entry("MEMBER.OUT");
+    if (!dir_.HasRoomFor(Blocks(header_.size() + current_.packed + 2) + Blocks(current_.size))) {
+      error_ = kNoRoomText;
+      return Status::kNoRoom;
+    }
+    if (Status s = WriteCopy(copy); s != Status::kOk) return s;
+    // The copy holds this member alone, so the program prints all it holds
+    // and is never handed the stored name.
     std::vector<dos::ToolArg> args;
-    if (withArc) args = {{"pg" + password_}, {archive_, true}, {current_.name}};
-    else args = {{"-p"}, {"-U"}, {archive_, true}, {current_.name}};
-    std::string out = dir_.Entry("MEMBER.OUT");
+    if (withArc) args = {{"pg" + password_}, {copy, true}};
+    else args = {{"-p"}, {"-U"}, {copy, true}};
     std::uint16_t term = 0;
     if (dos::RunHostTool(tool, args, dir_.Name(), out, term)) {
       error_ = "cannot start " + tool;
@@ -115,6 +125,25 @@ class ArcBackend : public Backend {
   std::string ErrorText() const override { return error_; }
 
  private:
+  // A one-member archive: the current member's header under a plain name,
+  // its data, the end mark.
+  Status WriteCopy(const std::string& copy) {
+    std::vector<unsigned char> header = header_;
+    static const char kName[13] = "MEMBER";
+    std::copy(kName, kName + sizeof kName, header.begin() + 2);
+    static const unsigned char kEnd[2] = {kMark, 0};
+    InputCopy out;
+    bool written = out.Create(copy) && out.Put(header.data(), header.size());
+    if (written && !out.PutFrom(file_, dataAt_, current_.packed) && !out.Short()) {
+      error_ = "cannot read the member";
+      return Status::kDamaged;
+    }
+    written = written && out.Put(kEnd, sizeof kEnd);
+    if (out.Close() && written) return Status::kOk;
+    error_ = out.Short() ? kNoRoomText : "cannot write into TMPDIR";
+    return out.Short() ? Status::kNoRoom : Status::kUnsupported;
+  }
+
   Status Damaged(const char* why) {
     error_ = why;
     ended_ = true;
@@ -129,6 +158,7 @@ class ArcBackend : public Backend {
   std::uint16_t crc_ = 0;
   bool ended_ = false;
   Member current_;
+  std::vector<unsigned char> header_;  // the current member's header as stored
 };
 
 }  // namespace

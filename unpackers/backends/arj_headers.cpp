@@ -76,13 +76,14 @@ std::string StoredName(const Header& h) {
 }
 
 // Finds the main header (offset 0, or after a self-extractor's stub).
-bool FindMain(DosStream& f, Header& main, std::uint64_t& next) {
+bool FindMain(DosStream& f, Header& main, std::uint64_t& found, std::uint64_t& next) {
   std::uint64_t limit = std::min<std::uint64_t>(f.Size(), kSearchLimit);
   for (std::uint64_t at = 0; at + 4 <= limit; ++at) {
     unsigned char b[2];
     if (f.ReadAt(at, b, 2) != 2) return false;
     if (b[0] != 0x60 || b[1] != 0xEA) continue;
     if (ReadHeader(f, at, main) && !main.end && main.basic[6] == kMainHeader) {
+      found = at;
       next = main.dataAt;
       return true;
     }
@@ -96,6 +97,7 @@ bool WalkVolume(DosStream& f, std::uint64_t at, bool mainSaysVolume, ArjArchive&
   bool goesOn = mainSaysVolume;
   for (;;) {
     Header h;
+    std::uint64_t headerAt = at;
     if (!ReadHeader(f, at, h)) {
       out.damaged = true;
       out.error = "broken header";
@@ -144,6 +146,8 @@ bool WalkVolume(DosStream& f, std::uint64_t at, bool mainSaysVolume, ArjArchive&
       m.incomplete = flags & kVolume;
       out.members.push_back(m);
     }
+    if (type != kDirectory)
+      out.records.push_back({out.volumes.size() - 1, out.members.size() - 1, headerAt, h.dataAt, packed});
     if (flags & kVolume) goesOn = true;
   }
 }
@@ -182,14 +186,16 @@ bool ReadArjArchive(const std::string& dosArchive, ArjArchive& out, bool& cannot
       return true;
     }
     Header main;
-    std::uint64_t at = 0;
-    if (!FindMain(f, main, at)) {
+    std::uint64_t mainAt = 0, at = 0;
+    if (!FindMain(f, main, mainAt, at)) {
       if (n == 0) return false;
       out.damaged = true;
       out.error = volume + " is not the next volume";
       return true;
     }
     out.volumes.push_back(volume);
+    out.mainAt.push_back(mainAt);
+    out.mainEnd.push_back(at);
     bool mainSaysVolume = main.basic[4] & kVolume;
     if (mainSaysVolume) out.multiVolume = true;
     if (!WalkVolume(f, at, mainSaysVolume, out)) return true;

@@ -20,9 +20,20 @@ struct ArjMember {
   bool incomplete = false;  // its last piece says it goes on, and no volume followed
 };
 
+// Where a file member's header lies in a volume, for the copy the host's arj
+// decodes (arj_copy.h).
+struct ArjRecord {
+  std::size_t volume = 0, member = 0;  // indexes into volumes and members
+  std::uint64_t headerAt = 0, dataAt = 0, packed = 0;
+};
+
 struct ArjArchive {
   std::vector<ArjMember> members;
   std::vector<std::string> volumes;  // DOS names, the first one first
+  // Per volume: the main header's offset and the end of it (and of its
+  // extended headers); per file header, where it lies.
+  std::vector<std::uint64_t> mainAt, mainEnd;
+  std::vector<ArjRecord> records;
   bool multiVolume = false;
   bool damaged = false;              // the walk stopped at a broken header
   std::string error;                 // why

@@ -45,6 +45,7 @@ enum class Status {
   kBadPassword,    // Read: the password given is wrong
   kUnsupported,    // Read: the member uses a method the backend cannot read
   kSinkFailed,     // Read: the sink refused the bytes
+  kNoRoom,         // Read: no room for the decoder's files in TMPDIR
 };
 
 // Asks the user for the password of an archive; false when there is nobody

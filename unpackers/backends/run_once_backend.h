@@ -62,7 +62,7 @@ class RunOnceBackend : public Backend {
       ran_ = true;
       decoded_ = Decode();
     }
-    if (!decoded_) return Status::kUnsupported;
+    if (!decoded_) return failure_;
     Status s = CopyOut(*current_, sink);
     if (s == Status::kDamaged) {
       error_ = "bad CRC";
@@ -78,13 +78,15 @@ class RunOnceBackend : public Backend {
 
   virtual bool Encrypted(const Entry& m) const = 0;
   // The one run of the program into dir_ (made by it); false, with error_
-  // set when there is something to say, when nothing could be decoded.
+  // set when there is something to say (and failure_ when the reason is not
+  // an unsupported method), when nothing could be decoded.
   virtual bool Decode() = 0;
   // The member's file from dir_, checked, into the sink.
   virtual Status CopyOut(const Entry& m, DataSink& sink) = 0;
 
   Archive archive_;
   std::string dosArchive_, password_, error_;
+  Status failure_ = Status::kUnsupported;
   PrivateDir dir_;
 
  private:

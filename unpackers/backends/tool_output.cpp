@@ -7,6 +7,7 @@
 #include "dos/files.h"
 #include "dos/host_links.h"
 #include "dos/host_tool.h"
+#include "unpackers/backends/dos_stream.h"
 
 namespace unpack {
 
@@ -20,10 +21,47 @@ void PrivateDir::Remove() {
   name_.clear();
 }
 
+bool PrivateDir::HasRoomFor(std::uint64_t bytes) const {
+  std::uint64_t free = 0;
+  return dos::FreeSpaceAt(name_, free) != 0 || free >= bytes;
+}
+
 std::string PrivateDir::Entry(const std::string& stored) const {
   std::string name = name_ + "\\";
   for (char c : stored) name += c == '/' ? '\\' : c;
   return name;
+}
+
+InputCopy::~InputCopy() {
+  if (open_) dos::CloseFile(handle_);
+}
+
+bool InputCopy::Create(const std::string& dosName) {
+  return open_ = dos::CreateFile(dosName.c_str(), 0, handle_) == 0;
+}
+
+bool InputCopy::Put(const void* data, std::size_t size) {
+  std::uint32_t done = 0;
+  if (dos::WriteFileLarge(handle_, data, static_cast<std::uint32_t>(size), done) == 0 && done == size) return true;
+  short_ = true;
+  return false;
+}
+
+bool InputCopy::PutFrom(DosStream& from, std::uint64_t offset, std::uint64_t size) {
+  buffer_.resize(1 << 20);
+  while (size) {
+    std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(size, buffer_.size()));
+    if (from.ReadAt(offset, buffer_.data(), n) != n || !Put(buffer_.data(), n)) return false;
+    offset += n;
+    size -= n;
+  }
+  return true;
+}
+
+bool InputCopy::Close() {
+  if (!open_) return false;
+  open_ = false;
+  return dos::CloseFile(handle_) == 0;
 }
 
 std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t size) {

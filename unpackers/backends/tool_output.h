@@ -24,10 +24,43 @@ class PrivateDir {
   // The DOS name of an entry in it, from a stored name with "/".
   std::string Entry(const std::string& stored) const;
   const std::string& Name() const { return name_; }
+  // True unless the file system it lies in has fewer than bytes free (what
+  // the files to be written there take, each counted in whole 4 KiB blocks).
+  bool HasRoomFor(std::uint64_t bytes) const;
 
  private:
   std::string name_;
 };
+
+class DosStream;
+
+// A file written into the private directory for the program to read (a
+// copy of an archive, or of a part of one). Closed when the object goes.
+class InputCopy {
+ public:
+  InputCopy() = default;
+  InputCopy(const InputCopy&) = delete;
+  InputCopy& operator=(const InputCopy&) = delete;
+  ~InputCopy();
+  bool Create(const std::string& dosName);
+  bool Put(const void* data, std::size_t size);
+  // Copies size bytes of the archive file from offset.
+  bool PutFrom(DosStream& from, std::uint64_t offset, std::uint64_t size);
+  bool Close();
+  // A write came up short: the file system is full.
+  bool Short() const { return short_; }
+
+ private:
+  std::uint16_t handle_ = 0;
+  bool open_ = false, short_ = false;
+  std::vector<unsigned char> buffer_;
+};
+
+// What a backend says when the private directory has no room.
+constexpr const char* kNoRoomText = "no room in TMPDIR";
+
+// The room a file of size bytes takes, in whole blocks.
+constexpr std::uint64_t Blocks(std::uint64_t size) { return (size + 4095) / 4096 * 4096 + 4096; }
 
 // A part of a member's data with its own check (a member split over
 // volumes has one per volume).

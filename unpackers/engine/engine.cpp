@@ -189,6 +189,10 @@ class Run {
         Say(std::string(doing) + Shown(m.name) + "  write error\r\n");
         Note(Outcome::kWriteFailed);
         break;
+      case Status::kNoRoom:
+        Say(std::string(doing) + Shown(m.name) + "  " + be_.ErrorText() + "\r\n");
+        Note(Outcome::kWriteFailed);
+        break;
       default:
         Say(std::string(doing) + Shown(m.name) + "  damaged (" + be_.ErrorText() + ")\r\n");
         Note(Outcome::kCheckFailed);
@@ -284,6 +288,7 @@ class Run {
       case Placed::kNeedPassword: Checked(Status::kNeedPassword, m, "  Extracting: "); break;
       case Placed::kBadPassword: Checked(Status::kBadPassword, m, "  Extracting: "); break;
       case Placed::kUnsupported: Checked(Status::kUnsupported, m, "  Extracting: "); break;
+      case Placed::kNoRoom: Checked(Status::kNoRoom, m, "  Extracting: "); break;
       case Placed::kWriteFailed:
         Say("  Extracting: " + name + "  cannot write the file\r\n");
         Note(Outcome::kWriteFailed);

@@ -69,6 +69,7 @@ Placed FromStatus(Status s) {
     case Status::kBadPassword: return Placed::kBadPassword;
     case Status::kUnsupported: return Placed::kUnsupported;
     case Status::kSinkFailed: return Placed::kWriteFailed;
+    case Status::kNoRoom: return Placed::kNoRoom;
     default: return Placed::kDamaged;
   }
 }

@@ -23,6 +23,7 @@ enum class Placed {
   kBadPassword,    // the password is wrong: nothing replaced
   kUnsupported,    // the member's method cannot be read
   kWriteFailed,    // the file could not be made or written
+  kNoRoom,         // the decoder had no room in TMPDIR: nothing replaced
 };
 
 // The target directory in a form names can be appended to ("" for the
