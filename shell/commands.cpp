@@ -5,9 +5,11 @@
 namespace {
 
 const InternalCommand kCommands[] = {
-    {"CALL", CmdCall},   {"CD", CmdCd},     {"CHDIR", CmdCd}, {"ECHO", CmdEcho},
-    {"EXIT", CmdExit},   {"GOTO", CmdGoto}, {"IF", CmdIf},    {"REM", CmdRem},
-    {"SET", CmdSet},     {"SHIFT", CmdShift},
+    {"CALL", CmdCall}, {"CD", CmdCd},       {"CHDIR", CmdCd},   {"COPY", CmdCopy}, {"DEL", CmdDel},
+    {"DIR", CmdDir},   {"ECHO", CmdEcho},   {"ERASE", CmdDel},  {"EXIT", CmdExit}, {"GOTO", CmdGoto},
+    {"IF", CmdIf},     {"MD", CmdMd},       {"MKDIR", CmdMd},   {"MOVE", CmdMove}, {"RD", CmdRd},
+    {"REM", CmdRem},   {"REN", CmdRen},     {"RENAME", CmdRen}, {"RMDIR", CmdRd},  {"SET", CmdSet},
+    {"SHIFT", CmdShift}, {"TYPE", CmdType}, {"VER", CmdVer},
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

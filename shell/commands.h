@@ -15,6 +15,15 @@ const InternalCommand* FindInternal(const std::string& upperName);
 
 void CmdCall(const std::string& args);
 void CmdCd(const std::string& args);
+void CmdCopy(const std::string& args);
+void CmdDel(const std::string& args);
+void CmdDir(const std::string& args);
+void CmdMd(const std::string& args);
+void CmdMove(const std::string& args);
+void CmdRd(const std::string& args);
+void CmdRen(const std::string& args);
+void CmdType(const std::string& args);
+void CmdVer(const std::string& args);
 void CmdEcho(const std::string& args);
 void CmdExit(const std::string& args);
 void CmdGoto(const std::string& args);

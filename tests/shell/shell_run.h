@@ -16,17 +16,25 @@ struct ShellRun {
 };
 
 // args: the interpreter's arguments; input: its standard input; extraEnv:
-// "NAME=value" additions. Starts in the tree's root with D: mapped to it and
-// PATH naming the tree's BIN directory.
+// "NAME=value" additions; subdir: where it starts, below the tree's root
+// (the root itself by default). D: is mapped to the root and PATH names the
+// tree's BIN directory.
 inline ShellRun RunShell(const std::vector<std::string>& args, const std::string& input = "",
-                         const std::vector<std::string>& extraEnv = {}) {
+                         const std::vector<std::string>& extraEnv = {}, const std::string& subdir = "") {
   testtree::WriteFile(".stdin", input);
   std::vector<std::string> env = {
       "DOSDRIVES=D=" + testtree::Root(),
       "PATH=" + testtree::Root() + "/BIN",
       "ECHOARGS_LOG=" + testtree::Root() + "/run.log",
   };
-  for (const std::string& e : extraEnv) env.push_back(e);
+  // An addition replaces a default of the same name.
+  for (const std::string& e : extraEnv) {
+    const std::string key = e.substr(0, e.find('=') + 1);
+    bool replaced = false;
+    for (std::string& d : env)
+      if (d.compare(0, key.size(), key) == 0) d = e, replaced = true;
+    if (!replaced) env.push_back(e);
+  }
   std::vector<std::string> argvStrings = {DOSSHELL_PATH};
   for (const std::string& a : args) argvStrings.push_back(a);
 
@@ -41,6 +49,7 @@ inline ShellRun RunShell(const std::vector<std::string>& args, const std::string
     int in = open(".stdin", O_RDONLY);
     int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (!subdir.empty() && chdir(subdir.c_str()) != 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);

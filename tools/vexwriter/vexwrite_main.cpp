@@ -338,6 +338,12 @@ int main(int argc, char** argv) {
     }
     if (!collector.Add(fs::path(name), stored, fileSettings)) return 1;
   }
+  // An archive of nothing is never what was asked for (an empty directory
+  // given as "."): say so rather than write one.
+  if (entries.empty()) {
+    std::fputs("vexwrite: nothing to store\n", stderr);
+    return 1;
+  }
   std::string error;
   if (!vexwriter::WriteArchive(archiveName, options, entries, error)) {
     std::fprintf(stderr, "vexwrite: %s\n", error.c_str());

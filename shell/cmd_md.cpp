@@ -1,0 +1,22 @@
+// MD / MKDIR dir: makes a directory (with its long name where the drive
+// has long names).
+#include <string>
+
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "dos/longnames.h"
+#include "shell/commands.h"
+#include "shell/file_args.h"
+#include "shell/shell_state.h"
+
+void CmdMd(const std::string& args) {
+  const CommandWords words = SplitCommandWords(args);
+  if (words.names.empty()) {
+    Err("Required parameter missing\r\n");
+    return;
+  }
+  const std::string& name = words.names[0];
+  const bool longNames = OnLongNameDrive(DirectoryPart(name));
+  const dos::u16 err = longNames ? dos::LongMakeDir(name.c_str()) : dos::MakeDir(name.c_str());
+  if (err != dos::kOk) Err("Unable to create directory\r\n");
+}

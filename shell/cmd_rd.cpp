@@ -1,0 +1,24 @@
+// RD / RMDIR dir: removes an empty directory that is not the current one.
+#include <string>
+
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "shell/commands.h"
+#include "shell/file_args.h"
+#include "shell/shell_state.h"
+
+void CmdRd(const std::string& args) {
+  const CommandWords words = SplitCommandWords(args);
+  if (words.names.empty()) {
+    Err("Required parameter missing\r\n");
+    return;
+  }
+  const std::string& name = words.names[0];
+  std::string full, current;
+  if (dos::TrueName(name.c_str(), full) == dos::kOk && dos::TrueName(".", current) == dos::kOk &&
+      IsSameFile(full, current)) {
+    Err("Attempt to remove current directory - " + name + "\r\n");
+    return;
+  }
+  if (dos::RemoveDir(name.c_str()) != dos::kOk) Err("Invalid path, not directory,\r\nor directory not empty\r\n");
+}
