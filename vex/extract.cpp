@@ -10,6 +10,7 @@
 #include "vex/entry_name.h"
 #include "vex/fslayer.h"
 #include "vex/messages.h"
+#include "vex/output_file.h"
 #include "vex/reader.h"
 #include "vex/state.h"
 
@@ -28,18 +29,21 @@ bool SameTextIgnoringCase(const char* a, const char* b) {
   }
 }
 
-void CheckCrc() {
-  if (ErrorCode != 0) return;
+// True when the data's CRC is the stored one.
+bool CheckCrc() {
+  if (ErrorCode != 0) return false;
   if (FileCrc() != HeaderLong(kOffFileCrc)) {
     DamageFound = true;
     Write(kMsgCrcError);
     Wait(500);
-  } else {
-    Write(kMsgCrcOk);
+    return false;
   }
+  Write(kMsgCrcOk);
+  return true;
 }
 
-void WriteOut(std::uint16_t handle) {
+// True when the file's data is whole and right.
+bool WriteOut(std::uint16_t handle) {
   while (PollEscape() == 0) {
     std::uint32_t n = DecompressChunk(IoBuffer, kIoBufferSize);
     if (n == 0) break;
@@ -49,7 +53,7 @@ void WriteOut(std::uint16_t handle) {
       ErrorCode = kExitWriteError;
     }
   }
-  CheckCrc();
+  return CheckCrc();
 }
 
 void TestFile() {
@@ -145,43 +149,53 @@ void MakeParents(const char* path) {
   }
 }
 
-bool RemoveExisting(const char* path) {
+bool ClearTheWay(const char* path, bool& replacing) {
+  replacing = false;
   if (SameTextIgnoringCase(path, ArchivePath) || SameFile(path, ArchivePath)) {
     Print(kMsgTriedOverwriteArchive, ArchivePath);
     ErrorCode = kExitFatal;
     return false;
   }
-  if (DeleteFile(path) != 0 && RemoveDirectory(path) != 0) {
+  // A directory in the way goes now (only an empty one can); a file stays
+  // until the new data has replaced it, when it can be deleted at all.
+  std::uint8_t current = 0;
+  bool ok = GetAttributes(path, current) == 0;
+  if (ok && (current & kDirectoryBit)) {
+    ok = RemoveDirectory(path) == 0;
+  } else if (ok) {
+    ok = !(current & dos::kAttrReadOnly);
+    replacing = ok;
+  }
+  if (!ok) {
     Write(kMsgCouldNotDelete);
     OutputFailed = true;
-    return false;
   }
-  return true;
+  return ok;
 }
 
-int CreateOutput(std::uint16_t attributes) {
+bool CreateOutput(std::uint16_t attributes, OutputFile& out) {
   // (A directory entry is ignored by E; it writes nothing anywhere.)
   bool ignoredDirectory = (attributes & kDirectoryBit) && StripPaths;
   char link[kPathSize];
   if (!ignoredDirectory && LinkOnTheWay(link)) {
     Print(kMsgThroughLink, link);
-    return -1;
+    return false;
   }
   bool exists = Exists(OutputPath);
   MakeParents(OutputPath);
-  if (ErrorCode != 0) return -1;
+  if (ErrorCode != 0) return false;
   if (attributes & kDirectoryBit) {
-    if (StripPaths) return -1;
+    if (StripPaths) return false;
     std::uint8_t current = 0;
     bool ok = exists ? GetAttributes(OutputPath, current) == 0 && (current & kDirectoryBit)
                      : MakeDirectory(OutputPath) == 0;
     if (!ok) {
       Print(kMsgCouldNotCreateDir, OutputPath);
       OutputFailed = true;
-      return -1;
+      return false;
     }
     SetAttributes(OutputPath, static_cast<std::uint8_t>(attributes & 0x27));
-    return -1;
+    return false;
   }
   if (exists) {
     int answer = 0;
@@ -191,16 +205,16 @@ int CreateOutput(std::uint16_t attributes) {
       AlwaysOverwrite = answer == 1;
       if (answer == 3) ErrorCode = kExitCancel;
     }
-    if (answer >= 2) return -1;
-    if (!RemoveExisting(OutputPath)) return -1;
+    if (answer >= 2) return false;
   }
-  std::uint16_t handle;
-  if (CreateFile(OutputPath, handle) != 0) {
+  bool replacing = false;
+  if (exists && !ClearTheWay(OutputPath, replacing)) return false;
+  if (OpenOutput(replacing, out) != 0) {
     Print(kMsgCouldNotCreateFile, OutputPath);
     OutputFailed = true;
-    return -1;
+    return false;
   }
-  return handle;
+  return true;
 }
 
 void ExtractOrTest(bool stripPaths, bool test) {
@@ -216,22 +230,23 @@ void ExtractOrTest(bool stripPaths, bool test) {
     if (!test) {
       bool skipped = use != NameUse::kUsable && !((attributes & kDirectoryBit) && StripPaths);
       if (skipped) ReportUnusableName(use, whole);
-      int handle = skipped ? -1 : CreateOutput(attributes);
-      if (handle >= 0) {
+      OutputFile out;
+      if (!skipped && CreateOutput(attributes, out)) {
         Print(kMsgExtracting, OutputPath);
         FlushOutput();
-        std::uint16_t h = static_cast<std::uint16_t>(handle);
+        const std::uint16_t h = out.handle;
         // A signal that ends the run (SIGTERM, SIGHUP, SIGQUIT) while the
         // file is incomplete removes it, as an error or ESC does below.
         dos::RemoveIfKilled(h);
-        WriteOut(h);
+        const bool right = WriteOut(h);
         dos::SetFileTime(h, HeaderWord(kOffTime), HeaderWord(kOffDate));
         dos::CloseFile(h);
-        if (ErrorCode != 0) {
-          DeleteFile(OutputPath);  // a partial file is not kept
-        } else {
-          SetAttributes(OutputPath, static_cast<std::uint8_t>(attributes & 0x27));
-        }
+        // A partial file (write error, ESC) is not kept, and an old file is
+        // replaced only by right data. A new file with a CRC error keeps
+        // what was decoded, unless it was deciphered with a wrong password:
+        // then not one of its bytes is the file's.
+        const bool keep = ErrorCode == 0 && (right || (!out.replacing && !CurrentIsEncryptedFile()));
+        if (FinishOutput(out, keep)) SetAttributes(OutputPath, static_cast<std::uint8_t>(attributes & 0x27));
         dos::KeepIfKilled(h);
         continue;
       }

@@ -5,10 +5,14 @@
 namespace vex {
 
 void ExtractOrTest(bool stripPaths, bool test);
-// Creates the output for the current entry; the handle, or -1 when nothing
-// is to be written.
-int CreateOutput(std::uint16_t attributes);
-bool RemoveExisting(const char* path);
+struct OutputFile;
+// Creates the output for the current entry (asking before an existing file
+// is replaced); false when nothing is to be written.
+bool CreateOutput(std::uint16_t attributes, OutputFile& out);
+// Readies an existing name for the output: refuses the archive itself and
+// a file that cannot be deleted, removes an (empty) directory in the way;
+// replacing tells that a file waits to be replaced.
+bool ClearTheWay(const char* path, bool& replacing);
 void MakeParents(const char* path);
 
 }  // namespace vex

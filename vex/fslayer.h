@@ -11,6 +11,10 @@ bool Exists(const char* path);
 // DOS error code (0 = success).
 std::uint16_t OpenRead(const char* path, std::uint16_t& handle);
 std::uint16_t CreateFile(const char* path, std::uint16_t& handle);
+// Creates a file only when the name is free (kFileExists otherwise).
+std::uint16_t CreateNewFile(const char* path, std::uint16_t& handle);
+// Renames a file within its drive; an existing newPath is not replaced.
+std::uint16_t RenameFile(const char* oldPath, const char* newPath);
 std::uint16_t MakeDirectory(const char* path);
 std::uint16_t RemoveDirectory(const char* path);
 std::uint16_t DeleteFile(const char* path);

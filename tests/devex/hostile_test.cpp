@@ -161,6 +161,55 @@ TEST_F(HostileArchive, FilesThatCannotBeCreatedEndWithExitCodeSeven) {
   EXPECT_EQ(EntriesIn(Path("OUT")), 2) << r.output;  // BUSY, GOOD.TXT
 }
 
+// A failed extraction never costs the file it was to replace: the new data
+// goes to a temporary name and replaces the old file only when whole and
+// right (CRC error, full disk, wrong password). A new file keeps what was
+// decoded after a CRC error, but not the garbage of a wrong password; no
+// temporary file is left either way.
+TEST_F(HostileArchive, FailedFilesNeverReplaceOrLeaveGarbage) {
+  auto bad = FileEntry("F.TXT", "corrupt contents");
+  bad.crcOverride = 0x01020304;
+  struct Case {
+    const char* what;
+    vexwriter::Entry entry;
+    std::string keys;
+    long sizeLimit;
+    bool old;              // an old F.TXT is there
+    int exitCode;
+    const char* message;
+    const char* afterwards;  // F.TXT's content, or nullptr for no file
+  } cases[] = {
+      {"CRC error, old file", bad, "a", 0, true, 2, "CRC-check error", "old"},
+      {"CRC error, new file", bad, "", 0, false, 2, "CRC-check error", "corrupt contents"},
+      {"disk full, old file", FileEntry("F.TXT", RandomBytes(200000, 5), 0), "a", 100000, true, 7, "\nWrite error",
+       "old"},
+      {"wrong password, old file", Secret("F.TXT", SampleText(3000), "right"), "wrong\ra", 0, true, 2,
+       "CRC-check error", "old"},
+      {"wrong password, new file", Secret("F.TXT", SampleText(3000), "right"), "wrong\r", 0, false, 2,
+       "CRC-check error", nullptr},
+      {"right data replaces", FileEntry("F.TXT", "new"), "a", 0, true, 0, "CRC OK", "new"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Build("R.VEX", {c.entry});
+    ASSERT_EQ(mkdir(Path("OUT").c_str(), 0755), 0);
+    if (c.old) Put("OUT/F.TXT", "old");
+    RunOptions options = Keys(c.keys);
+    options.fileSizeLimit = c.sizeLimit;
+    RunResult r = Run({"x", "R", "OUT"}, options);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.what << r.output;
+    EXPECT_NE(r.output.find(c.message), std::string::npos) << c.what << r.output;
+    if (c.afterwards) {
+      EXPECT_EQ(Read("OUT/F.TXT"), c.afterwards) << c.what;
+    } else {
+      EXPECT_FALSE(Exists("OUT/F.TXT")) << c.what;
+    }
+    EXPECT_EQ(EntriesIn(Path("OUT")), c.afterwards ? 1 : 0) << c.what << " no temporary file left";
+    TearDown();
+  }
+  SetUp();
+}
+
 // A destination too long for its 260-byte buffer is refused, not cut to
 // another directory.
 TEST_F(HostileArchive, DestinationTooLongIsRefused) {
