@@ -28,7 +28,7 @@ struct Window {
   int RingBits = 0;
   int DictBits = 0;              // the largest dictionary a file may use
   std::uint32_t DictSize = 0;
-  FarStore* Far = nullptr;       // used when DictBits > RingBits
+  FarStore* Far = nullptr;
   std::uint32_t Pos = 0;         // write position in the ring
   std::uint32_t PageFill = 0;    // bytes since the last page boundary
   std::uint32_t PageIndex = 0;   // far page of the ring's current page
@@ -36,7 +36,10 @@ struct Window {
   // Takes ring (2^ringBits bytes); dictBits is at least ringBits, and more
   // only with a far store.
   void Attach(std::uint8_t* ring, int ringBits, int dictBits, FarStore* far);
-  bool Extended() const { return DictBits > RingBits; }
+  // The far store is in use: matches may come from beyond the ring. Without
+  // one, DictBits may still be larger than RingBits when the ring holds every
+  // distance the format can send (2^22).
+  bool Extended() const { return Far && DictBits > RingBits; }
   // Resets the write position and the page state (start of a dictionary).
   void Reset();
   // Runs when PageFill has reached a page: hands the completed page to the

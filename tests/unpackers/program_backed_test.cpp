@@ -1,5 +1,5 @@
 // The personalities that decode through a program (ARJ through the host's
-// arj, ARC and PAK through nomarch and arc, VEX through our DEVEX) and LZO:
+// arj, ARC and PAK through nomarch and arc, VEX, decoded in process by the VEX decoder library) and LZO:
 // volumes followed with no terminal, passwords right and wrong, a member
 // that fails its check beside an existing file, data no reader decodes, and
 // the ARC dash line's switches never reaching the host's arc as commands.
@@ -216,13 +216,54 @@ TEST_F(ProgramBacked, VexVolumesWithAnEncryptedFile) {
   EXPECT_FALSE(Exists("out/big.bin")) << missing.out;
 }
 
-// DEVEX behind VEX.EXE reads its answers from what the stand-in typed
-// ahead, not from the user's terminal.
+// VEX.EXE on a terminal takes the password from its line and asks nothing.
 TEST_F(ProgramBacked, VexOnATerminalTakesThePasswordFromTheLine) {
   Write("src/pw.txt", "Secret\n");
   ASSERT_TRUE(Tool({VEXWRITE_BIN, "-v", "40000", "-P", "pw.txt", "../work/A.VEX", "big.bin", "a.txt", "sub"}));
   EXPECT_EQ(QxOnTerminal(*this, {"A.VEX", "D:\\OUT\\", "/GSecret"}), 0);
   EXPECT_EQ(FilesIn("out"), WithBig());
+}
+
+// The stored name `from` of a VEX archive changed to `to` (same length),
+// its header CRC made right again.
+std::string RenameVexMember(std::string bytes, const std::string& from, const std::string& to) {
+  std::size_t at = bytes.find(from);
+  if (at == std::string::npos || at < 35 || from.size() != to.size()) return "";
+  bytes.replace(at, to.size(), to);
+  std::size_t header = at - 35;
+  std::size_t body = static_cast<unsigned char>(bytes[header + 2]) | static_cast<unsigned char>(bytes[header + 3]) << 8;
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::size_t i = header + 4; i < header + 4 + body; ++i) {
+    crc ^= static_cast<unsigned char>(bytes[i]);
+    for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+  }
+  bytes[header] = static_cast<char>(crc & 0xFF);
+  bytes[header + 1] = static_cast<char>((crc >> 8) & 0xFF);
+  return bytes;
+}
+
+// Every VEX member is decoded from its own data: two members of one name
+// both pass their test, and in a solid archive a member extracted alone
+// still has the dictionary of the members before it.
+TEST_F(ProgramBacked, VexMembersOfOneNameAndSolidSelections) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i * 7919 % 10007) + " of each file\n";
+  Write("src/one.txt", text + "first");
+  Write("src/two.txt", text + "second");
+  Write("src/three.txt", text + "third");
+  for (const char* solid : {"-1", "-s"}) {
+    SCOPED_TRACE(solid);
+    fs::remove(Host("work/A.VEX"));
+    ASSERT_TRUE(Tool({VEXWRITE_BIN, solid, "../work/A.VEX", "one.txt", "two.txt", "three.txt"}));
+    Write("work/SAME.VEX", RenameVexMember(Read("work/A.VEX"), "two.txt", "one.txt"));
+    RunResult same = StandIn("vex", {"t", "SAME.VEX"});
+    EXPECT_EQ(same.exitCode, 0) << same.out;
+    EXPECT_NE(same.out.find("No errors detected"), std::string::npos) << same.out;
+    fs::remove(Host("work/three.txt"));
+    RunResult alone = StandIn("vex", {"e", "A.VEX", "three.txt"});
+    EXPECT_EQ(alone.exitCode, 0) << alone.out;
+    EXPECT_TRUE(Read("work/three.txt") == text + "third") << alone.out;
+  }
 }
 
 TEST_F(ProgramBacked, ADamagedMemberLeavesTheExistingFile) {
@@ -277,7 +318,6 @@ TEST_F(ProgramBacked, PakDataNoReaderDecodesFailsThatMemberOnly) {
 TEST_F(ProgramBacked, AKilledStandInLeavesNothingInTmpdir) {
   ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "../work/A.ARJ", "big.bin", "a.txt", "sub"}));
   ASSERT_TRUE(Tool({"arc", "a", "../work/A.ARC", "big.bin", "a.txt"}));
-  ASSERT_TRUE(Tool({VEXWRITE_BIN, "../work/A.VEX", "big.bin", "a.txt", "sub"}));
   const std::string tmp = Host("tmp");
   fs::create_directories(tmp);
   Write("keep/inside.txt", "not theirs");
@@ -286,8 +326,7 @@ TEST_F(ProgramBacked, AKilledStandInLeavesNothingInTmpdir) {
     const char* fake;  // where the waiting decoder goes (fake/ is first on PATH)
     Files members;
   } kCases[] = {{"A.ARJ", "fake/arj", WithBig()},
-                {"A.ARC", "fake/nomarch", {{"big.bin", Read("src/big.bin")}, {"a.txt", SampleFiles().at("a.txt")}}},
-                {"A.VEX", "bin/devex", WithBig()}};
+                {"A.ARC", "fake/nomarch", {{"big.bin", Read("src/big.bin")}, {"a.txt", SampleFiles().at("a.txt")}}}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.archive);
     fs::remove_all(Host("out"));

@@ -1,7 +1,6 @@
-// VEX: the headers read by us (vex_headers), the data decoded by our own
-// DEVEX, run once over the whole archive into a private directory with its
-// answers typed ahead (the password, "Always" for the next volume), every
-// file then checked against the stored CRC before the engine places it.
+// VEX: the headers read by us (vex_headers), the data decoded in process by
+// the VEX decoder library (vex/): volumes, encrypted and solid archives
+// included, every member checked against its stored CRC.
 #pragma once
 #include <memory>
 

@@ -1,4 +1,4 @@
-// The headers of a VEX archive, read by us (the data is decoded by DEVEX):
+// The headers of a VEX archive, read by us (the data is decoded by the VEX decoder library):
 // the main header (found by its signature, also behind a self-extractor's
 // code), then the file headers, volume after volume (X.VEX, X.V00 ... X.V99,
 // X.100) while a file goes on in the next one.
