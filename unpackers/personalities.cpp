@@ -3,6 +3,7 @@
 #include "unpackers/backends/arc_backend.h"
 #include "unpackers/backends/arj_backend.h"
 #include "unpackers/backends/bzip2_backend.h"
+#include "unpackers/backends/lha_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
 #include "unpackers/backends/lzo_backend.h"
 #include "unpackers/backends/vex_backend.h"
@@ -13,7 +14,7 @@ namespace {
 
 std::unique_ptr<Backend> Zip() { return MakeLibarchiveBackend(LibFormat::kZip); }
 std::unique_ptr<Backend> Rar() { return MakeLibarchiveBackend(LibFormat::kRar); }
-std::unique_ptr<Backend> Lha() { return MakeLibarchiveBackend(LibFormat::kLha); }
+std::unique_ptr<Backend> Lha() { return MakeLhaBackend(); }
 std::unique_ptr<Backend> TarOrStream() { return MakeLibarchiveBackend(LibFormat::kTarOrStream); }
 std::unique_ptr<Backend> Arj() { return MakeArjBackend(); }
 std::unique_ptr<Backend> Lzo() { return MakeLzoBackend(); }
@@ -40,6 +41,7 @@ const Personality kPersonalities[] = {
     {"UNRAR", ParseRarLine, Rar, {"RAR", {".RAR"}}, kRarCodes},
     {"LHA", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
     {"LHARK", ParseLhaLine, Lha, {"LHA", {".LZH", ".LHA"}}, kLhaCodes},
+    {"ARX", ParseLhaLine, Lha, {"ARX", {".ARX"}}, kLhaCodes},
     {"ARJ", ParseArjLine, Arj, {"ARJ", {".ARJ"}}, kArjCodes},
     {"PKUNPAK", ParseArcLine, Arc, {"ARC", {".ARC", ".ARK"}}, kArcCodes},
     {"ARC", ParseArcLine, Arc, {"ARC", {".ARC", ".ARK"}}, kArcCodes},

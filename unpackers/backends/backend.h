@@ -25,6 +25,7 @@ struct Member {
   std::string method;        // short method name for listings ("Deflated")
   bool hasCrc = false;       // crc is the stored CRC-32 of the data, for
   std::uint32_t crc = 0;     // backends whose reader does not check it
+  std::string note;          // what the listing adds: stored data not made here
 };
 
 // Where a member's bytes go: an output file, standard output, or nowhere.

@@ -64,12 +64,25 @@ bool InputCopy::Close() {
   return dos::CloseFile(handle_) == 0;
 }
 
+namespace {
+
+struct Crc16Table {
+  std::uint16_t entry[256];
+  constexpr Crc16Table() : entry() {
+    for (unsigned i = 0; i < 256; ++i) {
+      std::uint16_t crc = static_cast<std::uint16_t>(i);
+      for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
+      entry[i] = crc;
+    }
+  }
+};
+constexpr Crc16Table kCrc16;
+
+}  // namespace
+
 std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t size) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
-  while (size--) {
-    crc ^= *p++;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-  }
+  while (size--) crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16.entry[(crc ^ *p++) & 0xFF]);
   return crc;
 }
 

@@ -80,7 +80,7 @@ enum class Check { kCrc32, kCrc16 };
 Status CopyChecked(const std::string& dosFile, std::uint64_t size, const std::vector<Piece>& pieces, Check check,
                    DataSink& sink, bool trailerAllowed = false);
 
-// CRC-16 (polynomial A001h, as ARC files carry it) of data, continuing crc.
+// CRC-16 (polynomial A001h, as ARC and LHA files carry it) of data, continuing crc.
 std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t size);
 
 }  // namespace unpack

@@ -44,7 +44,8 @@ void Listing::Begin(const std::string& archive) {
 
 void Listing::Row(const Member& m) {
   Say(Format("  %10llu  %-8s  %10llu  %4u%%  %s  ", m.size, m.method.c_str(), m.packed,
-             SavedPercent(m.size, m.packed), DateTimeText(m.date, m.time), DosNameText(m.name)));
+             SavedPercent(m.size, m.packed), DateTimeText(m.date, m.time),
+             DosNameText(m.name) + (m.note.empty() ? "" : "  (" + m.note + ")")));
   size_ += m.size;
   packed_ += m.packed;
   ++files_;

@@ -1,0 +1,251 @@
+#include "unpackers/backends/lha_backend.h"
+
+#include <lhasa.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/dostime.h"
+#include "unpackers/backends/dos_stream.h"
+#include "unpackers/backends/lha_headers.h"
+#include "unpackers/backends/tool_output.h"
+
+namespace unpack {
+
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// The archive file as lhasa's input stream sees it: whole reads served
+// from the DOS stream's blocks, skips within them or by a seek, and the
+// position counted, so the backend knows where the next header must start.
+class LhaInput {
+ public:
+  explicit LhaInput(DosStream& file) : file_(file) {}
+
+  int Read(void* buf, std::size_t len) {
+    auto* out = static_cast<unsigned char*>(buf);
+    std::size_t done = 0;
+    while (done < len) {
+      if (avail_ == 0 && !Refill()) break;
+      std::size_t n = len - done < avail_ ? len - done : avail_;
+      std::memcpy(out + done, block_, n);
+      block_ += n;
+      avail_ -= n;
+      done += n;
+    }
+    if (failed_ && done == 0) return -1;
+    position_ += done;
+    return static_cast<int>(done);
+  }
+
+  bool Skip(std::size_t bytes) {
+    position_ += bytes;
+    if (bytes <= avail_) {
+      block_ += bytes;
+      avail_ -= bytes;
+      return true;
+    }
+    auto rest = static_cast<std::int64_t>(bytes - avail_);
+    avail_ = 0;
+    return file_.Skip(rest) == rest;
+  }
+
+  std::uint64_t Position() const { return position_; }
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return file_.FillError(); }
+
+ private:
+  bool Refill() {
+    std::uint16_t err = 0;
+    const void* block = nullptr;
+    long n = file_.Fill(&block, err);
+    if (n < 0) failed_ = true;
+    if (n <= 0) return false;
+    block_ = static_cast<const unsigned char*>(block);
+    avail_ = static_cast<std::size_t>(n);
+    return true;
+  }
+
+  DosStream& file_;
+  const unsigned char* block_ = nullptr;
+  std::size_t avail_ = 0;
+  std::uint64_t position_ = 0;
+  bool failed_ = false;
+};
+
+int ReadCallback(void* handle, void* buf, std::size_t len) { return static_cast<LhaInput*>(handle)->Read(buf, len); }
+int SkipCallback(void* handle, std::size_t bytes) { return static_cast<LhaInput*>(handle)->Skip(bytes) ? 1 : 0; }
+void CloseCallback(void*) {}
+LHAInputStreamType kStreamType = {ReadCallback, SkipCallback, CloseCallback};
+
+class LhaBackend : public Backend {
+ public:
+  ~LhaBackend() override { Finish(); }
+
+  Status Open(const std::string& dosArchive, const std::string&) override {
+    Finish();
+    if (file_.Open(dosArchive)) return Status::kCannotOpen;
+    size_ = file_.Size();
+    input_ = std::make_unique<LhaInput>(file_);
+    stream_ = lha_input_stream_new(&kStreamType, input_.get());
+    reader_ = stream_ ? lha_reader_new(stream_) : nullptr;
+    if (!reader_) {
+      error_ = "out of memory";
+      return Status::kDamaged;
+    }
+    // Each directory once, in stored order; nothing is made by the library.
+    lha_reader_set_dir_policy(reader_, LHA_READER_DIR_PLAIN);
+    header_ = lha_reader_next_file(reader_);
+    if (!header_) {
+      error_ = input_->Failed() ? input_->Error() : "no LHA header found";
+      return input_->Failed() ? Status::kDamaged : Status::kNotArchive;
+    }
+    pending_ = true;
+    return Status::kOk;
+  }
+
+  Status Next(Member& m) override {
+    if (!pending_) {
+      header_ = lha_reader_next_file(reader_);
+      if (!header_) return EndOfHeaders();
+    }
+    pending_ = false;
+    dataEnd_ = input_->Position() + header_->compressed_length;
+    m = Member();
+    LhaHeaderFacts facts = ReadLhaHeaderFacts(header_->raw_data, header_->raw_data_len);
+    m.name = MemberName(facts);
+    m.size = header_->length;
+    m.packed = header_->compressed_length;
+    m.isDir = std::strcmp(header_->compress_method, LHA_COMPRESS_TYPE_DIR) == 0 && !header_->symlink_target;
+    m.isLink = header_->symlink_target != nullptr;
+    lharkMethod_ = facts.lharkMethod;
+    m.method = lharkMethod_ ? "-lk7-" : header_->compress_method;
+    if (facts.hasDosTime) {
+      m.time = facts.time;
+      m.date = facts.date;
+    } else {
+      dos::HostTimeToDos(static_cast<std::time_t>(header_->timestamp), m.time, m.date);
+    }
+    if (facts.hasDosAttr) m.attr = facts.attr & 0x27;
+    if (LHA_FILE_HAVE_EXTRA(header_, LHA_FILE_UNIX_PERMS) && !(header_->unix_perms & 0200)) m.attr |= 0x01;
+    if (m.isDir) m.attr |= 0x10;
+    m.note = facts.skipped.empty() ? "" : "skipped: " + facts.skipped;
+    method_ = header_->compress_method;
+    length_ = header_->length;
+    crc_ = header_->crc;
+    return Status::kOk;
+  }
+
+  Status Read(DataSink& sink) override {
+    // The reader decodes with what the library has; a method it lacks is
+    // said so, never taken for damage.
+    if (lharkMethod_ && !lha_decoder_for_name(const_cast<char*>("-lk7-"))) {
+      error_ = "-lk7- (LHark) is not decoded by the installed liblhasa";
+      return Status::kUnsupported;
+    }
+    if (!lha_decoder_for_name(const_cast<char*>(method_.c_str()))) {
+      error_ = "method " + method_ + " is not decoded by the installed liblhasa";
+      return Status::kUnsupported;
+    }
+    buffer_.resize(kReadChunk);
+    std::uint64_t count = 0;
+    std::uint16_t crc = 0;
+    for (;;) {
+      std::size_t n = lha_reader_read(reader_, buffer_.data(), buffer_.size());
+      if (n == 0) break;
+      crc = Crc16(crc, buffer_.data(), n);
+      count += n;
+      if (!sink.Put(buffer_.data(), n)) return Status::kSinkFailed;
+    }
+    if (input_->Failed()) {
+      error_ = input_->Error();
+      return Status::kDamaged;
+    }
+    if (count != length_) {
+      error_ = count < length_ ? "data cut short" : "data too long";
+      return Status::kDamaged;
+    }
+    if (crc != crc_) {
+      error_ = "CRC error";
+      return Status::kDamaged;
+    }
+    return Status::kOk;
+  }
+
+  std::string ErrorText() const override { return error_; }
+
+ private:
+  // Directory and name as lhasa gives them, in the letter case they were
+  // stored in (the library turns all-capital DOS names into small letters).
+  std::string MemberName(const LhaHeaderFacts& facts) const {
+    std::string name = header_->path ? header_->path : "";
+    if (header_->filename) name += header_->filename;
+    if (!header_->symlink_target && SameLetters(name, facts.storedName)) name = facts.storedName;
+    while (!name.empty() && name.back() == '/') name.pop_back();
+    return name;
+  }
+
+  static bool SameLetters(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      char x = a[i], y = b[i];
+      if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+      if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+      if (x != y) return false;
+    }
+    return true;
+  }
+
+  // No further header: the end of the archive when the last member's data
+  // reaches the end of the file or is followed by the end mark (a zero) or
+  // by padding (^Z); else the archive is damaged or cut short.
+  Status EndOfHeaders() {
+    if (input_->Failed()) {
+      error_ = input_->Error();
+      return Status::kDamaged;
+    }
+    if (dataEnd_ > size_) {
+      error_ = "archive cut short";
+      return Status::kDamaged;
+    }
+    unsigned char next = 0;
+    if (dataEnd_ == size_ || (file_.ReadAt(dataEnd_, &next, 1) == 1 && (next == 0 || next == 0x1A)))
+      return Status::kEnd;
+    error_ = "bad header at offset " + std::to_string(dataEnd_);
+    return Status::kDamaged;
+  }
+
+  void Finish() {
+    if (reader_) lha_reader_free(reader_);
+    if (stream_) lha_input_stream_free(stream_);
+    reader_ = nullptr;
+    stream_ = nullptr;
+    header_ = nullptr;
+    pending_ = false;
+    input_.reset();
+    file_.Close();
+  }
+
+  DosStream file_;
+  std::unique_ptr<LhaInput> input_;
+  LHAInputStream* stream_ = nullptr;
+  LHAReader* reader_ = nullptr;
+  LHAFileHeader* header_ = nullptr;
+  bool pending_ = false;        // header_ is the first one, read by Open
+  std::uint64_t size_ = 0;
+  std::uint64_t dataEnd_ = 0;   // where the current member's data ends
+  std::string method_;
+  std::uint64_t length_ = 0;
+  std::uint16_t crc_ = 0;
+  bool lharkMethod_ = false;
+  std::vector<unsigned char> buffer_;
+  std::string error_;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeLhaBackend() { return std::make_unique<LhaBackend>(); }
+
+}  // namespace unpack
