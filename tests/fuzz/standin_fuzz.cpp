@@ -1,9 +1,9 @@
 // Fuzzes the stand-ins' readers on arbitrary archive bytes: every libarchive
-// format set (ZIP with its central directory, RAR and LHA with their header
-// peeks, tar and lone streams with the gzip inflater and the stored-name
-// parse), listing each member and reading its data into a counting sink.
+// format set (ZIP with its central directory, RAR with its header peek, tar
+// and lone streams with the gzip inflater and the stored-name parse),
+// listing each member and reading its data into a counting sink.
 //
-// Input: byte 0 picks the format set (mod 4), the rest is the archive file.
+// Input: byte 0 picks the format set (mod 3), the rest is the archive file.
 #include <unistd.h>
 
 #include <cstddef>
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fclose(f);
   std::string dosName;
   if (!dos::HostToDos(host, dosName)) return 0;
-  auto backend = unpack::MakeLibarchiveBackend(static_cast<unpack::LibFormat>(data[0] % 4));
+  auto backend = unpack::MakeLibarchiveBackend(static_cast<unpack::LibFormat>(data[0] % 3));
   if (backend->Open(dosName, data[0] & 0x80 ? "secret" : "") != unpack::Status::kOk) return 0;
   for (int members = 0; members < 256; ++members) {
     unpack::Member m;

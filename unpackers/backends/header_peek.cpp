@@ -39,27 +39,6 @@ void PeekRar(const unsigned char* h, std::size_t n, Member& m) {
   m.method = method >= 0x30 && method <= 0x35 ? kMethods[method - 0x30] : "Unknown";
 }
 
-// LHA headers of level 0, 1 and 2: method at 2, packed size at 7, level at
-// 20. Level 1 counts its extended headers in the packed size.
-void PeekLha(DosStream& file, std::uint64_t offset, const unsigned char* h, std::size_t n, Member& m) {
-  if (n < 22 || h[2] != '-' || h[6] != '-') return;
-  m.method = std::string(reinterpret_cast<const char*>(h + 2), 5);
-  std::uint64_t packed = U32(h + 7);
-  if (h[20] == 1) {
-    std::uint64_t next = offset + h[0];  // the last two bytes of the base header
-    for (int guard = 0; guard < 256; ++guard) {
-      unsigned char size[2];
-      if (file.ReadAt(next, size, 2) != 2) return;
-      std::uint32_t extended = U16(size);
-      if (extended == 0) break;
-      if (extended > packed) return;
-      packed -= extended;
-      next += extended;
-    }
-  }
-  m.packed = packed;
-}
-
 }  // namespace
 
 void ZipDirectory::Read(DosStream& file) {
@@ -109,7 +88,6 @@ void PeekHeader(LibFormat format, DosStream& file, std::uint64_t offset, Member&
   switch (format) {
     case LibFormat::kZip: break;
     case LibFormat::kRar: PeekRar(h, n, member); break;
-    case LibFormat::kLha: PeekLha(file, offset, h, n, member); break;
     case LibFormat::kTarOrStream: break;
   }
 }

@@ -141,8 +141,8 @@ class LibarchiveBackend : public Backend {
     switch (format_) {
       // ZIP names without the UTF-8 flag are taken as UTF-8 where they are
       // valid UTF-8 (made on a UTF-8 host), else as the CP437 bytes DOS
-      // archivers store. RAR and LHA names without a Unicode form are DOS
-      // names: code page 437.
+      // archivers store. RAR names without a Unicode form are DOS names:
+      // code page 437.
       case LibFormat::kZip:
         archive_read_support_format_zip(a_);
         break;
@@ -150,10 +150,6 @@ class LibarchiveBackend : public Backend {
         archive_read_support_format_rar(a_);
         archive_read_support_format_rar5(a_);
         archive_read_set_format_option(a_, "rar", "hdrcharset", "CP437");
-        break;
-      case LibFormat::kLha:
-        archive_read_support_format_lha(a_);
-        archive_read_set_format_option(a_, "lha", "hdrcharset", "CP437");
         break;
       case LibFormat::kTarOrStream:
         archive_read_support_format_tar(a_);

@@ -10,7 +10,6 @@ namespace unpack {
 enum class LibFormat {
   kZip,     // ZIP, traditional encryption and AES
   kRar,     // RAR 1.5 to 5 (no encrypted RAR: libarchive has no RAR cipher)
-  kLha,     // LHA family: -lh0- to -lh7-, -lzs-, -lz4-, -lz5-
   kTarOrStream,  // tar, plain or compressed; else one gzip/compress/bzip2/xz stream
 };
 
