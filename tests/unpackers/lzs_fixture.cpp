@@ -2,16 +2,6 @@
 
 namespace {
 
-// CRC-16 as LHA uses it (polynomial A001h, reflected, start 0).
-std::uint16_t Crc16(const std::string& bytes) {
-  std::uint16_t crc = 0;
-  for (unsigned char c : bytes) {
-    crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
-  }
-  return crc;
-}
-
 void Put16(std::string& s, std::uint32_t v) {
   s += static_cast<char>(v & 0xFF);
   s += static_cast<char>((v >> 8) & 0xFF);
@@ -23,6 +13,39 @@ void Put32(std::string& s, std::uint32_t v) {
 }
 
 }  // namespace
+
+std::uint16_t LhaCrc16(const std::string& bytes) {
+  std::uint16_t crc = 0;
+  for (unsigned char c : bytes) {
+    crc ^= c;
+    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+  }
+  return crc;
+}
+
+std::string StoredLevel2(const std::string& name, const std::string& data, const std::vector<LhaExtra>& extras, char os) {
+  std::string ext;
+  std::vector<LhaExtra> all{{0x01, name}};
+  all.insert(all.end(), extras.begin(), extras.end());
+  std::string h = "-lh0-";
+  Put32(h, static_cast<std::uint32_t>(data.size()));
+  Put32(h, static_cast<std::uint32_t>(data.size()));
+  Put32(h, 1262304000);  // Unix time
+  h += static_cast<char>(0x20);
+  h += static_cast<char>(2);  // header level 2
+  Put16(h, LhaCrc16(data));
+  h += os;
+  // Each extended header: its size (type, data and the next size) first.
+  Put16(h, static_cast<std::uint32_t>(all[0].data.size() + 3));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    h += static_cast<char>(all[i].type);
+    h += all[i].data;
+    Put16(h, i + 1 < all.size() ? static_cast<std::uint32_t>(all[i + 1].data.size() + 3) : 0);
+  }
+  std::string out;
+  Put16(out, static_cast<std::uint32_t>(h.size() + 2));
+  return out + h + data + '\0';
+}
 
 std::string StoredLzs(const std::map<std::string, std::string>& files, std::uint16_t dosDate, std::uint16_t dosTime) {
   std::string out;
@@ -40,7 +63,7 @@ std::string StoredLzs(const std::map<std::string, std::string>& files, std::uint
     h += '\0';                     // header level 0
     h += static_cast<char>(stored.size());
     h += stored;
-    Put16(h, Crc16(data));
+    Put16(h, LhaCrc16(data));
     unsigned sum = 0;
     for (unsigned char c : h) sum += c;
     out += static_cast<char>(h.size());

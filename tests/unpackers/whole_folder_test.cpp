@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "tests/unpackers/arc_fixture.h"
+#include "tests/unpackers/lzs_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 
@@ -32,6 +33,9 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   ASSERT_TRUE(Tool({"arc", "a", "../in/TEN.ARC", "a.txt"}));
   Write("in/ELEVEN.PAK", PakArchive({{"a.txt", SampleFiles().at("a.txt")}}));
   ASSERT_TRUE(Tool({VEXWRITE_BIN, "../in/TWELVE.VEX", "a.txt", "sub"}));
+  // Made by the old tools: ARX (-lh1-) and LArc's -lz5-.
+  fs::copy_file(fs::path(LHA_FIXTURES) / "lharc113/lh1.lzh", Host("in/OLD.ARX"));
+  fs::copy_file(fs::path(LHA_FIXTURES) / "larc333/lz5.lzs", Host("in/LARC.LZS"));
 
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -43,7 +47,13 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   EXPECT_EQ(FilesIn("out/ten"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/eleven"),
             (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}, {"pak.inf", ""}}));
-  EXPECT_EQ(FilesIn("in").size(), 12u);
+  for (const char* dir : {"old", "larc"}) {
+    auto files = FilesIn(std::string("out/") + dir);
+    ASSERT_EQ(files.size(), 1u) << dir;
+    EXPECT_EQ(files.begin()->second.size(), 18092u) << dir;
+    EXPECT_EQ(LhaCrc16(files.begin()->second), 0xa33a) << dir;
+  }
+  EXPECT_EQ(FilesIn("in").size(), 14u);
 }
 
 }  // namespace
