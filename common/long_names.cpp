@@ -6,6 +6,7 @@
 #include "common/strings.h"
 #include "dos/drives.h"
 #include "dos/longnames.h"
+#include "dos/names.h"
 
 namespace {
 
@@ -22,6 +23,13 @@ ShortString LongNameOf(const ShortString& path) {
   if (dos::GetLongPathName(path.CStr().c_str(), full) != dos::kOk) return LastComponent(path);
   return LastComponent(ShortString(full, 255));
 }
+
+ShortString ShownForm(const ShortString& longName) {
+  const ShortString upper = UpperText(longName);
+  return dos::IsValidShortName(upper.View()) ? upper : longName;
+}
+
+ShortString ShownNameOf(const ShortString& path) { return ShownForm(LongNameOf(path)); }
 
 ShortString LongBaseOf(const ShortString& longName) {
   const int dot = LastCharPos('.', longName);

@@ -7,6 +7,12 @@
 // "Holiday Photos 2024.zip" for HOL~L0SO.ZIP; the DOS name itself on a drive
 // without long names, or when the name has no long form.
 ShortString LongNameOf(const ShortString& path);
+// The name to show for an existing file: its long name when it has one
+// (one that is no valid 8.3 name), else its DOS name ("README.TXT" for the
+// host's readme.txt), as reports name files.
+ShortString ShownNameOf(const ShortString& path);
+// How a name is shown: in capitals when it is a valid 8.3 name, else as it is.
+ShortString ShownForm(const ShortString& longName);
 // The long name without its extension ("Holiday Photos 2024"); the whole
 // name when nothing is left before the last ".".
 ShortString LongBaseOf(const ShortString& longName);

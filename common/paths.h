@@ -34,5 +34,7 @@ bool CopyFile(const ShortString& src, const ShortString& dst);
 // An existing file or directory at dst is never replaced: the move fails.
 bool MoveFile(const ShortString& src, const ShortString& dst);
 // A free name in dir for a file whose name is taken there: the same base
-// with the extension .001 to .999; empty when none is free.
+// (the long base of a long name) with the extension .001 to .999; empty
+// when none is free. A long result is made under its DOS name for new
+// entries (DosNameForNew, common/long_names.h).
 ShortString FreeNameIn(const ShortString& dir, const ShortString& name);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/long_names.h"
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/dir_lock.h"
@@ -81,13 +82,16 @@ struct MoveBack {
 // name is taken (a file not yet processed, or one moved back a moment ago
 // from another folder), under a free one beside it: nothing there is ever
 // replaced.
-void MoveBackOne(const ShortString& src, const ShortString& name, MoveBack& result) {
-  if (MoveFile(src, JoinPath(job.InboundDir, name))) return;
-  const ShortString taken = JoinPath(job.InboundDir, name);
+// The file keeps its long name where the drive keeps long names.
+void MoveBackOne(const ShortString& src, MoveBack& result) {
+  const ShortString name = LongNameOf(src);
+  const ShortString taken = JoinPath(job.InboundDir, DosNameForNew(job.InboundDir, name));
+  if (MoveFile(src, taken)) return;
   if (FileExists(taken) || DirExists(taken)) {
     const ShortString free = FreeNameIn(job.InboundDir, name);
-    if (!free.Empty() && MoveFile(src, JoinPath(job.InboundDir, free))) {
-      WriteConsole((name + " already exists in " + job.InboundDir + ", stored as " + free + "\r\n").View());
+    if (!free.Empty() && MoveFile(src, JoinPath(job.InboundDir, DosNameForNew(job.InboundDir, free)))) {
+      WriteConsole((ShownForm(name) + " already exists in " + job.InboundDir + ", stored as " + ShownForm(free) +
+                    "\r\n").View());
       result.renamed = true;
       return;
     }
@@ -102,7 +106,7 @@ void MoveBackOne(const ShortString& src, const ShortString& name, MoveBack& resu
 void MoveBackFrom(const ShortString& dir, MoveBack& result) {
   for (const std::string& name : EntriesOf(dir, kFileSearchMask, false)) {
     const ShortString src = JoinPath(dir, ShortString(name));
-    if (!dos::IsHostLink(src.CStr().c_str())) MoveBackOne(src, ShortString(name), result);
+    if (!dos::IsHostLink(src.CStr().c_str())) MoveBackOne(src, result);
   }
   for (const std::string& name : EntriesOf(dir, kDirSearchMask, true)) {
     const ShortString sub = JoinPath(dir, ShortString(name));

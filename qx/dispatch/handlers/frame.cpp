@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/current_dir.h"
+#include "common/long_names.h"
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/console.h"
@@ -57,27 +58,34 @@ bool NameTaken(const ShortString& path) { return FileExists(path) || DirExists(p
 void MoveToBadArchiveDir() {
   if (!options.MoveBadArchive && !options.MailMode) return;
   if (job.BadArchiveDir.Empty()) return;
-  ShortString name = NameOf(job.ArchiveName);
+  const ShortString& dir = job.BadArchiveDir;
+  // The archive keeps its long name where the bad-archive directory's drive
+  // keeps long names.
+  ShortString name(DriveKeepsLongNames(dir) ? LongNameOf(job.ArchiveName) : NameOf(job.ArchiveName), 255);
+  if (AbsoluteName(JoinPath(dir, NameOf(job.ArchiveName))) == AbsoluteName(job.ArchiveName)) return;
+  if (!DirExists(dir) && MakePath(dir) != 0) {
+    WriteMessage(MsgCannotCreateDir(dir));
+    return;
+  }
   // The destination in full: cut to 79 characters it would name another file.
-  ShortString destination = JoinPath(job.BadArchiveDir, name);
-  if (AbsoluteName(destination) == AbsoluteName(job.ArchiveName)) return;
-  if (destination.Length() > 79 || (!DirExists(job.BadArchiveDir) && MakePath(job.BadArchiveDir) != 0)) {
-    WriteMessage(MsgCannotCreateDir(job.BadArchiveDir));
+  ShortString destination = JoinPath(dir, DosNameForNew(dir, name));
+  if (destination.Length() > 79) {
+    WriteMessage(MsgCannotCreateDir(dir));
     return;
   }
   // An earlier bad archive of the same name is kept: the newcomer gets a
   // free name beside it.
-  ShortString storedAs;
+  ShortString storedAs(255);
   if (NameTaken(destination)) {
-    storedAs = FreeNameIn(job.BadArchiveDir, name);
-    destination = JoinPath(job.BadArchiveDir, storedAs);
+    storedAs = FreeNameIn(dir, name);
+    destination = JoinPath(dir, DosNameForNew(dir, storedAs));
     if (storedAs.Empty() || destination.Length() > 79) {
-      WriteMessage(MsgNoFreeBadName(name, job.BadArchiveDir));
+      WriteMessage(MsgNoFreeBadName(ShownForm(name), dir));
       return;
     }
   }
-  WriteMessage(MsgMovingArchive(name, job.BadArchiveDir));
-  if (!storedAs.Empty()) WriteMessage(MsgStoredAs(storedAs));
+  WriteMessage(MsgMovingArchive(ShownNameOf(job.ArchiveName), dir));
+  if (!storedAs.Empty()) WriteMessage(MsgStoredAs(ShownForm(storedAs)));
   MoveFile(job.ArchiveName, destination);
 }
 
