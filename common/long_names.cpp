@@ -24,10 +24,9 @@ ShortString LongNameOf(const ShortString& path) {
   return LastComponent(ShortString(full, 255));
 }
 
-ShortString ShownForm(const ShortString& longName) {
-  const ShortString upper = UpperText(longName);
-  return dos::IsValidShortName(upper.View()) ? upper : longName;
-}
+bool IsLongName(const ShortString& name) { return !dos::IsValidShortName(UpperText(name).View()); }
+
+ShortString ShownForm(const ShortString& longName) { return IsLongName(longName) ? longName : UpperText(longName); }
 
 ShortString ShownNameOf(const ShortString& path) { return ShownForm(LongNameOf(path)); }
 

@@ -11,6 +11,8 @@ ShortString LongNameOf(const ShortString& path);
 // (one that is no valid 8.3 name), else its DOS name ("README.TXT" for the
 // host's readme.txt), as reports name files.
 ShortString ShownNameOf(const ShortString& path);
+// True for a name that is no valid 8.3 name in any case.
+bool IsLongName(const ShortString& name);
 // How a name is shown: in capitals when it is a valid 8.3 name, else as it is.
 ShortString ShownForm(const ShortString& longName);
 // The long name without its extension ("Holiday Photos 2024"); the whole

@@ -39,6 +39,9 @@ struct Job {
   ShortString ToolOptions{255};
   ShortString ToolPassword{255};
   ShortString ArgText{255};
+  // The archive as the reports name it: as the user named it (its long
+  // name where it has one); empty: ArchiveName.
+  ShortString ReportName{255};
   std::uint8_t TypeCode = 0;
   std::uint8_t ExitCode = 0;
   bool IsMultiVolume = false;

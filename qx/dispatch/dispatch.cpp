@@ -44,7 +44,7 @@ constexpr std::uint8_t kRefusedExitCode = 1;
 
 void Dispatch() {
   if (options.IdentifyOnly) {
-    ReportType(job.ArchiveName, job.TypeCode);
+    ReportType(ReportedArchiveName(), job.TypeCode);
     return;
   }
   LastRunResult = 0;
@@ -57,9 +57,9 @@ void Dispatch() {
     RunHandler(code);
   }
   else if (IsReportOnly(code))
-    ReportType(job.ArchiveName, code);
+    ReportType(ReportedArchiveName(), code);
   else
-    ReportType(job.ArchiveName, 0);
+    ReportType(ReportedArchiveName(), 0);
 
   if (RunRefused) {
     // Nothing ran: not a bad archive, but the run did not do its job.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/current_dir.h"
+#include "common/long_names.h"
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/console.h"
@@ -77,6 +78,34 @@ void SetArchiveValues() {
   if (options.MailMode) PrepareMailTempDir();
 }
 
+// The text after the last "\\" or ":".
+ShortString LastComponentOf(const ShortString& path) {
+  const int end = std::max(LastCharPos('\\', path), LastCharPos(':', path));
+  return ShortString(CopyText(path, end + 1, ShortString::kMax), 255);
+}
+
+// The archive as the reports name it: its long name where it has one,
+// behind the directory as the user wrote it (a Linux path as typed); the
+// DOS name where the user typed that name, or where the name is no long one.
+ShortString ReportNameFor(const ShortString& archiveName) {
+  const ShortString shown = ShownNameOf(archiveName);
+  if (!IsLongName(shown)) return archiveName;
+  const ShortString spec = ParamStr(1, startup.CommandTail);
+  const int dirEnd = std::max(LastCharPos('\\', archiveName), LastCharPos(':', archiveName));
+  ShortString dir(CopyText(archiveName, 1, dirEnd), 255);
+  if (!options.MailMode) {
+    const dos::HostArgument* typed = dos::HostArgumentOf(spec.Str());
+    if (typed && typed->typed != typed->word) {
+      const std::size_t slash = typed->typed.rfind('/');
+      dir = ShortString(slash == std::string::npos ? std::string() : typed->typed.substr(0, slash + 1), 255);
+    } else if (FindText("*", spec) == 0 && FindText("?", spec) == 0 &&
+               UpperText(LastComponentOf(spec)) == NameOf(archiveName)) {
+      return archiveName;  // the user typed this DOS name
+    }
+  }
+  return ShortString(dir + shown, 255);
+}
+
 void ProcessArchive(const char* foundName) {
   job.IsMultiVolume = false;
   job.IsAvLocked = false;
@@ -92,6 +121,7 @@ void ProcessArchive(const char* foundName) {
     WriteConsole(MsgPathTooLong(fullName));
     dos::Terminate(kCannotCreateDir);
   }
+  job.ReportName = ReportNameFor(job.ArchiveName);
   job.TypeCode = IdentifyArchive(job.ArchiveName);
   Dispatch();
 }

@@ -21,6 +21,8 @@ std::string_view FlagText(bool multiVolume, bool avLocked) {
 
 }  // namespace
 
+const ShortString& ReportedArchiveName() { return job.ReportName.Empty() ? job.ArchiveName : job.ReportName; }
+
 void ReportType(const ShortString& name, std::uint8_t code) {
   // /Q silences the report, but not under /I and never the "File not found"
   // report of a pattern that matches nothing.

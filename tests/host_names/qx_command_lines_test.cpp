@@ -61,9 +61,10 @@ TEST_F(LinuxCommandLine, IdentifyByHostNames) {
     std::string shownPattern;  // the name in the report
     std::string type;
   } cases[] = {
-      {"backup-final.ARJ", "BAC~[0-9A-Z]{4}\\.ARJ", "ARJ \\(8\\)"},
-      {"My Photos 2024.zip", "MYP~[0-9A-Z]{4}\\.ZIP", "ZIP \\(2\\)"},
-      {"gzfile.txt.gz", "GZF~[0-9A-Z]{4}\\.GZ", "TGZ \\(57\\)"},
+      // A long name is reported as typed (QX reads the alias).
+      {"backup-final.ARJ", "backup-final\\.ARJ", "ARJ \\(8\\)"},
+      {"My Photos 2024.zip", "My Photos 2024\\.zip", "ZIP \\(2\\)"},
+      {"gzfile.txt.gz", "gzfile\\.txt\\.gz", "TGZ \\(57\\)"},
       {root_ + "/x/a.zip", "D:\\\\X\\\\A\\.ZIP", "ZIP \\(2\\)"},
       {"../x/a.zip", "D:\\\\X\\\\A\\.ZIP", "ZIP \\(2\\)"},
       {"./SUB/DATA.ARJ", "SUB\\\\DATA\\.ARJ", "ARJ \\(8\\)"},

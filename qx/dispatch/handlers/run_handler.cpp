@@ -2,6 +2,7 @@
 // target directory, switch rules, line, run, return, delete.
 #include <cstring>
 
+#include "common/long_names.h"
 #include "common/paths.h"
 #include "qx/driver/config.h"
 #include "qx/dispatch/find_tool.h"
@@ -135,7 +136,7 @@ void RunHandler(std::uint8_t code) {
   // A password or name is text, never a pipe or a redirection: a line that
   // the interpreter or the swapper would read is not run with such text.
   if (LineIsInterpreted(line, options.SwapAllowed) && UserTextHasShellChars()) {
-    WriteMessage(MsgShellCharsRefused(NameOf(job.ArchiveName)));
+    WriteMessage(MsgShellCharsRefused(ShownNameOf(job.ArchiveName)));
     RunRefused = true;
     if (enter) LeaveUnpackDir();
     return;

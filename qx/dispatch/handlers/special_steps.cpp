@@ -75,7 +75,7 @@ void XpackLeave() {
 // Listing and test of CMP files show only the identification report.
 bool CmpReportOnly() {
   if (!options.ViewContents && !options.TestArchive) return true;
-  ReportType(job.ArchiveName, 99);
+  ReportType(ReportedArchiveName(), 99);
   return false;
 }
 

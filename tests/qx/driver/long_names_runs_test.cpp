@@ -37,13 +37,16 @@ TEST_F(LongNameRun, ALongNameTypedInAnyCaseFindsItsOwnFile) {
   for (const char* typed : {"BACKUP-FINAL.ARJ", "backup-final.arj", "Backup-Final.ARJ"}) {
     const ProgramResult r = Qx({typed, "/I"});
     EXPECT_EQ(r.exitCode, 8) << typed << r.out;
-    EXPECT_EQ(r.out, Report("BAC~M6P5.ARJ", "ARJ (8)")) << typed;
+    // The report names the file by its long name, as the user did.
+    EXPECT_EQ(r.out, Report("backup-final.ARJ", "ARJ (8)")) << typed;
   }
+  // The alias typed is the name reported.
+  EXPECT_EQ(Qx({"BAC~M6P5.ARJ", "/I"}).out, Report("BAC~M6P5.ARJ", "ARJ (8)"));
   const ProgramResult cut = Qx({"BACKUP-F.ARJ", "/I"});
   EXPECT_EQ(cut.out, Report("BACKUP-F.ARJ", "ZIP (2)"));
   // A longer pattern with wildcards selects by the long names.
   const ProgramResult wild = Qx({"BACKUP-FIN*.ARJ", "/I"});
-  EXPECT_EQ(wild.out, Report("BAC~M6P5.ARJ", "ARJ (8)"));
+  EXPECT_EQ(wild.out, Report("backup-final.ARJ", "ARJ (8)"));
 }
 
 // The long name is not cut to 8.3: REPORT20.ARJ beside it is neither
