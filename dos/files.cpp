@@ -1,9 +1,12 @@
 #include "dos/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -91,6 +94,24 @@ u16 OpenFile(const char* name, u8 mode, u16& handle) {
   if (err) return err;
   if (guard) fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was its only status flag
   return InstallFile(fd, r, access, noInherit, handle);
+}
+
+std::string ReasonNotReadable(const char* name) {
+  Resolved r;
+  if (ResolveDos(name, r) != kOk || !r.exists) return "not found";
+  if (r.device != DeviceKind::kNone) return "a device";
+  if (r.isDir || r.isRoot) return "a directory";
+  struct stat st;
+  if (stat(r.host.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    return S_ISFIFO(st.st_mode) ? "a named pipe" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+  int fd = open(r.host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    close(fd);
+    return std::string();
+  }
+  std::string reason = std::strerror(errno);
+  if (!reason.empty() && reason[0] >= 'A' && reason[0] <= 'Z') reason[0] = static_cast<char>(reason[0] + 32);
+  return reason;
 }
 
 u16 CreateFile(const char* name, u8 attr, u16& handle) {

@@ -20,6 +20,9 @@ enum OpenMode : u8 {
 };
 
 u16 OpenFile(const char* name, u8 mode, u16& handle);          // 3Dh
+// Why the file name cannot be read, in words ("permission denied", "a
+// directory", "a named pipe", "a device"); empty when it opens for reading.
+std::string ReasonNotReadable(const char* name);
 u16 CreateFile(const char* name, u8 attr, u16& handle);        // 3Ch (truncates)
 u16 CreateNewFile(const char* name, u8 attr, u16& handle);     // 5Bh (kFileExists)
 // 5Ah: dir ends in "\" (or is empty = current dir); the unique name the layer

@@ -100,6 +100,14 @@ void Dispatch(char command) {
   }
 }
 
+// True when the file opens (a file that does not has had its message).
+bool OpensForReading(const char* path) {
+  std::uint16_t handle;
+  if (OpenRead(path, handle) != 0) return false;
+  dos::CloseFile(handle);
+  return true;
+}
+
 // The loop over the files matching the archive name.
 void ProcessArchives(char command, const char* archive, const char* destination) {
   char name[kPathSize];
@@ -123,6 +131,9 @@ void ProcessArchives(char command, const char* archive, const char* destination)
     AppendText(path, found.name, kPathSize);
     if (!OpenArchive(path, false)) {
       if (wildcards) continue;
+      // Said before the usage text, so that the user learns why (a file
+      // that cannot be opened has had its own message).
+      if (OpensForReading(path)) Print(kMsgNotVexArchive, path);
       ShowUsage(false);
       return;
     }

@@ -18,6 +18,8 @@ inline constexpr char kMsgDestinationTooLong[] = "\nDestination too long: %s";
 
 inline constexpr char kMsgErrorOpening[] = "\nError opening file %s";
 inline constexpr char kMsgInvalidArchive[] = "\nInvalid archive file: %s";
+// A file named on its own that holds no VEX archive (before the usage text).
+inline constexpr char kMsgNotVexArchive[] = "\n%s is not a VEX archive";
 inline constexpr char kMsgProcessing[] = "\n\n  Processing archive %s\n";
 inline constexpr char kMsgArchiveBroken[] = "\nError: archive is broken";
 inline constexpr char kMsgReadError[] = "\nRead error";

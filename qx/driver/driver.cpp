@@ -9,6 +9,7 @@
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/console.h"
+#include "dos/files.h"
 #include "dos/find.h"
 #include "dos/process.h"
 #include "qx/driver/config.h"
@@ -106,6 +107,16 @@ ShortString ReportNameFor(const ShortString& archiveName) {
   return ShortString(dir + shown, 255);
 }
 
+// A file that cannot be read is reported as unknown (0); standard error
+// says why, so that a user does not take it for an unknown format.
+void SayWhyUnreadable(const ShortString& archiveName) {
+  const std::string reason = dos::ReasonNotReadable(archiveName.CStr().c_str());
+  if (reason.empty()) return;
+  const std::string line = "Cannot read " + ReportedArchiveName().Str() + ": " + reason + "\r\n";
+  dos::u16 written = 0;
+  dos::WriteFile(2, line.data(), static_cast<dos::u16>(line.size()), written);
+}
+
 void ProcessArchive(const char* foundName) {
   job.IsMultiVolume = false;
   job.IsAvLocked = false;
@@ -123,6 +134,7 @@ void ProcessArchive(const char* foundName) {
   }
   job.ReportName = ReportNameFor(job.ArchiveName);
   job.TypeCode = IdentifyArchive(job.ArchiveName);
+  if (job.TypeCode == 0) SayWhyUnreadable(job.ArchiveName);
   Dispatch();
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <set>
@@ -203,6 +204,21 @@ TEST_F(FilesTest, OverlongNamesFindOnlyTheirOwnLongName) {
   e_.WriteFile("longfile.tex", "t");
   ASSERT_EQ(dos::OpenFile("E:\\LONGFILENAME.TEXT", 0, h), 0);
   dos::CloseFile(h);
+}
+
+// Why a file cannot be read, in words; nothing for one that can.
+TEST_F(FilesTest, ReasonNotReadableSaysWhy) {
+  d_.WriteFile("ok.zip");
+  d_.MakeDir("dir.zip");
+  ASSERT_EQ(mkfifo(d_.Path("pipe.zip").c_str(), 0600), 0);
+  EXPECT_EQ(dos::ReasonNotReadable("D:\\OK.ZIP"), "");
+  EXPECT_EQ(dos::ReasonNotReadable("D:\\DIR.ZIP"), "a directory");
+  EXPECT_EQ(dos::ReasonNotReadable("D:\\PIPE.ZIP"), "a named pipe");
+  EXPECT_EQ(dos::ReasonNotReadable("D:\\NUL"), "a device");
+  EXPECT_EQ(dos::ReasonNotReadable("D:\\NONE.ZIP"), "not found");
+  if (geteuid() == 0) return;  // root reads files without read permission
+  d_.WriteFile("locked.zip", "x", 0);
+  EXPECT_EQ(dos::ReasonNotReadable("D:\\LOCKED.ZIP"), "permission denied");
 }
 
 TEST_F(FilesTest, DirectoriesCreateRemoveAndCurrent) {
