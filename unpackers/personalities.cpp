@@ -6,6 +6,7 @@
 #include "unpackers/backends/lha_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
 #include "unpackers/backends/lzo_backend.h"
+#include "unpackers/backends/rar_backend.h"
 #include "unpackers/backends/vex_backend.h"
 
 namespace unpack {
@@ -13,7 +14,7 @@ namespace unpack {
 namespace {
 
 std::unique_ptr<Backend> Zip() { return MakeLibarchiveBackend(LibFormat::kZip); }
-std::unique_ptr<Backend> Rar() { return MakeLibarchiveBackend(LibFormat::kRar); }
+std::unique_ptr<Backend> Rar() { return MakeRarBackend(); }
 std::unique_ptr<Backend> Lha() { return MakeLhaBackend(); }
 std::unique_ptr<Backend> TarOrStream() { return MakeLibarchiveBackend(LibFormat::kTarOrStream); }
 std::unique_ptr<Backend> Arj() { return MakeArjBackend(); }

@@ -90,6 +90,79 @@ std::string StoredRar5(const std::map<std::string, std::string>& files, std::uin
   return out + Header5(end);
 }
 
+namespace {
+
+// The Unicode form of a name packed as RAR 2.x/3.x do: a high byte, then
+// per four characters a byte of 2-bit codes: 0 a low byte alone, 1 a low
+// byte under the high byte, 2 both bytes, 3 a run taken from the DOS form.
+std::string PackedUnicode(const std::u16string& name, const std::string& dos) {
+  unsigned high = 0;
+  for (char16_t c : name)
+    if (c >> 8) {
+      high = c >> 8;
+      break;
+    }
+  std::string out(1, static_cast<char>(high));
+  std::vector<std::pair<int, std::string>> codes;
+  for (std::size_t i = 0; i < name.size();) {
+    std::size_t run = 0;
+    while (i + run < name.size() && i + run < dos.size() && run < 129 &&
+           name[i + run] == static_cast<unsigned char>(dos[i + run]))
+      ++run;
+    if (run >= 3) {
+      codes.push_back({3, std::string(1, static_cast<char>(run - 2))});
+      i += run;
+      continue;
+    }
+    char16_t c = name[i++];
+    if ((c >> 8) == 0) codes.push_back({0, std::string(1, static_cast<char>(c))});
+    else if ((c >> 8) == high) codes.push_back({1, std::string(1, static_cast<char>(c & 0xFF))});
+    else codes.push_back({2, std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)}});
+  }
+  for (std::size_t g = 0; g < codes.size(); g += 4) {
+    unsigned flags = 0;
+    std::string bytes;
+    for (std::size_t k = 0; k < 4 && g + k < codes.size(); ++k) {
+      flags |= codes[g + k].first << (6 - 2 * k);
+      bytes += codes[g + k].second;
+    }
+    out += static_cast<char>(flags);
+    out += bytes;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string StoredRar4(const std::vector<Rar4Member>& members, std::uint16_t mainFlags, std::uint16_t fileFlags) {
+  std::string out("Rar!\x1A\x07\x00", 7);
+  out += Block(0x73, mainFlags, std::string(6, '\0'));  // main header: two reserved fields
+  for (const Rar4Member& m : members) {
+    std::string stored = m.name;
+    for (char& c : stored)
+      if (c == '/') c = '\\';
+    std::uint16_t flags = 0x8000 | fileFlags;
+    if (!m.unicode.empty()) {
+      stored += '\0' + PackedUnicode(m.unicode, m.name);
+      flags |= 0x200;
+    }
+    std::string rest;
+    Put32(rest, static_cast<std::uint32_t>(m.data.size()));  // packed size
+    Put32(rest, static_cast<std::uint32_t>(m.data.size()));  // unpacked size
+    rest += '\0';                                            // host: MS-DOS
+    Put32(rest, Crc32(m.data));
+    Put32(rest, (0x2821u << 16) | 0x6000);
+    rest += static_cast<char>(20);    // version needed: 2.0
+    rest += static_cast<char>(0x30);  // method: store
+    Put16(rest, static_cast<std::uint32_t>(stored.size()));
+    Put32(rest, 0x20);  // attributes: archive
+    rest += stored;
+    out += Block(0x74, flags, rest) + m.data;
+  }
+  out += Block(0x7B, 0x4000, "");
+  return out;
+}
+
 std::string StoredRar(const std::map<std::string, std::string>& files, std::uint16_t dosDate, std::uint16_t dosTime) {
   std::string out("Rar!\x1A\x07\x00", 7);
   out += Block(0x73, 0, std::string(6, '\0'));  // main header: two reserved fields

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 // Members in name order; "/" in a name is stored as "\" (as DOS RAR does).
 // Every member gets the DOS date and time given.
@@ -19,3 +20,15 @@ std::string StoredRar5(const std::map<std::string, std::string>& files, std::uin
 
 // The RAR 5 signature and a main header with the given archive flags.
 std::string Rar5Start(std::uint64_t archiveFlags = 0);
+
+// RAR 1.5-4 members with a choice of flags: mainFlags for the main header
+// (8: solid), fileFlags added to every file header (4: encrypted). A member
+// with a unicode name stores name (the DOS form), a NUL and the Unicode
+// form in RAR's high-byte packing (flag 200h).
+struct Rar4Member {
+  std::string name;
+  std::string data;
+  std::u16string unicode;
+};
+std::string StoredRar4(const std::vector<Rar4Member>& members, std::uint16_t mainFlags = 0,
+                       std::uint16_t fileFlags = 0);

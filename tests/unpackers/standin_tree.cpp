@@ -116,11 +116,14 @@ RunResult StandInTree::RunInstalledQx(const std::vector<std::string>& words) con
   return r;
 }
 
-RunResult StandInTree::StandIn(const std::string& name, const std::vector<std::string>& words) const {
+RunResult StandInTree::StandIn(const std::string& name, const std::vector<std::string>& words,
+                               const std::map<std::string, std::string>& env) const {
   std::vector<std::string> argv{Host("lib/quexor/unpack/" + name)};
   argv.insert(argv.end(), words.begin(), words.end());
+  std::map<std::string, std::string> all = {{"DOSDRIVES", "D=" + root_}};
+  for (const auto& [k, v] : env) all[k] = v;
   RunResult r;
-  r.exitCode = Spawn(argv, Host("work"), Host("run.out"), {{"DOSDRIVES", "D=" + root_}}, false);
+  r.exitCode = Spawn(argv, Host("work"), Host("run.out"), all, false);
   r.out = Read("run.out");
   return r;
 }

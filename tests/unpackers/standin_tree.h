@@ -36,7 +36,8 @@ class StandInTree : public ::testing::Test {
   RunResult RunInstalledQx(const std::vector<std::string>& words) const;
   // Runs a stand-in under one of its names (host name, e.g. "unzip") in
   // work/, its tail given as the host arguments.
-  RunResult StandIn(const std::string& name, const std::vector<std::string>& words) const;
+  RunResult StandIn(const std::string& name, const std::vector<std::string>& words,
+                    const std::map<std::string, std::string>& env = {}) const;
   // Runs a host program in the directory rel; stdout goes to the file
   // stdoutTo (relative, empty: discarded). True when it ended with 0.
   bool Tool(const std::vector<std::string>& argv, const std::string& rel = "src",

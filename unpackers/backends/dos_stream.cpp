@@ -79,6 +79,7 @@ std::uint16_t DosStream::Open(const std::string& dosName) {
 void DosStream::Close() {
   if (open_) dos::CloseFile(handle_);
   open_ = false;
+  start_ = 0;
   inflater_.reset();
 }
 
@@ -86,14 +87,22 @@ void DosStream::Close() {
 bool DosStream::SeekTo(std::int64_t offset, int whence, std::uint64_t& position) {
   std::uint32_t pos = 0;
   std::uint8_t origin = static_cast<std::uint8_t>(whence);
+  if (whence == 0) offset += static_cast<std::int64_t>(start_);
   do {
     std::int64_t step = offset > kLargestStep ? kLargestStep : offset < -kLargestStep ? -kLargestStep : offset;
     if (dos::SeekFile(handle_, static_cast<std::int32_t>(step), origin, pos)) return false;
     offset -= step;
     origin = 1;
   } while (offset != 0);
-  position = pos;
+  if (pos < start_) return false;  // before the archive's start
+  position = pos - start_;
   return true;
+}
+
+bool DosStream::SetStart(std::uint64_t offset) {
+  start_ = offset;
+  std::uint64_t now = 0;
+  return SeekTo(0, 0, now);
 }
 
 std::size_t DosStream::ReadAt(std::uint64_t offset, void* data, std::size_t size) {

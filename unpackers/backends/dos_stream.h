@@ -18,6 +18,10 @@ class DosStream {
   std::uint16_t Open(const std::string& dosName);
   void Close();
   bool IsOpen() const { return open_; }
+  // From now on the stream begins at offset of the file (an archive behind
+  // a self-extractor's program): every offset, seek and size counts from
+  // there.
+  bool SetStart(std::uint64_t offset);
   // Reads up to size bytes at offset (for header peeks); the count read.
   std::size_t ReadAt(std::uint64_t offset, void* data, std::size_t size);
   std::uint64_t Size();
@@ -47,6 +51,7 @@ class DosStream {
   long FillInflated(const void** block, std::string& error);
 
   std::uint16_t handle_ = 0;
+  std::uint64_t start_ = 0;
   std::unique_ptr<Inflater> inflater_;
   std::string lastError_;
   bool open_ = false;

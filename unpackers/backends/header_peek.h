@@ -29,9 +29,11 @@ class ZipDirectory {
   std::vector<Entry> entries_;
 };
 
-// Fills member.packed (and member.method where the header names it) from
-// the header at offset; leaves them as they are when the bytes there are not
-// such a header.
-void PeekHeader(LibFormat format, DosStream& file, std::uint64_t offset, Member& member);
+// Fills member.packed (and member.method where the header names it, and
+// for RAR the stored CRC) from the header at offset; leaves them as they are
+// when the bytes there are not such a header. rar5 says which RAR the
+// archive's signature named. continues: the member is split over volumes
+// (its data goes on in the next one, or began in the one before).
+void PeekHeader(LibFormat format, bool rar5, DosStream& file, std::uint64_t offset, Member& member, bool& continues);
 
 }  // namespace unpack

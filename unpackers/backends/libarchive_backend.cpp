@@ -14,6 +14,7 @@
 #include "dos/longnames.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/header_peek.h"
+#include "unpackers/backends/rar_start.h"
 #include "unpackers/backends/stream_name.h"
 
 namespace unpack {
@@ -36,6 +37,13 @@ class LibarchiveBackend : public Backend {
     else if (ask_) archive_read_set_passphrase_callback(a_, this, &LibarchiveBackend::AskCallback);
     if (format_ == LibFormat::kZip) zipDirectory_.Read(file_);
     if (format_ == LibFormat::kTarOrStream && StartsWithGzip()) file_.InflateGzip();
+    if (format_ == LibFormat::kRar) {
+      // By the whole signature; behind a self-extractor's program the
+      // archive is read from where it starts.
+      RarStart start = FindRarStart(file_);
+      rar5_ = start.version == RarVersion::kRar5;
+      if (start.offset && !file_.SetStart(start.offset)) return Status::kCannotOpen;
+    }
     if (file_.AttachTo(a_) != ARCHIVE_OK) {
       Remember();
       return Status::kNotArchive;
@@ -54,6 +62,7 @@ class LibarchiveBackend : public Backend {
     }
     ++members_;
     m = Member();
+    split_ = false;
     if (r == ARCHIVE_WARN) Remember();
     if (archive_format(a_) == ARCHIVE_FORMAT_RAW) {
       // A lone compressed stream is no archive unless a filter unpacked it.
@@ -70,7 +79,7 @@ class LibarchiveBackend : public Backend {
       m.sizeKnown = archive_entry_size_is_set(e);
       if (format_ == LibFormat::kTarOrStream) m.packed = m.size;
       if (format_ == LibFormat::kZip) zipDirectory_.Fill(m);
-      else PeekHeader(format_, file_, static_cast<std::uint64_t>(archive_read_header_position(a_)), m);
+      else PeekHeader(format_, rar5_, file_, static_cast<std::uint64_t>(archive_read_header_position(a_)), m, split_);
     }
     if (archive_format(a_) != ARCHIVE_FORMAT_RAW) {
       dos::HostTimeToDos(archive_entry_mtime(e), m.time, m.date);
@@ -81,9 +90,10 @@ class LibarchiveBackend : public Backend {
     }
     unsigned type = archive_entry_filetype(e);
     m.isDir = type == AE_IFDIR;
-    current_ = m;
     m.isLink = type == AE_IFLNK || archive_entry_hardlink(e) != nullptr || (type != 0 && type != AE_IFREG && !m.isDir);
     m.encrypted = archive_entry_is_encrypted(e);
+    if (m.encrypted && rar5_) m.hasCrc = false;  // RAR 5 stores a keyed form of it
+    current_ = m;
     if (const char* to = archive_entry_hardlink_utf8(e)) m.hardLinkTo = Cp437OrUnderscores(to);
     else if (const char* raw = archive_entry_hardlink(e)) m.hardLinkTo = raw;
     if (!(archive_entry_perm(e) & 0200)) m.attr |= 0x01;
@@ -101,6 +111,14 @@ class LibarchiveBackend : public Backend {
     for (;;) {
       int r = archive_read_data_block(a_, &block, &size, &offset);
       if (r == ARCHIVE_EOF) {
+        if (split_) {
+          error_ = "the member is split over volumes that are not all here";
+          return Status::kDamaged;
+        }
+        if (current_.sizeKnown && !current_.isDir && written != current_.size) {
+          error_ = "data cut short";
+          return Status::kDamaged;
+        }
         // libarchive does not check the CRC of every RAR member (stored ones).
         if (current_.hasCrc && crc != current_.crc) {
           error_ = "CRC error";
@@ -228,6 +246,8 @@ class LibarchiveBackend : public Backend {
   std::string answer_;
   int asked_ = 0;
   int members_ = 0;
+  bool rar5_ = false;  // the RAR signature is the RAR 5 one
+  bool split_ = false;  // the current member is split over volumes
 };
 
 }  // namespace
