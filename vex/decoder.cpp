@@ -29,7 +29,10 @@ struct Decoder::State {
   CodeTable LengthCode;
   std::uint32_t RecentDistances[4] = {};
   std::uint32_t NewestIndex = 0;
-  std::uint16_t BlockSymbolsLeft = 0;  // a count of 0 means 65536 symbols
+  // Main symbols left in the block; 0: new tables come next. A block's
+  // 16-bit count is decremented after each symbol, so a stored count of 0
+  // stands for 65536 symbols.
+  std::uint32_t BlockSymbolsLeft = 0;
   std::uint32_t Produced = 0;
   std::uint32_t Limit = 0;
   bool FirstFileDone = false;
@@ -92,8 +95,8 @@ std::uint32_t StoredCopy(State& st, std::uint8_t* buffer, std::uint32_t size) {
   return done;
 }
 
-// Copies 2 to 259 bytes between ranges that do not overlap, with a few
-// overlapping fixed-size moves instead of a loop.
+// Copies 2 to 259 bytes whose source does not overlap the destination from
+// behind, with a few overlapping fixed-size moves instead of a loop.
 inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
   if (n >= 8) {
     if (n <= 16) {
@@ -109,7 +112,10 @@ inline void CopyApart(std::uint8_t* d, const std::uint8_t* s, std::uint32_t n) {
       std::memcpy(d, a, 16);
       std::memcpy(d + n - 16, b, 16);
     } else {
-      std::memcpy(d, s, n);
+      // The source may lie just ahead of the destination (a distance a little
+      // short of the ring's size reaches round to the ring's oldest bytes);
+      // a forward copy and a move then give the same bytes.
+      std::memmove(d, s, n);
     }
   } else if (n >= 4) {
     std::uint32_t a, b;
@@ -358,7 +364,7 @@ VEX_HOT void DecodeSymbol(LzCursor& c, Bits& in, std::uint32_t s) {
 // ends or the bits reach kFastEnd. It calls nothing, so that its state stays
 // in registers: literals and matches that the 16-byte copy serves are done
 // here, any other match by CopyMatch between two runs of the loop.
-void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
+void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint32_t& symbolsLeft) {
   std::uint8_t* const ring = c.ring;
   const std::uint32_t mask = c.mask;
   const std::uint32_t simpleEnd = c.overcopy ? c.size - kCopyMargin : 0;  // both ends below: 16-byte copy
@@ -440,7 +446,7 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint16_t& symbolsLeft) {
   c.avail = avail;
   c.pos = pos;
   c.produced = produced;
-  symbolsLeft = static_cast<std::uint16_t>(left);
+  symbolsLeft = left;
   if (pendingLength) c.CopyMatch(pendingDistance, pendingLength);
 }
 
@@ -452,13 +458,16 @@ void DecodeSymbols(State& st) {
   c.st = &st;
   c.Load();
   const std::uint32_t limit = st.Limit;
-  std::uint16_t symbolsLeft = st.BlockSymbolsLeft;  // 16-bit: a count of 0 wraps to 65535
+  std::uint32_t symbolsLeft = st.BlockSymbolsLeft;
   while (c.produced < limit && !c.overrun) {
     if (symbolsLeft == 0) {
       // A block: main table, length table, 15-bit symbol count.
       c.Save();
       bool valid = ReadTable(input, st.MainCode, 282) && ReadTable(input, st.LengthCode, 255);
-      if (valid) symbolsLeft = static_cast<std::uint16_t>(input.Read(15));
+      if (valid) {
+        symbolsLeft = input.Read(15);
+        if (symbolsLeft == 0) symbolsLeft = 65536;
+      }
       c.Load();
       if (!valid) {
         c.produced = limit;  // invalid table: the chunk ends here

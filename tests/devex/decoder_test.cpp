@@ -1,6 +1,7 @@
 // Hand-built bit streams through the real reader and decoder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -135,6 +136,85 @@ TEST(Decoder, LongFileComesInChunksEndingAtASymbolBoundary) {
   EXPECT_EQ(d.chunks[1], 7360u);
   EXPECT_EQ(d.data, expected);
   EXPECT_EQ(d.crc, Crc(expected));
+}
+
+// The decoder library on its own: a stream in memory, a ring of 64 KB
+// without a far store.
+class MemorySource : public vex::ByteSource {
+ public:
+  explicit MemorySource(Bytes bytes) : bytes_(std::move(bytes)) {}
+  std::uint32_t Read(void* buffer, std::uint32_t count) override {
+    std::uint32_t n = static_cast<std::uint32_t>(std::min<std::size_t>(count, bytes_.size() - at_));
+    std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    return n;
+  }
+
+ private:
+  Bytes bytes_;
+  std::size_t at_ = 0;
+};
+
+Bytes DecodeInRing(const Bytes& stream, std::uint32_t size) {
+  Bytes ring(1 << 16), out, chunk(vex::Decoder::kChunkSize);
+  vex::Window window;
+  window.Attach(ring.data(), 16, 16, nullptr);
+  MemorySource source(stream);
+  vex::Decoder decoder(window, source);
+  vex::FileParameters file;
+  file.method = vex::kMethodLz;
+  file.parameter = 6;
+  file.size = size;
+  EXPECT_EQ(decoder.StartFile(file, false), vex::DecodeError::kNone);
+  while (std::uint32_t n = decoder.DecompressChunk(chunk.data(), static_cast<std::uint32_t>(chunk.size())))
+    out.insert(out.end(), chunk.begin(), chunk.begin() + n);
+  return out;
+}
+
+// A block's count is decremented after each symbol: a stored count of 0
+// stands for 65536 symbols before the next tables.
+TEST(Decoder, BlockCountZeroMeans65536Symbols) {
+  Table a = MakeTableFor(Lengths(65, {{65, 1}}));
+  Table b = MakeTableFor(Lengths(66, {{66, 1}}));
+  Table len = MakeTableFor(Lengths(0, {{0, 1}}));
+  BitStream bits;
+  a.Write(bits);
+  len.Write(bits);
+  bits.Put(0, 15);
+  for (int i = 0; i < 65536; ++i) a.PutSymbol(bits, 65);
+  b.Write(bits);
+  len.Write(bits);
+  bits.Put(3, 15);
+  for (int i = 0; i < 3; ++i) b.PutSymbol(bits, 66);
+  Bytes expected(65536, 'A');
+  expected.insert(expected.end(), 3, 'B');
+  EXPECT_TRUE(DecodeInRing(bits.Finish(), static_cast<std::uint32_t>(expected.size())) == expected);
+}
+
+// A distance a little short of the ring's size reaches round to the ring's
+// oldest bytes, which lie just ahead of the write position: copied forward
+// they are the bytes of that distance back.
+TEST(Decoder, MatchFromJustAheadInTheRing) {
+  auto lengths = Lengths(276, {{276, 1}});
+  for (int c = 0; c < 256; ++c) lengths[c] = 9;
+  Table main = MakeTableFor(lengths);
+  Table len = MakeTableFor(Lengths(36, {{36, 1}}));
+  BitStream bits;
+  main.Write(bits);
+  len.Write(bits);
+  Bytes expected;
+  for (int i = 0; i < 65546; ++i) expected.push_back(static_cast<std::uint8_t>(i * 7 % 251));
+  bits.Put(0, 15);  // 65536 literals fill the ring once
+  for (int i = 0; i < 65536; ++i) main.PutSymbol(bits, expected[i]);
+  main.Write(bits);
+  len.Write(bits);
+  bits.Put(11, 15);  // 10 more and the match, from 5 bytes ahead of them
+  for (int i = 65536; i < 65546; ++i) main.PutSymbol(bits, expected[i]);
+  main.PutSymbol(bits, 276);  // value 2^15 + 32762 = 65530: 65531 back
+  bits.Put(32762, 15);
+  len.PutSymbol(bits, 36);    // 36 + 4 = 40 bytes
+  for (int k = 0; k < 40; ++k) expected.push_back(expected[expected.size() - 65531]);
+  EXPECT_TRUE(DecodeInRing(bits.Finish(), static_cast<std::uint32_t>(expected.size())) == expected);
 }
 
 // Tables the decoder must refuse without reading or writing outside its

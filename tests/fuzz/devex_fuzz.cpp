@@ -1,48 +1,112 @@
-// Arbitrary bytes as a VEX archive: main-header search, the header chain,
-// comments, entry names and the decoder of every file. Nothing may crash,
-// hang or read or write outside its buffers; entry names stay relative.
+// Arbitrary bytes as a VEX archive, read in memory by the decoder library
+// as DEVEX and the VEX stand-in use it: main-header search, the header
+// chain, comments, entry names and the decoder of every file, with DEVEX's
+// dictionary shape (a 64 KB ring and a far store of 1 MB) or the stand-in's
+// (a 4 MB ring, no far store). Nothing may crash, hang or read or write
+// outside its buffers; entry names stay relative.
 // The first input byte chooses whether header CRCs are made right first,
-// or whether the input is the compressed stream of a file.
-#include <unistd.h>
-
+// whether the input is the compressed stream of a file, the dictionary and
+// how much output is decoded at most.
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
-#include "dos/drive_table.h"
+#include "vex/archive_reader.h"
 #include "vex/comment_display.h"
 #include "vex/crc.h"
-#include "vex/file_decoder.h"
-#include "vex/decrypt.h"
-#include "vex/dictionary.h"
+#include "vex/decoder.h"
 #include "vex/entry_name.h"
 #include "vex/reader.h"
 #include "vex/state.h"
 
 namespace {
 
-std::string ArchiveHost;
-std::uint8_t Buffer[vex::kIoBufferSize];
+// The input as the archive's one volume.
+class MemoryFile : public vex::ArchiveFile {
+ public:
+  std::string bytes;
+  std::uint64_t position = 0;
 
-void Prepare() {
-  static bool done = false;
-  if (done) return;
-  char dir[] = "/tmp/devexfuzz.XXXXXX";
-  if (!mkdtemp(dir)) std::abort();
-  setenv("DOSDRIVES", (std::string("F=") + dir).c_str(), 1);
-  dos::ReloadDriveTable();
-  ArchiveHost = std::string(dir) + "/F.VEX";
-  vex::BuildCrcTable();
-  vex::IoBuffer = Buffer;
-  vex::ReserveMemory();
-  // No questions: encrypted files use this password.
-  std::strcpy(vex::CurrentPassword, "fuzz");
-  vex::AlwaysUsePassword = true;
-  vex::AlwaysNextVolume = false;
-  done = true;
-}
+  bool Read(void* buffer, std::uint32_t count, std::uint32_t& got) override {
+    got = 0;
+    if (position < bytes.size()) {
+      std::uint64_t left = bytes.size() - position;
+      got = static_cast<std::uint32_t>(left < count ? left : count);
+      std::memcpy(buffer, bytes.data() + position, got);
+      position += got;
+    }
+    return true;
+  }
+  bool Seek(std::uint32_t offset) override {
+    position = offset;
+    return true;
+  }
+  bool Skip(std::uint32_t distance) override {
+    position += distance;
+    return true;
+  }
+  bool Position(std::uint32_t& offset) override {
+    offset = static_cast<std::uint32_t>(position > 0xFFFFFFFFu ? 0xFFFFFFFFu : position);
+    return true;
+  }
+  bool Size(std::uint32_t& size) override {
+    size = static_cast<std::uint32_t>(bytes.size());
+    return true;
+  }
+};
+
+// No further volume: a file that goes on ends there.
+class OneVolume : public vex::ReaderEvents {
+ public:
+  bool Stopped() override { return false; }
+  void ReadFailed() override {}
+  bool NextVolume() override { return false; }
+};
+
+class FileData : public vex::ByteSource {
+ public:
+  std::uint32_t Read(void* buffer, std::uint32_t count) override { return vex::Archive.ReadData(buffer, count); }
+};
+
+// 64 far pages in memory, as DEVEX's EMS and XMS pages hold them.
+class MemoryFarStore : public vex::FarStore {
+ public:
+  explicit MemoryFarStore(vex::Window& w) : window_(w), pages_(64 * vex::kPageSize) {}
+  void SavePage(std::uint32_t page, std::uint32_t ringOffset) override {
+    if ((page + 1) * vex::kPageSize > pages_.size() || ringOffset + vex::kPageSize > window_.RingSize) std::abort();
+    std::memcpy(pages_.data() + page * vex::kPageSize, window_.Ring + ringOffset, vex::kPageSize);
+  }
+  const std::uint8_t* Fetch(std::uint32_t src, std::uint32_t length) override {
+    if (length > sizeof buffer_ || src >= window_.DictSize) std::abort();
+    for (std::uint32_t k = 0; k < length; ++k) buffer_[k] = pages_[(src + k) & (window_.DictSize - 1)];
+    return buffer_;
+  }
+
+ private:
+  vex::Window& window_;
+  std::vector<std::uint8_t> pages_;
+  std::uint8_t buffer_[259];
+};
+
+struct Decoding {
+  std::vector<std::uint8_t> ring;
+  vex::Window window;
+  MemoryFarStore far{window};
+  FileData data;
+  vex::Decoder decoder{window, data};
+
+  // DEVEX: 2^16 ring, 2^20 with the far store; the stand-in: 2^22, any parameter.
+  explicit Decoding(bool standIn) : ring(std::size_t{1} << (standIn ? 22 : 16)) {
+    if (standIn) window.Attach(ring.data(), 22, 25, nullptr);
+    else window.Attach(ring.data(), 16, 20, &far);
+  }
+};
+
+MemoryFile Input;
+OneVolume Events;
+std::uint8_t Buffer[vex::kIoBufferSize];
 
 void CheckName() {
   char name[vex::kPathSize];
@@ -123,39 +187,47 @@ std::string StreamArchive(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  Prepare();
+  // Encrypted files use the password "fuzz".
+  static bool prepared = (vex::BuildCrcTable(), vex::Archive.SetPassword("fuzz"), true);
+  static Decoding devexShape(false), standInShape(true);
+  (void)prepared;
   if (size == 0) return 0;
-  std::string bytes;
+  std::string& bytes = Input.bytes;
   if (data[0] & 2) {
     bytes = StreamArchive(data, size);
   } else {
     bytes.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) FixHeaderCrcs(reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
   }
-  FILE* f = std::fopen(ArchiveHost.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  Input.position = 0;
+  Decoding& d = (data[0] & 16) ? standInShape : devexShape;
+  std::uint32_t total = 0;  // bytes decoded from this input
+  // Enough output for every path of the decoder (page flushes, far copies;
+  // with bit 5 also the far store's wrap after 1 MB), little enough to keep
+  // a run short.
+  const std::uint32_t outputLimit = (data[0] & 32) ? 1100u << 10 : 160u << 10;
+  d.decoder.ForgetDictionary();
+  vex::ArchiveReader& reader = vex::Archive;
+  reader.Attach(&Input, &Events);
   vex::ErrorCode = 0;
-  vex::NotExtracting = true;
-  vex::ResetFirstFile();
-  if (!vex::OpenArchive("F:\\F.VEX", true)) return 0;
+  if (!reader.FindMainHeader()) return 0;
   vex::DecodeComment(true);
-  for (int headers = 0; headers < 64 && vex::ErrorCode == 0 && vex::ReadNextHeader(true); ++headers) {
-    if (vex::HeaderType() != vex::kFileHeader) continue;
-    // A file continued in another volume would ask for it: stop there.
-    if (vex::HeaderFlags() & vex::kFlagToNext) break;
+  for (int headers = 0; headers < 64 && reader.ReadNextHeader(true) == vex::HeaderResult::kGood; ++headers) {
+    if (reader.Type() != vex::kFileHeader) continue;
     vex::DecodeComment(false);
     CheckName();
-    vex::StartFile();
-    std::uint32_t total = 0;
-    while (vex::ErrorCode == 0 && total < (8u << 20)) {
-      std::uint32_t n = vex::DecompressChunk(Buffer, sizeof Buffer);
+    reader.StartChain();
+    vex::FileParameters file;
+    file.method = reader.Header[vex::kOffMethod];
+    file.parameter = reader.Word(vex::kOffParameter);
+    file.size = reader.Long(vex::kOffSize);
+    if (d.decoder.StartFile(file, reader.Solid) != vex::DecodeError::kNone) continue;
+    while (total < outputLimit) {
+      std::uint32_t n = d.decoder.DecompressChunk(Buffer, sizeof Buffer);
       if (n == 0) break;
       if (n > sizeof Buffer) std::abort();
       total += n;
     }
   }
-  vex::CloseArchive();
   return 0;
 }
