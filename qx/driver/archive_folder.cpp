@@ -38,7 +38,9 @@ ShortString ArchiveFolder(const ShortString& target, const ShortString& archiveN
     if (n == 0) name = base;
     else if (n == 1) name = longName;
     else name = base + (longNames ? " (" + std::to_string(n) + ")" : "." + std::to_string(1000 + n).substr(1));
-    const ShortString dosName = longNames ? DosNameForNew(target, name) : name;
+    // A name that fits 8.3 is made as before (in lower case when it is in
+    // capitals); a long one keeps its spelling.
+    const ShortString dosName = longNames && IsLongName(name) ? DosNameForNew(target, name) : UpperText(name);
     folder = target.Empty() ? dosName : JoinPath(target, dosName);
     if (!TakenInRun(folder)) break;
   }

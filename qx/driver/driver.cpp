@@ -3,6 +3,9 @@
 #include "qx/driver/driver.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
+#include <string>
 
 #include "common/current_dir.h"
 #include "common/long_names.h"
@@ -13,6 +16,7 @@
 #include "dos/find.h"
 #include "dos/process.h"
 #include "qx/driver/config.h"
+#include "qx/driver/volume_sets.h"
 #include "qx/dispatch/dispatch.h"
 #include "qx/dispatch/handlers/messages.h"
 #include "qx/identify/identify.h"
@@ -117,10 +121,57 @@ void SayWhyUnreadable(const ShortString& archiveName) {
   dos::WriteFile(2, line.data(), static_cast<dos::u16>(line.size()), written);
 }
 
+// The continuation volumes of the first volumes this run took, with their
+// first volume (upper-case names as the loop forms them).
+std::map<std::string, ShortString>& VolumesOfRun() {
+  static std::map<std::string, ShortString> volumes;
+  return volumes;
+}
+
+// Whether the archive name matches the DOS name of a file beside the
+// archives found (the names that match it, read once).
+bool MatchedByRun(const ShortString& name) {
+  static std::set<std::string>* names = nullptr;
+  if (!names) {
+    names = new std::set<std::string>;
+    dos::FindData found;
+    for (dos::u16 err = dos::FindFirst(job.ArchiveSpec.CStr().c_str(), kArchiveSearchMask, found, true);
+         err == dos::kOk; err = dos::FindNext(found))
+      names->insert(found.name);
+  }
+  return names->count(UpperText(NameOf(name)).Str()) != 0;
+}
+
+// A continuation volume is no archive of its own: in a run that holds its
+// first volume it is passed over with one line; named on its own, the line
+// says which volume to name, and the run ends with 1 (nothing was done). A
+// first volume's continuation volumes are remembered for the run.
+bool PassOverVolume() {
+  auto& volumes = VolumesOfRun();
+  auto known = volumes.find(UpperText(job.ArchiveName).Str());
+  const ShortString first = known != volumes.end() ? known->second : FirstVolumeOf(job.ArchiveName);
+  if (first.Empty()) {
+    for (const ShortString& v : ContinuationVolumesOf(job.ArchiveName)) volumes[UpperText(v).Str()] = job.ArchiveName;
+    return false;
+  }
+  const bool wildcards = FindText("*", job.ArchiveSpec) > 0 || FindText("?", job.ArchiveSpec) > 0;
+  const ShortString name = ReportedArchiveName(), firstName = ShownNameOf(first);
+  if (known != volumes.end() || (wildcards && MatchedByRun(first))) {
+    WriteConsole((name + ": a volume of the set of " + firstName + ", passed over\r\n").View());
+  } else {
+    WriteConsole((name + " is a continuation volume: name the first volume, " + firstName + "\r\n").View());
+    job.ExitCode = 1;
+  }
+  return true;
+}
+
 void ProcessArchive(const char* foundName) {
   job.IsMultiVolume = false;
   job.IsAvLocked = false;
   job.ArchiveName = ArchiveNameFor(job.ArchiveSpec, foundName);
+  job.ReportName = ReportNameFor(job.ArchiveName);
+  // (Mail archives are single files: their extension names a weekday.)
+  if (!options.IdentifyOnly && !options.MailMode && PassOverVolume()) return;
   if (!options.IdentifyOnly) SetArchiveValues();
   if (options.MailMode) job.ProcessThis = PassesMailFilter(job.ArchiveName);
   if (!job.ProcessThis) return;
@@ -132,7 +183,6 @@ void ProcessArchive(const char* foundName) {
     WriteConsole(MsgPathTooLong(fullName));
     dos::Terminate(kCannotCreateDir);
   }
-  job.ReportName = ReportNameFor(job.ArchiveName);
   job.TypeCode = IdentifyArchive(job.ArchiveName);
   if (job.TypeCode == 0) SayWhyUnreadable(job.ArchiveName);
   Dispatch();

@@ -2,6 +2,7 @@
 #include "qx/dispatch/handlers/frame.h"
 
 #include <string>
+#include <vector>
 
 #include "common/current_dir.h"
 #include "common/long_names.h"
@@ -11,6 +12,7 @@
 #include "dos/drives.h"
 #include "dos/process.h"
 #include "qx/dispatch/handlers/messages.h"
+#include "qx/driver/volume_sets.h"
 #include "qx/job.h"
 
 // Uncut: the directory QX returns to must be the one it left, also when a
@@ -55,14 +57,14 @@ bool NameTaken(const ShortString& path) { return FileExists(path) || DirExists(p
 
 }  // namespace
 
-void MoveToBadArchiveDir() {
-  if (!options.MoveBadArchive && !options.MailMode) return;
-  if (job.BadArchiveDir.Empty()) return;
+namespace {
+
+void MoveOneToBadArchiveDir(const ShortString& archive) {
   const ShortString& dir = job.BadArchiveDir;
   // The archive keeps its long name where the bad-archive directory's drive
   // keeps long names.
-  ShortString name(DriveKeepsLongNames(dir) ? LongNameOf(job.ArchiveName) : NameOf(job.ArchiveName), 255);
-  if (AbsoluteName(JoinPath(dir, NameOf(job.ArchiveName))) == AbsoluteName(job.ArchiveName)) return;
+  ShortString name(DriveKeepsLongNames(dir) ? LongNameOf(archive) : NameOf(archive), 255);
+  if (AbsoluteName(JoinPath(dir, NameOf(archive))) == AbsoluteName(archive)) return;
   if (!DirExists(dir) && MakePath(dir) != 0) {
     WriteMessage(MsgCannotCreateDir(dir));
     return;
@@ -84,9 +86,20 @@ void MoveToBadArchiveDir() {
       return;
     }
   }
-  WriteMessage(MsgMovingArchive(ShownNameOf(job.ArchiveName), dir));
+  WriteMessage(MsgMovingArchive(ShownNameOf(archive), dir));
   if (!storedAs.Empty()) WriteMessage(MsgStoredAs(ShownForm(storedAs)));
-  MoveFile(job.ArchiveName, destination);
+  MoveFile(archive, destination);
+}
+
+}  // namespace
+
+void MoveToBadArchiveDir() {
+  if (!options.MoveBadArchive && !options.MailMode) return;
+  if (job.BadArchiveDir.Empty()) return;
+  // A volume set is one archive: its continuation volumes go with it.
+  const std::vector<ShortString> volumes = ContinuationVolumesOf(job.ArchiveName);
+  MoveOneToBadArchiveDir(job.ArchiveName);
+  for (const ShortString& v : volumes) MoveOneToBadArchiveDir(v);
 }
 
 bool RunRefused = false;

@@ -1,10 +1,12 @@
 // The handler frame as one routine over the table rows: program search,
 // target directory, switch rules, line, run, return, delete.
 #include <cstring>
+#include <vector>
 
 #include "common/long_names.h"
 #include "common/paths.h"
 #include "qx/driver/config.h"
+#include "qx/driver/volume_sets.h"
 #include "qx/dispatch/find_tool.h"
 #include "qx/dispatch/handlers/frame.h"
 #include "qx/dispatch/handlers/messages.h"
@@ -23,7 +25,10 @@ namespace {
 void DeleteAfterSuccess(const HandlerRow& row, bool extracted) {
   if (!options.DeleteArchive || (row.flags & kNoDelete) || LastRunResult != 0) return;
   if (!extracted) return;
+  // A volume set is one archive: its continuation volumes go with it.
+  const std::vector<ShortString> volumes = ContinuationVolumesOf(job.ArchiveName);
   DeleteFile(job.ArchiveName);
+  for (const ShortString& v : volumes) DeleteFile(v);
 }
 
 // The fields the switch rules may change.
