@@ -77,6 +77,28 @@ for input in TEXT.TXT HEADERS.H; do
   echo
 done
 
+# The default level on one core and on all, beside gzip -6 on one core, on
+# text, on programs from /usr/bin and on random bytes (which are stored).
+[ "$(stat -c %s BINARIES.BIN 2>/dev/null || echo 0)" -eq "$size" ] ||
+  { find /usr/bin -type f -size -4M -print0 | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null | head -c "$size" >BINARIES.BIN; } || true
+[ "$(stat -c %s RANDOM.BIN 2>/dev/null || echo 0)" -eq "$size" ] || head -c "$size" /dev/urandom >RANDOM.BIN
+core=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
+echo "The default level on one core (core $core) and on all $(nproc), against gzip -6 on one core"
+for input in TEXT.TXT BINARIES.BIN RANDOM.BIN; do
+  bytes=$(stat -c %s "$input")
+  echo "$input: $bytes bytes"
+  rm -f OUT.VEX OUT.CMP
+  read -r wall user peak <<<"$(measure taskset -c "$core" "$vexwrite" -t 20000101000000 OUT.VEX "$input")"
+  row "vexwrite, 1 core" "$(stat -c %s OUT.VEX)" "$bytes" "$wall" "$user" "$peak"
+  one=$wall
+  read -r wall user peak <<<"$(measure "$vexwrite" -t 20000101000000 OUT.VEX "$input")"
+  row "vexwrite, all" "$(stat -c %s OUT.VEX)" "$bytes" "$wall" "$user" "$peak"
+  read -r wall user peak <<<"$(measure taskset -c "$core" sh -c "gzip -6 -c $input >OUT.CMP")"
+  row "gzip -6, 1 core" "$(stat -c %s OUT.CMP)" "$bytes" "$wall" "$user" "$peak"
+  awk -v g="$wall" -v v="$one" 'BEGIN { printf "  speed on one core: gzip -6 / vexwrite = %.2f\n", g / v }'
+done
+echo
+
 bytes=$(stat -c %s MIX.TXT)
 rm -f MIX.VEX MIX.TXT.gz
 "$vexwrite" -t 20000101000000 MIX.VEX MIX.TXT

@@ -12,6 +12,7 @@
 // does not change). A file whose packed form is not smaller than the file is
 // cut back off the volumes and written again stored, when it asks for that.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -147,6 +148,41 @@ class Source {
   std::unique_ptr<std::ifstream> file_;
   std::size_t at_ = 0;
 };
+
+// True when samples spread over the entry's bytes all look random (close to
+// 8 bits of order-0 entropy a byte, as packed or enciphered data is): such a
+// file is stored without a trial packing, at the speed of a copy.
+bool LooksIncompressible(const Entry& e) {
+  constexpr std::uint64_t kSmallest = 256 << 10;
+  constexpr std::size_t kSample = 16 << 10;
+  constexpr int kSamples = 8;
+  constexpr double kRandomBits = 7.95;
+  const std::uint64_t size = e.sourcePath.empty() ? e.data.size() : e.sourceSize;
+  if (size < kSmallest) return false;
+  std::ifstream file;
+  if (!e.sourcePath.empty()) {
+    file.open(e.sourcePath, std::ios::binary);
+    if (!file) return false;
+  }
+  Bytes sample(kSample);
+  for (int i = 0; i < kSamples; ++i) {
+    const std::uint64_t at = (size - kSample) / (kSamples - 1) * static_cast<std::uint64_t>(i);
+    if (e.sourcePath.empty()) {
+      std::memcpy(sample.data(), e.data.data() + at, kSample);
+    } else {
+      file.seekg(static_cast<std::streamoff>(at));
+      file.read(reinterpret_cast<char*>(sample.data()), static_cast<std::streamsize>(kSample));
+      if (file.gcount() != static_cast<std::streamsize>(kSample)) return false;
+    }
+    std::uint32_t counts[256] = {};
+    for (std::uint8_t b : sample) ++counts[b];
+    double bits = 0;
+    for (std::uint32_t c : counts)
+      if (c) bits -= static_cast<double>(c) * std::log2(static_cast<double>(c) / kSample);
+    if (bits / kSample < kRandomBits) return false;
+  }
+  return true;
+}
 
 // CBC encryption of a stream: whole blocks go out as they are complete; the
 // last block is padded with zero bytes.
@@ -377,6 +413,7 @@ class ArchiveWriter {
     packed_ = rawPacked_ = 0;
     if (!StartPart(true)) return false;
     if (!e.directory) {
+      if (fields_.method == 1 && e.storeWhenSmaller && LooksIncompressible(e)) fields_.method = 0;
       const bool compress = fields_.method == 1;
       // Stored files enter the dictionary of a solid archive too.
       if (!WriteData(e, compress, true)) return false;

@@ -91,7 +91,8 @@ struct Choice {
   std::int32_t gain = 0;       // bits saved against literals, 1/16 bit
 };
 
-// A choice as a segment keeps it until it is coded (literal: length 0).
+// A choice as a segment keeps it until it is coded. A run of literals is
+// one step: length 0 and the number of literals in `distance`.
 struct Step {
   std::uint32_t distance;
   std::uint16_t length;
@@ -215,8 +216,20 @@ class Parser {
   // one byte.
   void ParseFast(std::vector<Symbol>& out, std::size_t maxSymbols, std::size_t until, RecentDistances& recent) {
     while (pos_ < until && out.size() < maxSymbols) {
+      // Data where nothing has matched for long (packed or random bytes) is
+      // searched at every few positions only, more sparsely the longer it
+      // lasts; the bytes between are literals, and a match ends the skipping.
+      if (misses_ >= kSkipAfter && !ahead_) {
+        const std::size_t skip = std::min<std::size_t>(1 + ((misses_ - kSkipAfter) >> 5), kMostSkipped);
+        for (std::size_t n = 0; n < skip && pos_ + 1 < until && out.size() < maxSymbols; ++n) {
+          Emit(out, Choice{}, recent);
+          ++misses_;
+        }
+        finder_.SkipTo(pos_);
+      }
       finder_.InsertUpTo(pos_);
       Choice here = ahead_ ? next_ : FastBest(pos_, recent);
+      misses_ = here.length > 0 ? 0 : misses_ + 1;
       ahead_ = false;
       if (here.length > 0 && options_.lazy && here.length < options_.niceLength && pos_ + 1 < Size()) {
         finder_.InsertUpTo(pos_ + 1);
@@ -252,9 +265,17 @@ class Parser {
   void Emit(std::vector<Symbol>& out, const Choice& c, RecentDistances& recent) {
     if (choices_) {
       // A segment parsed on its own: the choices are resolved later.
+      if (c.length == 0) {
+        if (!choices_->empty() && choices_->back().length == 0 && choices_->back().distance < 0xFFFFFFFFu)
+          ++choices_->back().distance;
+        else
+          choices_->push_back({1, 0, -1});
+        ++pos_;
+        return;
+      }
       choices_->push_back({c.distance, static_cast<std::uint16_t>(c.length), static_cast<std::int16_t>(c.reuse)});
-      if (c.length > 0) Encode(c, recent);
-      pos_ += c.length > 0 ? c.length : 1;
+      Encode(c, recent);
+      pos_ += c.length;
       return;
     }
     if (c.length == 0) {
@@ -427,10 +448,14 @@ class Parser {
         if (recent.Get(k) == stored) return;  // already weighed as a reuse
       Consider(best, Choice{length, distance, -1,
                             static_cast<std::int32_t>(length) * literal - NewDistanceCost(stored, length)});
-    }, chain);
+    }, chain, options_.niceLength);
     if (best.gain <= 0) best.length = 0;
     return best;
   }
+
+  static constexpr std::size_t kSkipAfter = 256;   // literals in a row before positions are skipped
+  static constexpr std::size_t kMostSkipped = 64;  // the sparsest search: one position in this many
+  std::size_t misses_ = 0;                         // positions in a row where nothing matched
 
   const std::uint8_t* data_;
   MatchFinder& finder_;
@@ -523,11 +548,12 @@ CompressOptions LevelOptions(int level) {
     int chain;
     std::uint32_t nice;
   };
-  // 1-2 greedy, 3-6 lazy with four-byte chains, 7 lazy priced match by match,
+  // 1-5 greedy over four-byte chains of 4 positions, the walk ending at a
+  // longer match the higher the level; 6 lazy; 7 lazy priced match by match;
   // 8-9 the cheapest path.
   static const Level kLevels[] = {
-      {false, true, false, 4, 32},    {false, true, false, 8, 64},   {false, true, true, 8, 64},
-      {false, true, true, 16, 128},   {false, true, true, 32, 128},  {false, true, true, 64, 259},
+      {false, true, false, 4, 12},    {false, true, false, 4, 16},   {false, true, false, 4, 24},
+      {false, true, false, 4, 32},    {false, true, false, 4, 48},   {false, true, true, 8, 64},
       {false, false, true, 128, 259}, {true, false, true, 32, 259},  {true, false, true, 128, 259},
   };
   const Level& l = kLevels[std::clamp(level, 1, kBestLevel) - 1];
@@ -582,7 +608,7 @@ struct Compressor::State {
   // to kMostThreads threads; the choices are then coded in order. Segment
   // ends depend on the data only, so the archive does not depend on the
   // number of threads.
-  static constexpr std::size_t kSegment = (4u << 20) / 12;  // a step in twelve
+  static constexpr std::size_t kSegment = (4u << 20) / 4;  // a step in twelve
   static constexpr unsigned kMostThreads = 6;
 
   static bool Segmented(const CompressOptions& o) { return o.fast && !o.preferReuse && !o.literalsOnly; }
@@ -667,8 +693,19 @@ struct Compressor::State {
         if (r.length > 0) {
           block.push_back(Encode(r, recent));
           at += r.length;
-        } else {
-          for (std::uint32_t n = std::max<std::uint32_t>(c.length, 1); n > 0; --n) block.push_back({window[at++], -1, 0, 0});
+          if (block.size() >= options.blockSymbols) {
+            FinishBlock();
+            StartBlock();
+          }
+          continue;
+        }
+        // A run of literals, or a match the real recent distances cannot code.
+        for (std::uint32_t n = c.length > 0 ? c.length : step.distance; n > 0; --n) {
+          block.push_back({window[at++], -1, 0, 0});
+          if (block.size() >= options.blockSymbols && n > 1) {
+            FinishBlock();
+            StartBlock();
+          }
         }
         if (block.size() >= options.blockSymbols) {
           FinishBlock();

@@ -8,7 +8,7 @@ MatchFinder::MatchFinder(const std::uint8_t* data, std::uint32_t maxDistance, in
   while (chainSize <= maxDistance_ && chainSize < (1u << 23)) chainSize <<= 1;
   chainMask_ = chainSize - 1;
   // The fast mode looks at few candidates: a smaller head table does.
-  const int mostBits = fast ? 16 : 20;
+  const int mostBits = fast ? 18 : 20;
   hashBits_ = 12;
   while (hashBits_ < mostBits && (1u << hashBits_) < chainSize) ++hashBits_;
   head4_.assign(1u << hashBits_, kNone);

@@ -48,9 +48,10 @@ class MatchFinder {
   // be worth more. Lengths are capped at maxLength (and at the end of the
   // data).
   // chain: positions of the four-byte chain to look at (0: the finder's depth).
+  // nice: a candidate this long ends the walk (0: only the length cap does).
   template <typename Visit>
   void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
-                        int chain = 0) const;
+                        int chain = 0, std::uint32_t nice = 0) const;
 
   std::uint32_t MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const;
 
@@ -102,12 +103,14 @@ inline std::uint32_t MatchFinder::MatchLength(std::size_t pos, std::uint32_t dis
 
 template <typename Visit>
 void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
-                                   int chain) const {
+                                   int chain, std::uint32_t nice) const {
   if (chain <= 0) chain = maxChain_;
   if (pos + 2 > size_) return;
   std::size_t limit = size_ - pos;
   if (limit > maxLength) limit = maxLength;
   if (beat >= limit) return;
+  // Past `enough` the walk ends; the candidate found is still measured in full.
+  const std::uint32_t enough = nice > 0 && nice < limit ? nice : static_cast<std::uint32_t>(limit);
   const std::uint8_t* here = data_ + pos;
   auto consider = [&](std::uint32_t candidate) {
     const std::size_t distance = pos - candidate;
@@ -132,7 +135,7 @@ void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std
         if (previous != kNone && candidate >= previous) break;  // stale chain entry
         previous = candidate;
         consider(candidate);
-        if (beat >= limit) return;
+        if (beat >= enough) return;
       }
       candidate = chain_[candidate & chainMask_];
     }
