@@ -3,9 +3,11 @@
 #include "unpackers/backends/arc_backend.h"
 #include "unpackers/backends/arj_backend.h"
 #include "unpackers/backends/bzip2_backend.h"
+#include "unpackers/backends/cab_backend.h"
 #include "unpackers/backends/lha_backend.h"
 #include "unpackers/backends/libarchive_backend.h"
 #include "unpackers/backends/lzo_backend.h"
+#include "unpackers/backends/ms_compress_backend.h"
 #include "unpackers/backends/rar_backend.h"
 #include "unpackers/backends/vex_backend.h"
 
@@ -22,6 +24,8 @@ std::unique_ptr<Backend> Lzo() { return MakeLzoBackend(); }
 std::unique_ptr<Backend> Arc() { return MakeArcBackend(); }
 std::unique_ptr<Backend> Vex() { return MakeVexBackend(); }
 std::unique_ptr<Backend> Bzip2() { return MakeBzip2Backend(); }
+std::unique_ptr<Backend> Cab() { return MakeCabBackend(); }
+std::unique_ptr<Backend> MsCompress() { return MakeMsCompressBackend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
 constexpr ExitCodes kUnzipCodes           = {10,   9,    3,   82, 2,   50,   11,  1};
@@ -33,6 +37,7 @@ constexpr ExitCodes kVexCodes             = {8,    8,    2,   2,  2,   7,    1, 
 constexpr ExitCodes kLzopCodes            = {1,    1,    1,   1,  1,   1,    1,   2};
 constexpr ExitCodes kArjCodes             = {7,    6,    3,   3,  3,   5,    1,   1};
 constexpr ExitCodes kBzip2Codes           = {1,    1,    2,   1,  2,   1,    1,   1};
+constexpr ExitCodes kMsCodes              = {1,    1,    1,   1,  1,   1,    1,   1};
 
 const Personality kPersonalities[] = {
     {"UNZIP", ParseUnzipLine, Zip, {"ZIP", {".ZIP"}}, kUnzipCodes},
@@ -50,6 +55,8 @@ const Personality kPersonalities[] = {
     {"VEX", ParseVexLine, Vex, {"VEX", {".VEX"}}, kVexCodes},
     {"LZOP", ParseLzopLine, Lzo, {"lzop", {".LZO"}}, kLzopCodes},
     {"BUNZIP2", ParseBunzip2Line, Bzip2, {"bzip2", {".BZ2", ".TBZ"}}, kBzip2Codes},
+    {"EXTRACT", ParseExtractLine, Cab, {"CAB", {".CAB"}}, kMsCodes},
+    {"EXPAND", ParseExpandLine, MsCompress, {"MS Compress", {}}, kMsCodes},
     {"UNTGZ", ParseUntgzLine, TarOrStream, {"tar or gzip", {".TGZ", ".GZ", ".TAR", ".Z"}}, kUntgzCodes},
 };
 

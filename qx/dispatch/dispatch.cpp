@@ -16,10 +16,11 @@
 
 namespace {
 
-// Packed executables and formats that are reported but not unpacked (BZip2,
-// once among them, has a handler row of its own).
+// Packed executables and formats that are reported but not unpacked
+// (Microsoft CAB, MS Compress and BZip2, once among them, have handler rows
+// of their own).
 bool IsReportOnly(std::uint8_t code) {
-  static constexpr std::uint8_t kCodes[] = {27, 28, 29, 30, 49, 66, 74, 75, 79, 84, 96, 105, 112, 113, 114};
+  static constexpr std::uint8_t kCodes[] = {27, 28, 29, 30, 49, 66, 74, 75, 96, 105, 112, 113, 114};
   for (std::uint8_t c : kCodes)
     if (c == code) return true;
   return false;

@@ -88,4 +88,6 @@ const ToolFamilyDefaults kToolDefaults[kToolFamilies] = {
     {"QFC", "QFC.EXE", "", ""},
     // Beyond the families of the original table: types it only reported.
     {"BZ2", "BUNZIP2.EXE", "", ""},
+    {"CAB", "EXTRACT.EXE", "", ""},
+    {"MSC", "EXPAND.EXE", "", ""},
 };

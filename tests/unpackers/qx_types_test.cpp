@@ -8,6 +8,7 @@
 
 #include "tests/unpackers/arc_fixture.h"
 #include "tests/unpackers/lzs_fixture.h"
+#include "tests/unpackers/ms_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 
@@ -27,6 +28,8 @@ struct TypeCase {
   bool mailByContent = true;  // identified by its bytes alone (not TAR: by extension)
   bool passwordGarbles = false;  // any password is applied to every member (ARC's garbling)
   bool lists = true;             // /V lists the members (else it tests them)
+  bool tests = true;             // /T tests (else the program has no test and extracts)
+  bool replaces = true;          // /R replaces existing files (else the line has no switch for it)
 };
 
 Files Sample() { return StandInTree::SampleFiles(); }
@@ -121,9 +124,27 @@ const TypeCase kTypes[] = {
     {"Bzip2", "A.BZ2", [](const StandInTree& t) { return t.Tool({"bzip2", "-c", "sub/b.dat"}, "src", "work/A.BZ2"); },
      [] { return Files{{"a", Sample()["sub/b.dat"]}}; }, false, false, Middle, true, false,
      false},
+    // MSZIP folders, each data block with its checksum.
+    {"Cab", "A.CAB", [](const StandInTree& t) { return t.Tool({"gcab", "-c", "-z", "../work/A.CAB", "a.txt", "sub"}); },
+     Sample, false, false, PrintGoes::kToOutput, Middle, true, false, true, false},
+    // SZDD keeps no CRC: damage shows as a file cut short of its length.
+    // EXPAND has no replace switch: an existing file is always kept.
+    {"MsCompress", "B.TX_",
+     [](const StandInTree& t) {
+       t.Write("work/B.TX_", Szdd(Sample()["sub/Long Name.txt"].substr(0, 3000), 't'));
+       return true;
+     },
+     [] { return Files{{"b.txt", Sample()["sub/Long Name.txt"].substr(0, 3000)}}; }, false, false,
+     PrintGoes::kToOutput, [](std::string& a) { a.resize(a.size() - 9); }, true, false, true, false, false},
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }
+
+std::string Upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
 
 std::string DosShown(std::string name) {
   for (char& c : name)
@@ -134,6 +155,11 @@ std::string DosShown(std::string name) {
 TEST_P(TypeRuns, ReplaceExtractsEveryMemberWithItsPaths) {
   Write("out/" + FirstMember(), "stale");
   RunResult r = Qx({GetParam().archive, "D:\\OUT\\", "/R"});
+  if (!GetParam().replaces) {
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_EQ(Read("out/" + FirstMember()), "stale");
+    return;
+  }
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(FilesIn("out"), Expected(false)) << r.out;
 }
@@ -198,10 +224,11 @@ TEST_P(TypeRuns, ListShowsEveryMemberAndTestChecksThem) {
   if (GetParam().lists)
   for (const auto& [name, bytes] : Expected(false)) {
     EXPECT_NE(list.out.find(std::to_string(bytes.size())), std::string::npos) << list.out;
-    EXPECT_NE(list.out.find(DosShown(name)), std::string::npos) << list.out;
+    EXPECT_NE(Upper(list.out).find(Upper(DosShown(name))), std::string::npos) << list.out;
   }
   if (GetParam().lists)
     EXPECT_NE(list.out.find(Expected(false).size() == 1 ? " 1 file" : " files"), std::string::npos) << list.out;
+  if (!GetParam().tests) return;
   RunResult test = Qx({GetParam().archive, "/T"});
   EXPECT_EQ(test.exitCode, 0) << test.out;
   EXPECT_NE(test.out.find("No errors detected"), std::string::npos) << test.out;

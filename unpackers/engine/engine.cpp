@@ -258,7 +258,7 @@ class Run {
   }
 
   void Extract(const Member& m, Backend& source) {
-    SafePath path = MakeSafePath(m.name, !rq_.withPaths);
+    SafePath path = MakeSafePath(rq_.outputName.empty() ? m.name : rq_.outputName, !rq_.withPaths);
     if (path.unsafe) {
       Say("  Skipping: " + Shown(m.name) + "  (unsafe name)\r\n");
       Note(Outcome::kSkipped);

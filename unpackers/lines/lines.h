@@ -40,5 +40,7 @@ bool ParseArcLine(const Words& words, Request& request, std::string& error);    
 bool ParsePakLine(const Words& words, Request& request, std::string& error);      // PAK
 bool ParseVexLine(const Words& words, Request& request, std::string& error);      // VEX
 bool ParseBunzip2Line(const Words& words, Request& request, std::string& error);  // BUNZIP2
+bool ParseExtractLine(const Words& words, Request& request, std::string& error);  // EXTRACT
+bool ParseExpandLine(const Words& words, Request& request, std::string& error);   // EXPAND
 
 }  // namespace unpack

@@ -289,6 +289,10 @@ const HandlerRow kRows[] = {
     {{78}, 59, "", kStd, 0,
      "*:A='x',O='-y -std'; G:P='-g{PW}'; V:A='l'|T:A='t'|P/N:A='e'",
      "A O P X S", "A O P X S", kPrn, "A O P X S", kNul, nullptr},
+    // Microsoft CAB (a row of ours): EXTRACT, the target after /L.
+    {{79}, 85, "", kNoCd, 0,
+     "*:A='/E'; V:A='/D'; R:O='/Y'; d:O+' /L {DIR}'",
+     "A O X S", "A X S", kPrn, "A O X S", kNul, nullptr},
     // FOXSQZ
     {{80}, 60, "", kStd, 0,
      "V:A='L'|*:A='UPR'; R:A='UPRO'",
@@ -305,6 +309,11 @@ const HandlerRow kRows[] = {
     {{83}, 63, "", kStd, 0,
      "e/w:S='OUTFILE'",
      "X S", "X S", kPrn, "X S", kNul, nullptr},
+    // MS Compress (a row of ours): EXPAND -R into the target, the name
+    // restored from the header.
+    {{84}, 86, "", kSnp, 0,
+     "*:A='-R'; V:A='-D'",
+     "A X '.'", "A X '.'", kPrn, "A X '.'", kNul, nullptr},
     // MP3 (Varnok)
     {{85}, 64, "", kSnp, 0,
      "s:S=''",

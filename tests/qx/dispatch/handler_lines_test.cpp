@@ -244,6 +244,12 @@ const LineCase kCases[] = {
     {"tscomp_view", 82, "V", "COMPRESS.EXE", "", nullptr, nullptr, "COMPRESS.EXE -l -h A.DAT ", nullptr},
     {"ppmz_default_outfile", 83, "", "PPMZ.EXE", "", nullptr, nullptr, "PPMZ.EXE A.DAT OUTFILE", nullptr},
     {"ppmz_named", 83, "", "PPMZ4GW.EXE", "", " RESULT.DAT", nullptr, "PPMZ4GW.EXE A.DAT  RESULT.DAT", nullptr},
+    // Microsoft CAB (79), MS Compress (84): rows beyond the original table
+    {"cab_extract_into_target", 79, "", "EXTRACT.EXE", "D:\\OUT\\", nullptr, nullptr, "EXTRACT.EXE /E  /L D:\\OUT\\ A.DAT *.*", nullptr},
+    {"cab_view_replace", 79, "VR", "EXTRACT.EXE", "", nullptr, nullptr, "EXTRACT.EXE /D /Y A.DAT *.*", nullptr},
+    {"cab_print", 79, "P", "EXTRACT.EXE", "D:\\OUT\\", nullptr, nullptr, "EXTRACT /E A.DAT *.* >PRN", nullptr},
+    {"mscompress_in_target", 84, "", "EXPAND.EXE", "D:\\OUT\\", nullptr, nullptr, "EXPAND.EXE -R D:\\WORK\\A.DAT .", "D:\\OUT"},
+    {"mscompress_view_quiet", 84, "VQ", "EXPAND.EXE", "", nullptr, nullptr, "EXPAND -D A.DAT . >NUL", nullptr},
     // MP3 (85), ZET (86)
     {"mp3", 85, "", "PDC.EXE", "", nullptr, nullptr, "PDC.EXE A.DAT ", nullptr},
     {"zet_test", 86, "T", "ZET.EXE", "", nullptr, nullptr, "ZET.EXE t  A.DAT *.*", nullptr},

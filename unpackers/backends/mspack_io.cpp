@@ -1,0 +1,139 @@
+#include "unpackers/backends/mspack_io.h"
+
+#include <mspack.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "unpackers/backends/dos_stream.h"
+
+namespace unpack {
+
+namespace {
+
+// No format libmspack reads needs more than a few MB at once (an LZX
+// window is at most 2 MB in a cabinet); larger requests come from damage.
+constexpr std::size_t kLargestAllocation = 64u << 20;
+
+struct IoFile : mspack_file {
+  MspackIo::State* owner = nullptr;
+  bool sink = false;
+  DosStream stream;
+  std::uint64_t size = 0;
+  std::int64_t pos = 0;
+};
+
+}  // namespace
+
+struct MspackIo::State {
+  struct System : mspack_system {
+    State* owner;
+  } system{};
+  DataSink* sink = nullptr;
+  std::uint64_t written = 0;
+  bool refused = false;
+  bool selfTestPassed = false;
+};
+
+namespace {
+
+MspackIo::State* Owner(mspack_system* self) { return static_cast<MspackIo::State::System*>(self)->owner; }
+
+mspack_file* Open(mspack_system* self, const char* name, int mode) {
+  auto* file = new IoFile;
+  file->owner = Owner(self);
+  if (mode == MSPACK_SYS_OPEN_WRITE && std::strcmp(name, MspackIo::kSinkName) == 0) {
+    file->sink = true;
+    return file;
+  }
+  if (mode == MSPACK_SYS_OPEN_READ && file->stream.Open(name) == 0) {
+    file->size = file->stream.Size();
+    return file;
+  }
+  delete file;
+  return nullptr;
+}
+
+void Close(mspack_file* f) { delete static_cast<IoFile*>(f); }
+
+int Read(mspack_file* f, void* buffer, int bytes) {
+  auto* file = static_cast<IoFile*>(f);
+  if (file->sink || bytes < 0) return -1;
+  if (file->pos < 0 || static_cast<std::uint64_t>(file->pos) >= file->size) return 0;
+  std::size_t n = file->stream.ReadAt(static_cast<std::uint64_t>(file->pos), buffer, static_cast<std::size_t>(bytes));
+  file->pos += static_cast<std::int64_t>(n);
+  return static_cast<int>(n);
+}
+
+int Write(mspack_file* f, void* buffer, int bytes) {
+  auto* file = static_cast<IoFile*>(f);
+  MspackIo::State* s = file->owner;
+  if (!file->sink || bytes < 0 || !s->sink) return -1;
+  if (!s->sink->Put(buffer, static_cast<std::size_t>(bytes))) {
+    s->refused = true;
+    return -1;
+  }
+  s->written += static_cast<std::uint64_t>(bytes);
+  return bytes;
+}
+
+int Seek(mspack_file* f, off_t offset, int mode) {
+  auto* file = static_cast<IoFile*>(f);
+  std::int64_t base = 0;
+  switch (mode) {
+    case MSPACK_SYS_SEEK_START: base = 0; break;
+    case MSPACK_SYS_SEEK_CUR: base = file->pos; break;
+    case MSPACK_SYS_SEEK_END: base = static_cast<std::int64_t>(file->size); break;
+    default: return -1;
+  }
+  if (file->sink || base + offset < 0) return -1;
+  file->pos = base + offset;
+  return 0;
+}
+
+off_t Tell(mspack_file* f) { return static_cast<off_t>(static_cast<IoFile*>(f)->pos); }
+
+void Message(mspack_file*, const char*, ...) {}
+
+void* Alloc(mspack_system*, size_t bytes) { return bytes > kLargestAllocation ? nullptr : std::malloc(bytes); }
+void Free(void* p) { std::free(p); }
+void Copy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, bytes); }
+
+}  // namespace
+
+const char MspackIo::kSinkName[] = "\x01member";
+
+MspackIo::MspackIo() : state_(std::make_unique<State>()) {
+  mspack_system& sys = state_->system;
+  sys.open = Open;
+  sys.close = Close;
+  sys.read = Read;
+  sys.write = Write;
+  sys.seek = Seek;
+  sys.tell = Tell;
+  sys.message = Message;
+  sys.alloc = Alloc;
+  sys.free = Free;
+  sys.copy = Copy;
+  sys.null_ptr = nullptr;
+  state_->system.owner = state_.get();
+  int result = 0;
+  MSPACK_SYS_SELFTEST(result);
+  state_->selfTestPassed = result == MSPACK_ERR_OK;
+}
+
+MspackIo::~MspackIo() = default;
+
+mspack_system* MspackIo::System() { return state_->selfTestPassed ? &state_->system : nullptr; }
+
+void MspackIo::SendTo(DataSink* sink) {
+  state_->sink = sink;
+  state_->written = 0;
+  state_->refused = false;
+}
+
+std::uint64_t MspackIo::Written() const { return state_->written; }
+bool MspackIo::SinkRefused() const { return state_->refused; }
+
+}  // namespace unpack

@@ -1,0 +1,33 @@
+// The file services libmspack reads and writes through: an archive is
+// opened by its DOS name through dos/, and what libmspack writes to the one
+// output name kSinkName goes to a DataSink, so no host file is ever named.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "unpackers/backends/backend.h"
+
+struct mspack_system;
+
+namespace unpack {
+
+class MspackIo {
+ public:
+  MspackIo();
+  ~MspackIo();
+  // The callbacks to hand to libmspack; nullptr when libmspack's own check
+  // of them fails (a build where its file offsets differ from ours).
+  mspack_system* System();
+  static const char kSinkName[];
+  // From now on bytes written to kSinkName go to sink (counted from 0).
+  void SendTo(DataSink* sink);
+  std::uint64_t Written() const;
+  bool SinkRefused() const;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace unpack
