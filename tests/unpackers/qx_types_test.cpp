@@ -126,7 +126,7 @@ const TypeCase kTypes[] = {
      false},
     // MSZIP folders, each data block with its checksum.
     {"Cab", "A.CAB", [](const StandInTree& t) { return t.Tool({"gcab", "-c", "-z", "../work/A.CAB", "a.txt", "sub"}); },
-     Sample, false, false, PrintGoes::kToOutput, Middle, true, false, true, false},
+     Sample, false, false, Middle, true, false, true, false},
     // SZDD keeps no CRC: damage shows as a file cut short of its length.
     // EXPAND has no replace switch: an existing file is always kept.
     {"MsCompress", "B.TX_",
@@ -135,7 +135,7 @@ const TypeCase kTypes[] = {
        return true;
      },
      [] { return Files{{"b.txt", Sample()["sub/Long Name.txt"].substr(0, 3000)}}; }, false, false,
-     PrintGoes::kToOutput, [](std::string& a) { a.resize(a.size() - 9); }, true, false, true, false, false},
+     [](std::string& a) { a.resize(a.size() - 9); }, true, false, true, false, false},
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }

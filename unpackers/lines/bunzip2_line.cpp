@@ -2,9 +2,7 @@
 // directory (the target QX entered) under the file's name less .bz2; -t
 // tests, -c writes to standard output, -f replaces an existing file (else it
 // is kept), -k keeps the input (it is never removed: QX's /D does that);
-// -v, -q, -s and -d change nothing. An unpacking line whose standard output
-// is the printer prints the file instead.
-#include "dos/process.h"
+// -v, -q, -s and -d change nothing.
 #include "unpackers/lines/lines.h"
 
 namespace unpack {
@@ -36,7 +34,6 @@ bool ParseBunzip2Line(const Words& words, Request& rq, std::string& error) {
     }
   }
   if (!ArchiveNamed(rq, error)) return false;
-  if (rq.action == Action::kExtract && dos::StandardOutputIsPrinter()) rq.action = Action::kPrint;
   return true;
 }
 

@@ -4,10 +4,8 @@
 // exists) or the name of the file to write; none: the current directory.
 // Into a directory the file keeps the source's name, or with -R the name
 // the header restores (SETUP.EX_ -> SETUP.EXE). -D lists. An existing file
-// is kept (EXPAND has no replace switch). An expanding line whose standard
-// output is the printer prints the file.
+// is kept (EXPAND has no replace switch).
 #include "dos/files.h"
-#include "dos/process.h"
 #include "unpackers/lines/lines.h"
 
 namespace unpack {
@@ -58,7 +56,6 @@ bool ParseExpandLine(const Words& words, Request& rq, std::string& error) {
     rq.target = destination.substr(0, destination.size() - name.size());
     rq.outputName = name;
   }
-  if (rq.action == Action::kExtract && dos::StandardOutputIsPrinter()) rq.action = Action::kPrint;
   return true;
 }
 

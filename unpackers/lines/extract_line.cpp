@@ -4,8 +4,6 @@
 // the directory to extract into (default: the current one), /Y replaces
 // existing files (else they are kept). /A (follow the cabinet set) is
 // taken, but each cabinet is read alone. Switches may start with "-" too.
-// An extracting line whose standard output is the printer prints the files.
-#include "dos/process.h"
 #include "unpackers/lines/lines.h"
 
 namespace unpack {
@@ -30,7 +28,6 @@ bool ParseExtractLine(const Words& words, Request& rq, std::string& error) {
     }
   }
   if (!ArchiveNamed(rq, error)) return false;
-  if (rq.action == Action::kExtract && dos::StandardOutputIsPrinter()) rq.action = Action::kPrint;
   return true;
 }
 
