@@ -6,7 +6,17 @@
 // 15-bit count of main symbols. Main symbols 0-255 are literals, 256-259
 // reuse one of the four recent distances, 260-282 send a new distance with
 // 0-21 extra bits. Every match is followed by a length symbol added to a
-// base of 2, 3 or 4. There is no end marker: the file's size ends decoding.
+// base of 2, 3 or 4. A block's count is decremented after each symbol, so
+// a count of 0 stands for 65536 symbols. There is no end marker: the file's
+// size ends decoding.
+//
+// Speed: the symbol loop reads its bits from a big-endian copy of the 16 KB
+// input buffer, refilled to at least 56 bits once per symbol without a
+// branch; it calls nothing, so its state stays in registers, and hands the
+// matches it cannot copy with 16-byte moves (near the ring's end, from the
+// far store, distances below 16, no far store) to CopyMatch. Symbols that
+// start within 43 bits of word 4094 are read with the bit reader's own
+// Peek/Skip, so the buffer is refilled exactly where the format says.
 #include "vex/decoder.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
-// Writer output read by the real DEVEX program: every feature of the writer
-// must test and extract cleanly there.
+// Writer output read by DEVEX's decoder library in process: every feature
+// of the writer must decode cleanly there.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "program_runner.h"
+#include "library_reader.h"
 #include "test_data.h"
 #include "tools/vexwriter/vexwriter.h"
 #include "writer_entries.h"
@@ -18,7 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testrun::Count;
 using testdata::Bytes;
 using testdata::FileEntry;
 using vexwriter::ArchiveOptions;
@@ -88,9 +85,7 @@ std::vector<Entry> FeatureEntries() {
 
 class DevexRoundTrip : public ::testing::Test {
  protected:
-  // A valid 8.3 name for the directory: a long host name would be seen
-  // through a generated alias, which other tests' directories in /tmp can
-  // change while devex runs.
+  // A directory of its own for the archives and their volumes.
   void SetUp() override {
     std::random_device seed;
     std::mt19937 rng(seed());
@@ -108,46 +103,22 @@ class DevexRoundTrip : public ::testing::Test {
     ASSERT_TRUE(vexwriter::WriteArchive(dir_ + "/" + name, options, entries, error)) << error;
   }
 
-  // devex t: every entry "CRC OK", none with a CRC error.
-  void ExpectTestsClean(const std::string& archive, std::size_t entries, const std::string& keys = "") {
-    testrun::Result r = RunDevex({"t", archive}, keys);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(Count(r.output, "CRC OK"), static_cast<int>(entries)) << r.output;
-    EXPECT_EQ(Count(r.output, "CRC-check error"), 0) << r.output;
+  // Every entry decodes whole with its stored CRC.
+  libread::Archive ExpectReadsClean(const std::string& archive, std::size_t entries, const std::string& password = "") {
+    libread::Archive a = libread::Read(dir_ + "/" + archive, password);
+    EXPECT_TRUE(a.opened);
+    EXPECT_FALSE(a.damaged);
+    EXPECT_EQ(a.entries.size(), entries);
+    EXPECT_EQ(libread::CountOk(a), static_cast<int>(entries));
+    return a;
   }
 
-  // Host path of an extracted DOS name under OUT, found without regard to
-  // letter case (the DOS layer decides the case of new names).
-  fs::path HostPath(const std::string& dosPath) {
-    fs::path at = dir_;
-    std::string rest = "OUT\\" + dosPath;
-    while (!rest.empty()) {
-      std::size_t cut = rest.find('\\');
-      std::string part = rest.substr(0, cut);
-      rest = cut == std::string::npos ? "" : rest.substr(cut + 1);
-      if (part.empty()) continue;
-      fs::path next = at / part;
-      std::error_code ec;
-      for (const auto& child : fs::directory_iterator(at, ec)) {
-        std::string name = child.path().filename().string();
-        if (name.size() == part.size() &&
-            std::equal(name.begin(), name.end(), part.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
-          next = child.path();
-      }
-      at = next;
-    }
-    return at;
-  }
-
-  Bytes Extracted(const std::string& dosPath) {
-    fs::path host = HostPath(dosPath);
-    std::ifstream in(host, std::ios::binary);
-    EXPECT_TRUE(in.good()) << host;
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-
-  testrun::Result RunDevex(const std::vector<std::string>& args, const std::string& keys = "") {
-    return testrun::Run(DEVEX_PATH, dir_, args, keys);
+  // The decoded data of the entry named name.
+  static Bytes Data(const libread::Archive& a, const std::string& name) {
+    for (const libread::Entry& e : a.entries)
+      if (e.name == name) return e.data;
+    ADD_FAILURE() << "no entry " << name;
+    return {};
   }
 
   std::string dir_;
@@ -156,15 +127,15 @@ class DevexRoundTrip : public ::testing::Test {
 TEST_F(DevexRoundTrip, EveryKindOfEntryTestsAndExtracts) {
   std::vector<Entry> entries = FeatureEntries();
   Write("FEATURES.VEX", {}, entries);
-  ExpectTestsClean("FEATURES.VEX", entries.size());
-  testrun::Result r = RunDevex({"x", "FEATURES.VEX", "OUT"});
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  for (const Entry& e : entries) {
+  libread::Archive a = ExpectReadsClean("FEATURES.VEX", entries.size());
+  for (std::size_t i = 0; i < entries.size() && i < a.entries.size(); ++i) {
+    const Entry& e = entries[i];
+    EXPECT_EQ(a.entries[i].name, e.name);
     if (e.directory) {
-      EXPECT_TRUE(fs::is_directory(HostPath(e.name))) << e.name;
+      EXPECT_TRUE(a.entries[i].directory) << e.name;
       continue;
     }
-    EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
+    EXPECT_TRUE(a.entries[i].data == e.data) << e.name;
   }
 }
 
@@ -178,7 +149,7 @@ TEST_F(DevexRoundTrip, SolidArchive) {
   const vexwriter::CompressStats& again = entries.back().stats;
   EXPECT_LT(again.literals, 50u);
   EXPECT_LT(again.blocks, 2u);
-  ExpectTestsClean("SOLID.VEX", entries.size());
+  ExpectReadsClean("SOLID.VEX", entries.size());
 }
 
 TEST_F(DevexRoundTrip, CommentsAndAuthenticity) {
@@ -189,14 +160,14 @@ TEST_F(DevexRoundTrip, CommentsAndAuthenticity) {
   std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(2000, 30)), FileEntry("B.TXT", testdata::Text(50, 31))};
   entries[0].comment = "a file comment\r\n";
   Write("NOTES.VEX", options, entries);
-  testrun::Result r = RunDevex({"x", "NOTES.VEX", "OUT"});
-  EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_EQ(Count(r.output, "\n\nMain comment\n\n"), 1) << r.output;
-  EXPECT_EQ(Count(r.output, "\n\nFile comment\n\n"), 1) << r.output;
-  EXPECT_NE(r.output.find("\n\nAuthenticity Verification:\ncreated on 4.7.1996 by \nQuexor Test Lab"),
-            std::string::npos)
-      << r.output;
-  EXPECT_TRUE(Extracted("A.TXT") == entries[0].data);
+  libread::Archive a = ExpectReadsClean("NOTES.VEX", 2);
+  EXPECT_EQ(a.comment, options.comment);
+  ASSERT_EQ(a.entries.size(), 2u);
+  EXPECT_EQ(a.entries[0].comment, "a file comment\r\n");
+  EXPECT_EQ(a.entries[1].comment, "");
+  EXPECT_EQ(a.authenticity, "Quexor Test Lab");
+  EXPECT_EQ(a.creation >> 16, vexwriter::DosDate(1996, 7, 4));
+  EXPECT_TRUE(Data(a, "A.TXT") == entries[0].data);
 }
 
 TEST_F(DevexRoundTrip, MultiVolumeArchive) {
@@ -211,13 +182,8 @@ TEST_F(DevexRoundTrip, MultiVolumeArchive) {
     options.volumeSize = 16000;
     Write("MULTI.VEX", options, entries);
     ASSERT_TRUE(fs::exists(dir_ + "/MULTI.V03"));
-    // Always at the first volume question (and at "Use current password?").
-    const std::string keys = encrypted ? "split\raa" : "a";
-    ExpectTestsClean("MULTI.VEX", entries.size(), keys);
-    testrun::Result r = RunDevex({"x", "MULTI.VEX", "OUT"}, keys);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    for (const Entry& e : entries) EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
-    fs::remove_all(HostPath(""));
+    libread::Archive a = ExpectReadsClean("MULTI.VEX", entries.size(), encrypted ? "split" : "");
+    for (const Entry& e : entries) EXPECT_TRUE(Data(a, e.name) == e.data) << e.name;
   }
 }
 
@@ -228,7 +194,7 @@ TEST_F(DevexRoundTrip, SelfExtractorPrefix) {
   options.prefix[1] = 'Z';
   std::vector<Entry> entries{FileEntry("A.TXT", testdata::Text(20000, 36))};
   Write("SETUP.EXE", options, entries);
-  ExpectTestsClean("SETUP.EXE", 1);
+  ExpectReadsClean("SETUP.EXE", 1);
 }
 
 TEST_F(DevexRoundTrip, EncryptedFiles) {
@@ -246,10 +212,10 @@ TEST_F(DevexRoundTrip, EncryptedFiles) {
     ArchiveOptions options;
     options.solid = c.solid;
     Write("SECRET.VEX", options, entries);
-    // The password, Enter, then Always for "Use current password?".
-    ExpectTestsClean("SECRET.VEX", entries.size(), c.password + "\ra");
-    testrun::Result wrong = RunDevex({"t", "SECRET.VEX"}, "x" + c.password.substr(1) + "\ra");
-    EXPECT_EQ(Count(wrong.output, "CRC-check error"), 3) << wrong.output;
+    ExpectReadsClean("SECRET.VEX", entries.size(), c.password);
+    libread::Archive wrong = libread::Read(dir_ + "/SECRET.VEX", "x" + c.password.substr(1));
+    EXPECT_EQ(wrong.entries.size(), 3u);
+    EXPECT_EQ(libread::CountOk(wrong), 0);
   }
 }
 
@@ -271,14 +237,11 @@ TEST_F(DevexRoundTrip, EveryLevelWithSolidVolumesEncryptionAndComments) {
     options.comment = "main comment\r\n";
     Write("LEVEL.VEX", options, entries);
     EXPECT_EQ(entries[1].methodUsed, 0);
-    // The password, Enter, then Always at the volume question and at "Use
-    // current password?".
-    testrun::Result r = RunDevex({"x", "LEVEL.VEX", "OUT"}, "level\raa");
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(Count(r.output, "CRC OK"), 3) << r.output;
-    EXPECT_EQ(Count(r.output, "\n\nFile comment\n\n"), 1) << r.output;
-    for (const Entry& e : entries) EXPECT_TRUE(Extracted(e.name) == e.data) << e.name;
-    fs::remove_all(HostPath(""));
+    libread::Archive a = ExpectReadsClean("LEVEL.VEX", 3, "level");
+    EXPECT_EQ(a.comment, "main comment\r\n");
+    ASSERT_EQ(a.entries.size(), 3u);
+    EXPECT_EQ(a.entries[0].comment, "a file comment\r\n");
+    for (const Entry& e : entries) EXPECT_TRUE(Data(a, e.name) == e.data) << e.name;
     for (int v = 0; fs::exists(dir_ + "/" + vexwriter::VolumeName("LEVEL.VEX", v)); ++v)
       fs::remove(dir_ + "/" + vexwriter::VolumeName("LEVEL.VEX", v));
   }
