@@ -2,32 +2,12 @@
 // read from its own header in the archive file.
 #pragma once
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "unpackers/backends/backend.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/libarchive_backend.h"
 
 namespace unpack {
-
-// The packed sizes and methods of a ZIP archive's members, from its central
-// directory; a name that occurs more than once gives its entries in order.
-class ZipDirectory {
- public:
-  void Read(DosStream& file);
-  // Fills member.packed and member.method from the next entry of its name.
-  void Fill(Member& member);
-
- private:
-  struct Entry {
-    std::string name;
-    std::uint64_t packed;
-    std::uint32_t method;
-    bool used = false;
-  };
-  std::vector<Entry> entries_;
-};
 
 // Fills member.packed (and member.method where the header names it, and
 // for RAR the stored CRC) from the header at offset; leaves them as they are

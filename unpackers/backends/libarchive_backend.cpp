@@ -16,6 +16,9 @@
 #include "unpackers/backends/header_peek.h"
 #include "unpackers/backends/rar_start.h"
 #include "unpackers/backends/stream_name.h"
+#include "unpackers/backends/zip_directory.h"
+#include "unpackers/backends/zip_old_member.h"
+#include "unpackers/zipmethods/methods.h"
 
 namespace unpack {
 
@@ -30,6 +33,8 @@ class LibarchiveBackend : public Backend {
     Finish();
     archiveName_ = dosArchive;
     hadPassword_ = !password.empty();
+    password_ = password;
+    zipEntry_ = nullptr;
     if (file_.Open(dosArchive)) return Status::kCannotOpen;
     a_ = archive_read_new();
     SupportFormats();
@@ -63,6 +68,7 @@ class LibarchiveBackend : public Backend {
     ++members_;
     m = Member();
     split_ = false;
+    zipEntry_ = nullptr;
     if (r == ARCHIVE_WARN) Remember();
     if (archive_format(a_) == ARCHIVE_FORMAT_RAW) {
       // A lone compressed stream is no archive unless a filter unpacked it.
@@ -78,7 +84,7 @@ class LibarchiveBackend : public Backend {
       m.size = archive_entry_size_is_set(e) ? static_cast<std::uint64_t>(archive_entry_size(e)) : 0;
       m.sizeKnown = archive_entry_size_is_set(e);
       if (format_ == LibFormat::kTarOrStream) m.packed = m.size;
-      if (format_ == LibFormat::kZip) zipDirectory_.Fill(m);
+      if (format_ == LibFormat::kZip) zipEntry_ = zipDirectory_.Fill(m);
       else PeekHeader(format_, rar5_, file_, static_cast<std::uint64_t>(archive_read_header_position(a_)), m, split_);
     }
     if (archive_format(a_) != ARCHIVE_FORMAT_RAW) {
@@ -102,6 +108,7 @@ class LibarchiveBackend : public Backend {
   }
 
   Status Read(DataSink& sink) override {
+    if (format_ == LibFormat::kZip && zipEntry_ && zipmethods::IsOurMethod(zipEntry_->method)) return ReadOldMethod(sink);
     const void* block;
     size_t size;
     la_int64_t offset;
@@ -153,6 +160,27 @@ class LibarchiveBackend : public Backend {
     ++b->asked_;
     b->hadPassword_ = true;
     return b->answer_.c_str();
+  }
+
+  // A member libarchive has no decoder for: read by us from its local
+  // header, with the line's password, the one given before, or the user's
+  // answer (three tries for the archive, as libarchive's own questions).
+  Status ReadOldMethod(DataSink& sink) {
+    ZipOldMember member(file_, *zipEntry_);
+    Status s = member.Open(error_);
+    if (s != Status::kOk || !member.Encrypted()) return s == Status::kOk ? member.Decode(sink, error_) : s;
+    std::string password = password_.empty() ? answer_ : password_;
+    while (password.empty() || !member.PasswordFits(password)) {
+      bool tried = !password.empty();
+      if (!ask_ || !password_.empty() || asked_ >= 3 || !ask_(archiveName_, answer_)) {
+        error_ = tried ? "wrong password" : "needs a password";
+        return tried ? Status::kBadPassword : Status::kNeedPassword;
+      }
+      ++asked_;
+      hadPassword_ = true;
+      password = answer_;
+    }
+    return member.Decode(sink, error_);
   }
 
   void SupportFormats() {
@@ -238,6 +266,8 @@ class LibarchiveBackend : public Backend {
   archive* a_ = nullptr;
   DosStream file_;
   ZipDirectory zipDirectory_;
+  const ZipEntry* zipEntry_ = nullptr;  // the directory's entry of the current member
+  std::string password_;  // the line's
   Member current_;
   std::string archiveName_;
   std::string error_;
