@@ -48,3 +48,23 @@ ShortString DosNameForNew(const ShortString& dir, const ShortString& longName) {
     return ShortString(longName, 255);
   return ShortString(dosName, 255);
 }
+
+void PlanPathAsTyped(const ShortString& typedPath) {
+  if (!DriveKeepsLongNames(typedPath)) return;
+  ShortString dir(255);
+  int start = 1;
+  if (typedPath.Length() >= 2 && typedPath[2] == ':') {
+    dir = CopyText(typedPath, 1, 2);
+    start = 3;
+  }
+  for (int p = start; p <= typedPath.Length() + 1; ++p) {
+    if (p <= typedPath.Length() && typedPath[p] != '\\') continue;
+    const ShortString part(CopyText(typedPath, start, p - start), 255);
+    if (!part.Empty() && !(part == ".") && !(part == "..")) {
+      std::string dosName;
+      dos::PlanLongName(dir.CStr().c_str(), part.CStr().c_str(), dosName);
+    }
+    dir = ShortString(dir + CopyText(typedPath, start, p - start + 1), 255);
+    start = p + 1;
+  }
+}

@@ -26,3 +26,7 @@ bool DriveKeepsLongNames(const ShortString& path);
 // dir then gives the entry its long name. Without long names, or for a name
 // DOS does not allow, longName itself.
 ShortString DosNameForNew(const ShortString& dir, const ShortString& longName);
+// Plans every missing component of a path as typed, so that making the
+// path (MakePath, which upper-cases it) keeps the spelling typed where the
+// drive keeps long names ("BadArchives" rather than "badarchives").
+void PlanPathAsTyped(const ShortString& typedPath);

@@ -406,7 +406,7 @@ bool HostToDos(const std::string& hostPath, std::string& dosName, bool planMissi
       // A missing long name keeps its spelling where the drive has long
       // names: it gets the DOS name it will show under once it is made.
       const std::string dir = std::string(1, static_cast<char>('A' + best)) + ":\\" + JoinDos(parts);
-      if (!planMissing || PlanLongName(dir.c_str(), cp.c_str(), dos) != kOk) dos = ShortFormOfNewName(cp);
+      if (!planMissing || PlanLongName(dir.c_str(), cp.c_str(), dos, true) != kOk) dos = ShortFormOfNewName(cp);
       if (dos.empty()) return false;
     }
     parts.push_back(dos);

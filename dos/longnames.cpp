@@ -70,7 +70,7 @@ u16 GetShortPathName(const char* path, std::string& out) { return FullPathName(p
 
 u16 GetLongPathName(const char* path, std::string& out) { return FullPathName(path, true, out); }
 
-u16 PlanLongName(const char* dir, const char* longName, std::string& dosName) {
+u16 PlanLongName(const char* dir, const char* longName, std::string& dosName, bool keepCase) {
   const char* where = dir && *dir ? dir : ".";
   if (!LongNamesOn(where)) return kLfnUnsupported;
   u8 drive;
@@ -94,8 +94,11 @@ u16 PlanLongName(const char* dir, const char* longName, std::string& dosName) {
   const std::string host = Cp437ToUtf8(name);
   const std::string upper = Cp437UpperText(name);
   if (IsValidShortName(upper)) {
+    // An 8.3 name follows the DOS rule (lower case when it has no lower-case
+    // letter) unless its spelling is to be kept as it is.
     dosName = upper;
-    if (HostNameForNew(upper) != host) PlanHostName(hostDir, upper, host);
+    const std::string made = keepCase ? host : HostNameForNew(name);
+    if (HostNameForNew(upper) != made) PlanHostName(hostDir, upper, made);
     return kOk;
   }
   // The alias the entry will get: the first level no entry holds, as the
@@ -104,6 +107,9 @@ u16 PlanLongName(const char* dir, const char* longName, std::string& dosName) {
   while (level + 1 < kAliasLevels && listing && listing->byDos.count(AliasOf(host, level, false))) ++level;
   dosName = AliasOf(host, level, false);
   PlanHostName(hostDir, dosName, host);
+  // Made through its long name in capitals (as a DOS program passes it on)
+  // it keeps its spelling too.
+  PlanHostName(hostDir, upper, host);
   return kOk;
 }
 

@@ -21,11 +21,13 @@ u16 GetLongPathName(const char* path, std::string& out);
 // need not exist yet; "" is the current directory) will show: its own 8.3
 // name, or the alias it will get; an existing entry of that name gives its
 // own DOS name. Making that DOS name in dir later through the plain
-// services (MakeDir, CreateFile, RenameFile, also level by level) gives the
-// entry the long name, so a program can name it on a command line before it
+// services (MakeDir, CreateFile, RenameFile, also level by level), or the
+// long name itself in any case, gives the entry the long name, so a program can name it on a command line before it
 // exists. kLfnUnsupported on a drive without long names, kPathNotFound for a
-// name DOS does not allow.
-u16 PlanLongName(const char* dir, const char* longName, std::string& dosName);
+// name DOS does not allow. A long name always keeps its spelling; an 8.3
+// name is made in lower case when it has no lower-case letter, as by the
+// plain services, unless keepCase asks for the spelling as given.
+u16 PlanLongName(const char* dir, const char* longName, std::string& dosName, bool keepCase = false);
 
 // 71A0h volume information of a root ("D:\").
 struct VolumeInfo {

@@ -58,7 +58,11 @@ void SetArchiveValues() {
   job.ToolPassword.Clear();
   const ShortString& upper = startup.UpperTail;
   SetSwitches(upper);
-  if (options.MoveBadArchive) job.BadArchiveDir = BadArchiveDirFrom(upper);
+  if (options.MoveBadArchive) {
+    job.BadArchiveDir = BadArchiveDirFrom(upper);
+    // Made when the first archive fails, it keeps the spelling typed.
+    PlanPathAsTyped(BadArchiveDirAsTyped(startup.CommandTail, upper));
+  }
   if (options.ScanViruses) job.ScannerPath = FindScanner();
   if (options.PasswordGiven) job.Password = PasswordFrom(startup.CommandTail, upper);
 

@@ -32,6 +32,9 @@ void SetSwitches(const ShortString& upperTail);
 // The /B value: text after the first "/B" up to a blank, cut at "/",
 // without a trailing backslash.
 ShortString BadArchiveDirFrom(const ShortString& upperTail);
+// The same value in the letter case the command tail has (the positions
+// of the upper-cased tail apply).
+ShortString BadArchiveDirAsTyped(const ShortString& tail, const ShortString& upperTail);
 // The /G value from the tail as typed, found through the upper-cased tail.
 ShortString PasswordFrom(const ShortString& tail, const ShortString& upperTail);
 

@@ -83,15 +83,17 @@ void SetSwitches(const ShortString& upperTail) {
   }
 }
 
-ShortString BadArchiveDirFrom(const ShortString& upperTail) {
+ShortString BadArchiveDirAsTyped(const ShortString& tail, const ShortString& upperTail) {
   const int at = FindText("/B", upperTail);
   if (at == 0) return ShortString(255);
   const int from = at + 2;
-  ShortString value = CopyText(upperTail, from, EndOfValue(upperTail, from) - from);
+  ShortString value = CopyText(tail, from, EndOfValue(tail, from) - from);
   const int slash = FindText("/", value);
   if (slash > 0) value.SetLength(slash - 1);
   return ShortString(StripTrailingBackslash(value), 255);
 }
+
+ShortString BadArchiveDirFrom(const ShortString& upperTail) { return BadArchiveDirAsTyped(upperTail, upperTail); }
 
 ShortString PasswordFrom(const ShortString& tail, const ShortString& upperTail) {
   const int at = FindText("/G", upperTail);

@@ -87,6 +87,10 @@ TEST_F(HostArgs, MissingFoldersKeepTheirLongNames) {
   EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("w/New Photos/Extracted 2024")));
   ASSERT_EQ(dos::MakeDir("FRESH"), dos::kOk);
   EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("w/Fresh")));
+  // A name typed on the Linux command line keeps its spelling, capitals too.
+  EXPECT_EQ(dos::DosFormOfHostArgument("CAPS/"), "CAPS\\");
+  ASSERT_EQ(dos::MakeDir("CAPS"), dos::kOk);
+  EXPECT_TRUE(std::filesystem::is_directory(tree_.Path("w/CAPS")));
   // Made, it is found under the same DOS name.
   EXPECT_EQ(dos::DosFormOfHostArgument("New Photos/Extracted 2024/"), newDir);
 }
