@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "dos/child_group.h"
 #include "dos/console.h"
 
 namespace dos {
@@ -58,13 +59,13 @@ void FillPid(char* digits, pid_t pid) {
 
 // Child side: descriptors, directory, signals, then execve.
 [[noreturn]] void RunChild(const HostSpawnRequest& rq, int stdinOverride, char* const* argv,
-                           char* const* envp, char* pidSlot, int errPipe, bool intIgnored,
-                           bool quitIgnored) {
+                           char* const* envp, char* pidSlot, int errPipe, const ChildGroup& group) {
   FillPid(pidSlot, getpid());
+  group.EnterInChild();
   // Ctrl-C reaches the child unless this program was itself started with it
   // ignored (a background job), which the child then inherits.
-  signal(SIGINT, intIgnored ? SIG_IGN : SIG_DFL);
-  signal(SIGQUIT, quitIgnored ? SIG_IGN : SIG_DFL);
+  signal(SIGINT, group.IntIgnored() ? SIG_IGN : SIG_DFL);
+  signal(SIGQUIT, group.QuitIgnored() ? SIG_IGN : SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
@@ -95,10 +96,15 @@ void FillPid(char* digits, pid_t pid) {
 
 // Feeds the prefix bytes, then the rest of the parent's standard input, into
 // the pipe the child reads as its standard input. Returns the feeder's pid.
-pid_t StartFeeder(const std::string& prefix, int source, int pipeRead, int pipeWrite) {
+// It runs in the child's group, so that it reads a terminal when the child
+// has it, and ends with the child.
+pid_t StartFeeder(const std::string& prefix, int source, int pipeWrite, const ChildGroup& group, pid_t child) {
   pid_t pid = fork();
-  if (pid != 0) return pid;
-  close(pipeRead);
+  if (pid != 0) {
+    if (pid > 0) group.Join(pid);
+    return pid;
+  }
+  if (child > 0) group.Join(0);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGINT, SIG_IGN);
   WriteAll(pipeWrite, prefix.data(), prefix.size());
@@ -153,7 +159,8 @@ u16 DosErrorFromErrno(int err) {
   }
 }
 
-u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord) {
+u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord, SpawnEnd* end) {
+  if (end) *end = SpawnEnd();
   FlushConsoleOutput();  // what the parent wrote comes before the child's output
   termWord = 0;
   // Everything the child needs is built here, before the fork.
@@ -176,42 +183,32 @@ u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord) {
   argv.push_back(nullptr);
 
   int keyPipe[2] = {-1, -1};
-  pid_t feeder = -1;
-  if (!rq.stdinPrefix.empty()) {
-    if (pipe2(keyPipe, O_CLOEXEC) != 0) return DosErrorFromErrno(errno);
-    feeder = StartFeeder(rq.stdinPrefix, rq.stdFds[0], keyPipe[0], keyPipe[1]);
-    close(keyPipe[1]);
-    keyPipe[1] = -1;
-  }
-
-  // Created after the feeder so that only the child holds its write end.
+  if (!rq.stdinPrefix.empty() && pipe2(keyPipe, O_CLOEXEC) != 0) return DosErrorFromErrno(errno);
   int errPipe[2];
   if (pipe2(errPipe, O_CLOEXEC) != 0) {
     int err = errno;
     if (keyPipe[0] >= 0) close(keyPipe[0]);
-    if (feeder > 0) {
-      kill(feeder, SIGTERM);
-      int st;
-      WaitFor(feeder, st);
-    }
+    if (keyPipe[1] >= 0) close(keyPipe[1]);
     return DosErrorFromErrno(err);
   }
 
-  // Ctrl-Break belongs to the child while it runs, as under DOS.
-  struct sigaction ignore{}, oldInt{}, oldQuit{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &oldInt);
-  sigaction(SIGQUIT, &ignore, &oldQuit);
-
+  // The child leads a group of its own that ends with this program; it has
+  // the terminal (and Ctrl-Break) while it runs, as under DOS.
+  ChildGroup group;
+  group.Prepare(rq.hostTool);
   pid_t child = fork();
-  if (child == 0)
-    RunChild(rq, keyPipe[0], argv.data(), envp.data(), pidSlot, errPipe[1],
-             oldInt.sa_handler == SIG_IGN, oldQuit.sa_handler == SIG_IGN);
-
+  if (child == 0) RunChild(rq, keyPipe[0], argv.data(), envp.data(), pidSlot, errPipe[1], group);
   int forkErr = errno;
+  group.Started(child);
   close(errPipe[1]);
   if (keyPipe[0] >= 0) close(keyPipe[0]);
+  // The feeder comes after the child, so that it holds neither the child's
+  // end of the key pipe nor the write end of the error pipe.
+  pid_t feeder = -1;
+  if (keyPipe[1] >= 0) {
+    if (child > 0) feeder = StartFeeder(rq.stdinPrefix, rq.stdFds[0], keyPipe[1], group, child);
+    close(keyPipe[1]);
+  }
   u16 result = 0;
   if (child < 0) {
     result = DosErrorFromErrno(forkErr);
@@ -221,12 +218,12 @@ u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord) {
     do {
       got = read(errPipe[0], &failure, sizeof failure);
     } while (got < 0 && errno == EINTR);
-    int status = 0;
-    WaitFor(child, status);
+    int status = group.Wait();
     if (got == static_cast<ssize_t>(sizeof failure)) {
       result = failure.stage == 1 ? static_cast<u16>(kPathNotFound) : DosErrorFromErrno(failure.err);
     } else {
       termWord = TerminationWord(status);
+      if (end && WIFSIGNALED(status)) end->signal = WTERMSIG(status);
     }
   }
   close(errPipe[0]);
@@ -235,8 +232,8 @@ u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord) {
     int st;
     WaitFor(feeder, st);
   }
-  sigaction(SIGINT, &oldInt, nullptr);
-  sigaction(SIGQUIT, &oldQuit, nullptr);
+  if (end) end->passedOn = group.PassedOn();
+  group.Finished();
   return result;
 }
 

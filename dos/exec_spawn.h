@@ -17,12 +17,21 @@ struct HostSpawnRequest {
   int stdFds[3] = {0, 1, 2};        // host fds that become the child's 0, 1, 2 (-1 = the null device)
   std::vector<int> closeFds;        // host fds the child must not inherit
   std::string stdinPrefix;          // bytes the child reads before the rest of its stdin
+  bool hostTool = false;            // never the terminal's foreground (child_group.h)
 };
 
-// Runs the request to its end. Returns 0 and the termination word (type in the
-// high byte: 0 normal, 1 Ctrl-Break; exit code in the low byte), or the DOS
-// error code why the program could not be started.
-u16 SpawnHost(const HostSpawnRequest& request, u16& termWord);
+// How the child ended, beyond its termination word.
+struct SpawnEnd {
+  int signal = 0;    // the signal that ended it (0: it exited)
+  int passedOn = 0;  // SIGINT when this program passed one on to it (0: none)
+};
+
+// Runs the request to its end, in a process group of its own while this
+// program has the terminal or has none (child_group.h). Returns 0 and the
+// termination word (type in the high byte: 0 normal, 1 Ctrl-Break; exit code
+// in the low byte), with how it ended in end when given, or the DOS error
+// code why the program could not be started.
+u16 SpawnHost(const HostSpawnRequest& request, u16& termWord, SpawnEnd* end = nullptr);
 
 // DOS error for an errno of a failed start (2, 3, 5, 8, 11 ...).
 u16 DosErrorFromErrno(int err);

@@ -113,7 +113,7 @@ class HoldKillSignals {
   HoldKillSignals() {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
     sigprocmask(SIG_BLOCK, &set, &saved_);
   }
   ~HoldKillSignals() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
@@ -171,8 +171,16 @@ u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const
   rq.stdFds[0] = -1;
   rq.stdFds[1] = out;
   rq.stdFds[2] = -1;
-  u16 err = SpawnHost(rq, termWord);
+  rq.hostTool = true;
+  SpawnEnd end;
+  u16 err = SpawnHost(rq, termWord, &end);
   if (out >= 0) close(out);
+  // Stopped by Ctrl-C (which reached this program and was passed on, however
+  // the tool took it) or by a kill signal: the stop was meant for the whole
+  // run, not for this tool alone.
+  if (end.passedOn) EndBySignal(end.passedOn);
+  if (end.signal == SIGINT || end.signal == SIGTERM || end.signal == SIGHUP || end.signal == SIGQUIT)
+    EndBySignal(end.signal);
   return err;
 }
 

@@ -25,14 +25,19 @@ struct ToolArg {
 // Its standard output goes to the DOS file stdoutFile (created; never
 // through a link) or, when that is empty, to the null device. Returns 0 and
 // the termination word (exit code in the low byte), or the DOS error why it
-// could not start.
+// could not start. The tool runs in a process group of its own, never in
+// the terminal's foreground: Ctrl-C reaches this program, which passes it
+// on. A tool ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT, or one that was
+// passed a Ctrl-C, ends this program by the same signal after its signal
+// clean-up (the private directories, partial files): the stop was meant for
+// the whole run.
 u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const std::string& cwd,
                 const std::string& stdoutFile, u16& termWord);
 
 // A new private directory (mode 0700) under the host's temporary directory
 // (TMPDIR, else /tmp), by its DOS name. 0 or the DOS error (kPathNotFound
-// when no drive reaches it). Until RemovePrivateDir, a kill signal
-// (fatal_signals.h) removes it with all it holds (up to 4 at a time).
+// when no drive reaches it). Until RemovePrivateDir, a signal that ends the
+// program (fatal_signals.h) removes it with all it holds (up to 4 at a time).
 u16 MakePrivateDir(std::string& dosName);
 // The bytes this user may still write in the file system of the DOS
 // directory dosName. 0 or the DOS error.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include "dos/critical.h"
+#include "dos/fatal_signals.h"
 #include "dos/pc/terminal.h"
 #include "dos/process.h"
 
@@ -25,6 +26,7 @@ bool g_endByBreak = false;
 void OnSigint(int) {
   if (g_unanswered >= 2) {
     RestoreTerminalMode();
+    RunSignalCleanups();
     signal(SIGINT, SIG_DFL);
     raise(SIGINT);
     return;
@@ -39,6 +41,7 @@ void EndBySignalAtExit() {
   if (!g_endByBreak) return;
   std::fflush(nullptr);
   RestoreTerminalMode();
+  RunSignalCleanups();
   signal(SIGINT, SIG_DFL);
   raise(SIGINT);
 }

@@ -6,11 +6,13 @@
 // a keyboard poll or read, a screen call, console output or CheckBreak(). A
 // blocked keyboard read is woken. The action is the handler installed for
 // INT 23h; when there is none, the program ends as DOS ends it after
-// Ctrl-C: its exit actions run and the parent sees termination type 1 (the
-// process ends by SIGINT). The third SIGINT that no safe point has answered
-// ends the program at once. A program started with SIGINT ignored keeps it
-// ignored. SIGINT is taken over only once the program uses the keyboard,
-// the screen or a break handler; before that it has its default action.
+// Ctrl-C: its exit actions and its signal clean-up (fatal_signals.h) run and
+// the parent sees termination type 1 (the process ends by SIGINT). The third
+// SIGINT that no safe point has answered ends the program at once (after the
+// signal clean-up). A program started with SIGINT ignored keeps it ignored.
+// SIGINT is taken over only once the program uses the keyboard, the screen
+// or a break handler; before that it ends the program by SIGINT after the
+// signal clean-up.
 #pragma once
 #include "dos/types.h"
 

@@ -41,6 +41,10 @@ std::uint8_t ExitCodeFor(std::int16_t result) {
 
 constexpr std::uint8_t kRefusedExitCode = 1;
 
+// An unpacker stopped by Ctrl-Break (termination type 1) was stopped by the
+// user, which says nothing about the archive: it stays where it is.
+bool StoppedByBreak(std::int16_t result) { return ((static_cast<std::uint16_t>(result) >> 8) & 0xFF) == 1; }
+
 }  // namespace
 
 void Dispatch() {
@@ -68,7 +72,7 @@ void Dispatch() {
   } else if (LastRunResult != 0 && !IsExempt(code)) {
     job.ExitCode = ExitCodeFor(LastRunResult);
     WriteMessage(MsgRunFailed(LastRunResult));
-    MoveToBadArchiveDir();
+    if (!StoppedByBreak(LastRunResult)) MoveToBadArchiveDir();
   } else if (options.ScanViruses) {
     if (job.ScannerPath.Empty())
       WriteMessage(kMsgNoScanner);

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #include "tests/unpackers/arc_fixture.h"
+#include "tests/unpackers/pty_run.h"
 #include "tests/unpackers/standin_tree.h"
 
 namespace {
@@ -60,41 +61,11 @@ void RenameArjMember(std::string& a, const std::string& from, const std::string&
 // standard handles, typing nothing. -1 when it is still running after 30 s
 // (it waits for a key), else its exit code.
 int QxOnTerminal(const StandInTree& t, const std::vector<std::string>& words) {
-  int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return -2;
-  std::string slave = ptsname(master);
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    int term = open(slave.c_str(), O_RDWR);
-    for (int fd = 0; fd < 3; ++fd) dup2(term, fd);
-    close(master);
-    if (chdir(t.Host("work").c_str()) != 0) _exit(126);
-    setenv("DOSDRIVES", ("D=" + t.root_).c_str(), 1);
-    setenv("PATH", "/usr/bin:/bin", 1);
-    for (const char* v : {"DOSKEYS", "DOSKEYSPID", "DOSTAIL"}) unsetenv(v);
-    std::string qx = t.Host("bin/qx");
-    std::vector<char*> argv{qx.data()};
-    std::vector<std::string> copies(words);
-    for (std::string& w : copies) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    execv(qx.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  for (int waited = 0; waited < 300; ++waited) {
-    pollfd p = {master, POLLIN, 0};
-    char buf[4096];
-    bool closed = poll(&p, 1, 100) > 0 && read(master, buf, sizeof buf) <= 0;  // the terminal's last user left
-    if (waitpid(pid, &status, closed ? 0 : WNOHANG) == pid) {
-      close(master);
-      return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
-    }
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
-  close(master);
-  return -1;
+  PtyRun run;
+  if (!run.Start(t, words)) return -2;
+  int status = run.End(30);
+  if (status < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
 }
 
 class ProgramBacked : public StandInTree {
@@ -164,7 +135,7 @@ TEST_F(ProgramBacked, StoredNamesNeverReachTheHostProgram) {
   EXPECT_EQ(args.find("ok.txt"), std::string::npos) << args;
   EXPECT_EQ(args.find("!"), std::string::npos) << args;
 
-  Write("work/B.ARC", BuildArc({{"-l", 2, "not a switch"}, {"b.txt", 2, "bee"}}));
+  Write("work/B.ARC", BuildArc({{"-l", 2, "not a switch", ""}, {"b.txt", 2, "bee", ""}}));
   RunResult arc = Qx({"B.ARC", "D:\\ARC\\"});
   EXPECT_EQ(arc.exitCode, 0) << arc.out;
   EXPECT_EQ(FilesIn("arc"), (Files{{"-l", "not a switch"}, {"b.txt", "bee"}})) << arc.out;

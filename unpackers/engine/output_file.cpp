@@ -3,6 +3,7 @@
 #include "dos/files.h"
 #include "dos/host_links.h"
 #include "dos/longnames.h"
+#include "dos/partial_files.h"
 
 namespace unpack {
 
@@ -93,6 +94,22 @@ Placed Install(const std::string& temp, const std::string& final, bool exists, c
   return Placed::kWritten;
 }
 
+// The member's bytes into the open temporary file, then under its final name.
+Placed WriteAndInstall(Backend& backend, const Member& member, std::uint16_t h, const std::string& temp,
+                       const std::string& final, bool exists, const std::string& dir) {
+  FileSink sink(h);
+  Status s = backend.Read(sink);
+  if (s == Status::kOk) dos::SetFileTime(h, member.time, member.date);
+  bool closed = dos::CloseFile(h) == 0;
+  if (s != Status::kOk || !closed) {
+    dos::DeleteFile(temp.c_str());
+    return s != Status::kOk ? FromStatus(s) : Placed::kWriteFailed;
+  }
+  Placed placed = Install(temp, final, exists, dir);
+  if (placed != Placed::kWritten) dos::DeleteFile(temp.c_str());
+  return placed;
+}
+
 }  // namespace
 
 std::uint16_t PrepareTarget(const std::string& target, std::string& prefix) {
@@ -153,16 +170,10 @@ Placed PlaceMember(Backend& backend, const Member& member, const std::string& pr
   std::string temp = dir;
   std::uint16_t h;
   if (dos::CreateTempFile(temp, 0, h)) return Placed::kWriteFailed;
-  FileSink sink(h);
-  Status s = backend.Read(sink);
-  if (s == Status::kOk) dos::SetFileTime(h, member.time, member.date);
-  bool closed = dos::CloseFile(h) == 0;
-  if (s != Status::kOk || !closed) {
-    dos::DeleteFile(temp.c_str());
-    return s != Status::kOk ? FromStatus(s) : Placed::kWriteFailed;
-  }
-  Placed placed = Install(temp, final, exists, dir);
-  if (placed != Placed::kWritten) dos::DeleteFile(temp.c_str());
+  // A signal that ends the run takes the unfinished file with it.
+  dos::RemoveIfKilled(h);
+  Placed placed = WriteAndInstall(backend, member, h, temp, final, exists, dir);
+  dos::KeepIfKilled(h);
   return placed;
 }
 
