@@ -10,6 +10,7 @@
 #include "tests/unpackers/lzs_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
+#include "tests/unpackers/zip_old_encoders.h"
 
 namespace {
 
@@ -36,11 +37,24 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   // Made by the old tools: ARX (-lh1-) and LArc's -lz5-.
   fs::copy_file(fs::path(LHA_FIXTURES) / "lharc113/lh1.lzh", Host("in/OLD.ARX"));
   fs::copy_file(fs::path(LHA_FIXTURES) / "larc333/lz5.lzs", Host("in/LARC.LZS"));
+  // A ZIP of the old methods: shrunk, reduced and imploded members.
+  std::vector<zipold::ZipMember> old;
+  for (const auto& [name, bytes] : SampleFiles()) {
+    zipold::ZipMember m;
+    m.name = name;
+    m.data = zipold::ToBytes(bytes);
+    m.method = old.size() == 0 ? 1 : old.size() == 1 ? 5 : 6;
+    m.flags = m.method == 6 ? 6 : 0;
+    m.packed = m.method == 1 ? zipold::Shrink(m.data) : m.method == 5 ? zipold::Reduce(m.data, 4) : zipold::Implode(m.data, 6);
+    old.push_back(m);
+  }
+  zipold::Bytes oldZip = zipold::WriteZip(old);
+  Write("in/PKOLD.ZIP", std::string(oldZip.begin(), oldZip.end()));
 
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out.find("occured"), std::string::npos) << r.out;
-  for (const char* dir : {"one", "two", "three", "four", "five", "eight", "twelve"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
+  for (const char* dir : {"one", "two", "three", "four", "five", "eight", "twelve", "pkold"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
   EXPECT_EQ(FilesIn("out/six"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/seven"), (std::map<std::string, std::string>{{"seven", SampleFiles().at("sub/b.dat")}}));
   EXPECT_EQ(FilesIn("out/nine"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
@@ -53,7 +67,7 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
     EXPECT_EQ(files.begin()->second.size(), 18092u) << dir;
     EXPECT_EQ(LhaCrc16(files.begin()->second), 0xa33a) << dir;
   }
-  EXPECT_EQ(FilesIn("in").size(), 14u);
+  EXPECT_EQ(FilesIn("in").size(), 15u);
 }
 
 }  // namespace
