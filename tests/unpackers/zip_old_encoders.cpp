@@ -558,22 +558,60 @@ Bytes WriteZip(const std::vector<ZipMember>& members, const ZipLayout& layout) {
     }
     Put32(dir, 0x02014B50);
     Put16(dir, 20);  // made by: MS-DOS, 2.0
-    fields(dir, false);
+    Bytes entry;
+    fields(entry, false);
+    if (layout.zip64) {
+      // Sizes and offset all ones, the real ones in a ZIP64 extra field.
+      for (std::size_t at = 14; at < 22; ++at) entry[at] = 0xFF;
+      entry[entry.size() - 2] = 28;  // extra field length
+    }
+    dir.insert(dir.end(), entry.begin(), entry.end());
     Put16(dir, 0);      // comment
     Put16(dir, 0);      // disk
     Put16(dir, 0);      // internal attributes
     Put32(dir, 0x20);   // external: the archive bit
-    Put32(dir, offset);
+    Put32(dir, layout.zip64 ? 0xFFFFFFFFu : offset);
     dir.insert(dir.end(), m.name.begin(), m.name.end());
+    if (layout.zip64) {
+      Put16(dir, 1);
+      Put16(dir, 24);
+      for (std::uint64_t v : {static_cast<std::uint64_t>(m.data.size()), static_cast<std::uint64_t>(payload.size()),
+                              static_cast<std::uint64_t>(offset)}) {
+        Put32(dir, static_cast<std::uint32_t>(v));
+        Put32(dir, static_cast<std::uint32_t>(v >> 32));
+      }
+    }
   }
   std::uint32_t dirOffset = static_cast<std::uint32_t>(out.size() - layout.leadingBytes);
   out.insert(out.end(), dir.begin(), dir.end());
+  if (layout.zip64) {
+    std::uint32_t record = static_cast<std::uint32_t>(out.size() - layout.leadingBytes);
+    auto put64 = [&](std::uint64_t v) {
+      Put32(out, static_cast<std::uint32_t>(v));
+      Put32(out, static_cast<std::uint32_t>(v >> 32));
+    };
+    Put32(out, 0x06064B50);  // the ZIP64 end record
+    put64(44);
+    Put16(out, 45);
+    Put16(out, 45);
+    Put32(out, 0);
+    Put32(out, 0);
+    put64(members.size());
+    put64(members.size());
+    put64(dir.size());
+    put64(dirOffset);
+    Put32(out, 0x07064B50);  // its locator
+    Put32(out, 0);
+    put64(record);
+    Put32(out, 1);
+    dirOffset = 0xFFFFFFFFu;
+  }
   Put32(out, 0x06054B50);
   Put16(out, 0);
   Put16(out, 0);
   Put16(out, static_cast<unsigned>(members.size()));
   Put16(out, static_cast<unsigned>(members.size()));
-  Put32(out, static_cast<std::uint32_t>(dir.size()));
+  Put32(out, layout.zip64 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(dir.size()));
   Put32(out, dirOffset);
   Put16(out, 0);
   return out;

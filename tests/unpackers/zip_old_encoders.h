@@ -45,6 +45,7 @@ struct ZipMember {
 
 struct ZipLayout {
   std::size_t leadingBytes = 0;  // junk before the archive (offsets not moved)
+  bool zip64 = false;            // sizes and offsets in ZIP64 fields and end records
 };
 
 // A whole archive: local headers and data, the directory, its end record.

@@ -155,14 +155,19 @@ TEST_F(OldZip, DamageIsReportedAndNeverReplacesAFile) {
   }
 }
 
-TEST_F(OldZip, DataBeforeTheArchive) {
+TEST_F(OldZip, DataBeforeTheArchiveAndZip64Directories) {
   // As a self-extractor's stub: the directory's offsets do not count it.
+  // ZIP64: every size and offset in the directory is in its extra field.
   std::vector<ZipMember> members = {Member("a.txt", 6, 4, zipold::SampleText(10000, 30)),
                                     Member("b.txt", 1, 0, zipold::SampleText(10000, 31))};
-  WriteArchive("work/E.ZIP", members, {5000});
-  RunResult r = StandIn("unzip", {"-o", "E.ZIP", "-d", "D:\\OUT"});
-  EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_EQ(Difference(FilesIn("out"), Expected(members)), "");
+  for (const zipold::ZipLayout& layout : {zipold::ZipLayout{5000, false}, zipold::ZipLayout{0, true}}) {
+    SCOPED_TRACE(layout.zip64 ? "zip64" : "leading data");
+    fs::remove_all(Host("out"));
+    WriteArchive("work/E.ZIP", members, layout);
+    RunResult r = StandIn("unzip", {"-o", "E.ZIP", "-d", "D:\\OUT"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(Difference(FilesIn("out"), Expected(members)), "");
+  }
 }
 
 }  // namespace
