@@ -242,8 +242,8 @@ class Parser {
       }
       Emit(out, here, recent);
       // Inside a long match of a greedy parse only the last positions are
-      // worth adding.
-      if (!options_.lazy && here.length > 32) finder_.SkipTo(pos_ - 8);
+      // worth adding (at the low levels already in a shorter one).
+      if (!options_.lazy && here.length > std::min<std::uint32_t>(32, options_.niceLength)) finder_.SkipTo(pos_ - 8);
     }
   }
 
@@ -537,9 +537,7 @@ std::size_t PowerOfTwoAtLeast(std::uint64_t n) {
 
 int DistanceClass(std::uint32_t storedDistance) {
   if (storedDistance <= 1) return static_cast<int>(storedDistance);
-  int d = 1;
-  while ((storedDistance >> d) != 0) ++d;
-  return d;  // 2^(d-1) <= storedDistance < 2^d
+  return 32 - __builtin_clz(storedDistance);  // 2^(d-1) <= storedDistance < 2^d
 }
 
 CompressOptions LevelOptions(int level) {
