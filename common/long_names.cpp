@@ -19,6 +19,8 @@ ShortString LastComponent(const ShortString& path) {
 }  // namespace
 
 ShortString LongNameOf(const ShortString& path) {
+  // Only an alias (which holds a "~") stands for a long name.
+  if (FindText("~", LastComponent(path)) == 0) return LastComponent(path);
   std::string full;
   if (dos::GetLongPathName(path.CStr().c_str(), full) != dos::kOk) return LastComponent(path);
   return LastComponent(ShortString(full, 255));

@@ -19,6 +19,7 @@ struct FindState {
     std::string dos;
     std::string host;
     bool isDir = false;
+    bool hasLong = false;  // its host name is no 8.3 name (a long name)
   };
   std::vector<Item> items;
   size_t next = 0;
@@ -138,8 +139,11 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
     size_t slash = hostDir.rfind('/');
     if (NameMatches(fcb, "..")) state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash), true});
   }
-  auto add = [&](const HostEntry& e) { state->items.push_back({e.dos, JoinHost(hostDir, e.host), e.isDir}); };
   bool cutLongNames = !DriveHasLongNames(path.drive);
+  auto add = [&](const HostEntry& e) {
+    state->items.push_back({e.dos, JoinHost(hostDir, e.host), e.isDir,
+                            !cutLongNames && !e.hostUpper.empty() && !IsValidShortName(e.hostUpper)});
+  };
   if (last == "." || last == "..") {
     // only the directory entries above
   } else if (!HasWildcards(last)) {
@@ -177,6 +181,9 @@ u16 FindNext(FindData& data) {
   NoteConfirmedHostEntry(std::string());
   while (s->next < s->items.size()) {
     const FindState::Item& item = s->items[s->next++];
+    data.longName.clear();
+    if (item.hasLong && !Utf8ToCp437(item.host.substr(item.host.rfind('/') + 1), data.longName))
+      data.longName.clear();
     if (s->namesOnly) {
       if (item.isDir && !(s->mask & kAttrDirectory)) continue;
       NoteConfirmedHostEntry(item.host);

@@ -15,6 +15,10 @@ struct FindData {
   u16 date = 0;
   u32 size = 0;
   char name[13] = {};  // 8.3 name, ASCIIZ, upper case as DOS shows it
+  // The long name (code page 437) where the drive keeps long names and the
+  // entry has one other than its DOS name, as the long-name search (714Eh)
+  // gives it; empty otherwise.
+  std::string longName;
   std::shared_ptr<FindState> state;
 };
 

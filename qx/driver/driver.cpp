@@ -96,9 +96,9 @@ ShortString LastComponentOf(const ShortString& path) {
 // The archive as the reports name it: its long name where it has one,
 // behind the directory as the user wrote it (a Linux path as typed); the
 // DOS name where the user typed that name, or where the name is no long one.
-ShortString ReportNameFor(const ShortString& archiveName) {
-  const ShortString shown = ShownNameOf(archiveName);
-  if (!IsLongName(shown)) return archiveName;
+ShortString ReportNameFor(const ShortString& archiveName, const std::string& longName) {
+  const ShortString shown(longName, 255);
+  if (shown.Empty() || !IsLongName(shown)) return archiveName;
   const ShortString spec = ParamStr(1, startup.CommandTail);
   const int dirEnd = std::max(LastCharPos('\\', archiveName), LastCharPos(':', archiveName));
   ShortString dir(CopyText(archiveName, 1, dirEnd), 255);
@@ -169,11 +169,12 @@ bool PassOverVolume() {
   return true;
 }
 
-void ProcessArchive(const char* foundName) {
+void ProcessArchive(const dos::FindData& found) {
+  const char* foundName = found.name;
   job.IsMultiVolume = false;
   job.IsAvLocked = false;
   job.ArchiveName = ArchiveNameFor(job.ArchiveSpec, foundName);
-  job.ReportName = ReportNameFor(job.ArchiveName);
+  job.ReportName = ReportNameFor(job.ArchiveName, found.longName);
   // (Mail archives are single files: their extension names a weekday.)
   if (!options.IdentifyOnly && !options.MailMode && PassOverVolume()) return;
   if (!options.IdentifyOnly) SetArchiveValues();
@@ -188,7 +189,7 @@ void ProcessArchive(const char* foundName) {
     dos::Terminate(kCannotCreateDir);
   }
   job.TypeCode = IdentifyArchive(job.ArchiveName);
-  if (job.TypeCode == 0) SayWhyUnreadable(job.ArchiveName);
+  if (job.TypeCode == 0 && LastArchiveUnreadable()) SayWhyUnreadable(job.ArchiveName);
   Dispatch();
 }
 
@@ -241,7 +242,7 @@ void RunQx() {
   if (options.IdentifyOnly) dos::HoldConsoleOutput(true);
 
   while (err == dos::kOk) {
-    ProcessArchive(found.name);
+    ProcessArchive(found);
     err = dos::FindNext(found);
   }
 

@@ -32,13 +32,23 @@ Result OnFile(const ShortString& name, Result failed, Step step) {
 
 }  // namespace
 
+namespace {
+bool lastUnreadable = false;
+}  // namespace
+
+bool LastArchiveUnreadable() { return lastUnreadable; }
+
 std::uint8_t IdentifyArchive(const ShortString& archiveName) {
   ShortString name(archiveName, 79);
   static OpenedFile file;  // keeps its buffers from file to file
   // A name that opens is an existing file (directories and devices do not
   // open here), so the existence test is only needed when the open fails:
   // 255 for no such file, 0 for one that cannot be read.
-  if (!file.Open(name)) return FileExists(name) ? 0 : 255;
+  lastUnreadable = false;
+  if (!file.Open(name)) {
+    lastUnreadable = FileExists(name);
+    return lastUnreadable ? 0 : 255;
+  }
   Identification result = IdentifyFromView(file.View(), name);
   file.Close();
   if (result.carriesFlags) {

@@ -6,6 +6,9 @@
 #include "qx/identify/core.h"
 
 std::uint8_t IdentifyArchive(const ShortString& archiveName);
+// True when the last IdentifyArchive found its file but could not read it
+// (code 0 then, as for a file of no known type).
+bool LastArchiveUnreadable();
 
 // The steps on a file name; each opens and closes the file.
 // Image size from the MZ header; -1 if the file cannot be opened or read.
