@@ -427,4 +427,15 @@ u16 GetFreeSpace(u8 drive1, std::uint64_t& freeBytes, std::uint64_t& totalBytes)
   return kOk;
 }
 
+u16 GetFreeSpaceAt(const char* dosDir, std::uint64_t& freeBytes) {
+  std::string dir = *dosDir ? dosDir : ".";
+  if (dir.size() > 1 && dir.back() == '\\' && dir[dir.size() - 2] != ':') dir.pop_back();
+  std::string host;
+  if (u16 err = ResolveToHost(dir.c_str(), host, true)) return err;
+  struct statvfs vfs;
+  if (statvfs(host.c_str(), &vfs) != 0) return kPathNotFound;
+  freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return kOk;
+}
+
 }  // namespace dos

@@ -40,5 +40,9 @@ bool HostToDos(const std::string& hostPath, std::string& dosName, bool planMissi
 
 // Free space of a drive (INT 21h 36h): bytes free and total; kInvalidDrive.
 u16 GetFreeSpace(u8 drive1, std::uint64_t& freeBytes, std::uint64_t& totalBytes);
+// Free bytes where the existing directory dosDir lies ("" the current
+// one): the host file system that holds it, which may not be the one of
+// its drive's root.
+u16 GetFreeSpaceAt(const char* dosDir, std::uint64_t& freeBytes);
 
 }  // namespace dos

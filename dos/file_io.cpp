@@ -191,6 +191,22 @@ u16 SeekFile(u16 handle, i32 offset, u8 origin, u32& newPos) {
   return kOk;
 }
 
+u16 SeekFileLarge(u16 handle, std::int64_t offset, u8 origin, std::uint64_t& newPos) {
+  HandleEntry* e = HandleAt(handle);
+  if (!e) return kInvalidHandle;
+  if (origin > 2) return kInvalidFunction;
+  EnsureDeviceFd(*e);
+  if (e->device != DeviceKind::kNone || e->fd < 0) {
+    newPos = 0;
+    return kOk;
+  }
+  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
+  off_t r = lseek(e->fd, static_cast<off_t>(offset), whence);
+  if (r < 0) return errno == ESPIPE ? (newPos = 0, kOk) : kInvalidFunction;
+  newPos = static_cast<std::uint64_t>(r);
+  return kOk;
+}
+
 u16 DupHandle(u16 handle, u16& newHandle) {
   HandleEntry* e = HandleAt(handle);
   if (!e) return kInvalidHandle;

@@ -39,6 +39,11 @@ u16 WriteFileLarge(u16 handle, const void* buf, u32 count, u32& done);
 u16 ReadFileAt(u16 handle, u32 offset, void* buf, u32 count, u32& done);
 // 42h: origin 0 start, 1 current, 2 end; newPos gets the resulting position.
 u16 SeekFile(u16 handle, i32 offset, u8 origin, u32& newPos);
+// The same with 64-bit distances and positions, for files beyond 4 GB and
+// for leaving holes: a seek past the end followed by a write, or by a write
+// of 0 bytes (which sets the end there), leaves the bytes between unwritten
+// (read as zeros; the host keeps them as a hole where it can).
+u16 SeekFileLarge(u16 handle, std::int64_t offset, u8 origin, std::uint64_t& newPos);
 u16 DupHandle(u16 handle, u16& newHandle);                      // 45h
 u16 ForceDupHandle(u16 handle, u16 target);                     // 46h
 // 57h: DOS packed date/time of an open file.

@@ -23,6 +23,7 @@ struct Member {
   std::string hardLinkTo;    // a hard link: the stored name of its file
   bool encrypted = false;
   std::string method;        // short method name for listings ("Deflated")
+  std::uint64_t holes = 0;   // bytes of size a sparse member does not store (holes)
   bool hasCrc = false;       // crc is the stored CRC-32 of the data, for
   std::uint32_t crc = 0;     // backends whose reader does not check it
   std::string note;          // what the listing adds: stored data not made here
@@ -34,6 +35,16 @@ class DataSink {
   virtual ~DataSink() = default;
   // False when the bytes cannot be taken (disk full ...); reading stops.
   virtual bool Put(const void* data, std::size_t size) = 0;
+  // size zero bytes of a sparse member's hole; a file leaves them unwritten.
+  virtual bool Hole(std::uint64_t size) {
+    static const char zeros[64 * 1024] = {};
+    while (size) {
+      std::size_t n = size < sizeof zeros ? static_cast<std::size_t>(size) : sizeof zeros;
+      if (!Put(zeros, n)) return false;
+      size -= n;
+    }
+    return true;
+  }
 };
 
 enum class Status {

@@ -20,6 +20,7 @@ struct DosStream::Inflater {
   z_stream z{};
   std::vector<char> in;
   bool ended = false;  // the last member ended and no input followed
+  std::uint64_t total = 0;  // bytes handed out
   Inflater() : in(kBufferSize) { inflateInit2(&z, 16 + MAX_WBITS); }
   ~Inflater() { inflateEnd(&z); }
 };
@@ -64,8 +65,11 @@ long DosStream::FillInflated(const void** block, std::string& error) {
     }
   }
   *block = buffer_.data();
+  f.total += buffer_.size() - f.z.avail_out;
   return static_cast<long>(buffer_.size() - f.z.avail_out);
 }
+
+bool DosStream::InflatedNothing() const { return inflater_ && inflater_->ended && inflater_->total == 0; }
 
 std::uint16_t DosStream::Open(const std::string& dosName) {
   Close();

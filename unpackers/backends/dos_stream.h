@@ -33,6 +33,8 @@ class DosStream {
   // libarchive's own gzip reader does not check them.
   void InflateGzip();
   bool Inflating() const { return inflater_ != nullptr; }
+  // The gzip data was read to its end, checked, and held no bytes.
+  bool InflatedNothing() const;
 
   // Hands the stream to libarchive (archive_read_open with read, skip, seek).
   int AttachTo(archive* a);

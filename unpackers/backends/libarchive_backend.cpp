@@ -50,6 +50,10 @@ class LibarchiveBackend : public Backend {
       if (start.offset && !file_.SetStart(start.offset)) return Status::kCannotOpen;
     }
     if (file_.AttachTo(a_) != ARCHIVE_OK) {
+      // gzip data of no bytes: one empty member (libarchive finds no format
+      // in nothing).
+      emptyStream_ = file_.InflatedNothing();
+      if (emptyStream_) return Status::kOk;
       Remember();
       return Status::kNotArchive;
     }
@@ -57,6 +61,7 @@ class LibarchiveBackend : public Backend {
   }
 
   Status Next(Member& m) override {
+    if (emptyStream_) return EmptyStreamMember(m);
     archive_entry* e = nullptr;
     int r = archive_read_next_header(a_, &e);
     if (r == ARCHIVE_EOF) return Status::kEnd;
@@ -83,7 +88,19 @@ class LibarchiveBackend : public Backend {
       m.name = EntryName(e);
       m.size = archive_entry_size_is_set(e) ? static_cast<std::uint64_t>(archive_entry_size(e)) : 0;
       m.sizeKnown = archive_entry_size_is_set(e);
-      if (format_ == LibFormat::kTarOrStream) m.packed = m.size;
+      if (format_ == LibFormat::kTarOrStream) {
+        // A sparse member stores only its data; the rest are holes.
+        std::uint64_t stored = m.size;
+        if (archive_entry_sparse_reset(e) > 0) {
+          stored = 0;
+          la_int64_t at, length;
+          while (archive_entry_sparse_next(e, &at, &length) == ARCHIVE_OK)
+            if (length > 0) stored += static_cast<std::uint64_t>(length);
+          if (stored > m.size) stored = m.size;
+          m.holes = m.size - stored;
+        }
+        m.packed = stored;
+      }
       if (format_ == LibFormat::kZip) zipEntry_ = zipDirectory_.Fill(m);
       else PeekHeader(format_, rar5_, file_, static_cast<std::uint64_t>(archive_read_header_position(a_)), m, split_);
     }
@@ -108,16 +125,21 @@ class LibarchiveBackend : public Backend {
   }
 
   Status Read(DataSink& sink) override {
+    if (emptyStream_) return Status::kOk;
     if (format_ == LibFormat::kZip && zipEntry_ && zipmethods::IsOurMethod(zipEntry_->method)) return ReadOldMethod(sink);
     const void* block;
     size_t size;
     la_int64_t offset;
     std::uint64_t written = 0;
-    static const std::vector<char> zeros(64 * 1024, 0);
     uLong crc = crc32(0, nullptr, 0);
     for (;;) {
       int r = archive_read_data_block(a_, &block, &size, &offset);
       if (r == ARCHIVE_EOF) {
+        // A sparse member that ends in a hole.
+        if (current_.holes && current_.sizeKnown && written < current_.size) {
+          if (!sink.Hole(current_.size - written)) return Status::kSinkFailed;
+          written = current_.size;
+        }
         if (split_) {
           error_ = "the member is split over volumes that are not all here";
           return Status::kDamaged;
@@ -137,11 +159,20 @@ class LibarchiveBackend : public Backend {
         Remember();
         return DataFailure();
       }
-      // Sparse members: the gap before a block is zeros.
-      while (offset > 0 && written < static_cast<std::uint64_t>(offset)) {
-        std::size_t n = std::min<std::uint64_t>(zeros.size(), offset - written);
-        if (!sink.Put(zeros.data(), n)) return Status::kSinkFailed;
-        written += n;
+      // Sparse members: the gap before a block is a hole (never beyond the
+      // member's size, whatever the map says).
+      if (offset > 0 && written < static_cast<std::uint64_t>(offset)) {
+        std::uint64_t gap = static_cast<std::uint64_t>(offset) - written;
+        if (current_.sizeKnown && written + gap + size > current_.size) {
+          error_ = "sparse map beyond the member's size";
+          return Status::kDamaged;
+        }
+        if (!sink.Hole(gap)) return Status::kSinkFailed;
+        written += gap;
+      }
+      if (current_.sizeKnown && written + size > current_.size) {
+        error_ = "more data than the member's size";
+        return Status::kDamaged;
       }
       if (size && !sink.Put(block, size)) return Status::kSinkFailed;
       if (current_.hasCrc) crc = crc32(crc, static_cast<const Bytef*>(block), static_cast<uInt>(size));
@@ -208,6 +239,17 @@ class LibarchiveBackend : public Backend {
     }
   }
 
+  Status EmptyStreamMember(Member& m) {
+    if (members_++) return Status::kEnd;
+    m = Member();
+    m.name = StreamMemberName(file_, archiveName_);
+    m.packed = file_.Size();
+    if (long stored = GzipStoredTime(file_)) dos::HostTimeToDos(stored, m.time, m.date);
+    else file_.FileTime(m.time, m.date);
+    current_ = m;
+    return Status::kOk;
+  }
+
   bool StartsWithGzip() {
     unsigned char magic[2];
     return file_.ReadAt(0, magic, 2) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
@@ -260,6 +302,7 @@ class LibarchiveBackend : public Backend {
     file_.Close();
     members_ = 0;
     asked_ = 0;
+    emptyStream_ = false;
   }
 
   LibFormat format_;
@@ -278,6 +321,7 @@ class LibarchiveBackend : public Backend {
   int members_ = 0;
   bool rar5_ = false;  // the RAR signature is the RAR 5 one
   bool split_ = false;  // the current member is split over volumes
+  bool emptyStream_ = false;  // gzip data of no bytes
 };
 
 }  // namespace

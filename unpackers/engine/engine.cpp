@@ -21,6 +21,10 @@ class CountingSink : public DataSink {
     count += size;
     return true;
   }
+  bool Hole(std::uint64_t size) override {
+    count += size;
+    return true;
+  }
   std::uint64_t count = 0;
 };
 
@@ -120,6 +124,7 @@ class Run {
       if (!AnySpecMatches(rq_.specs, m.name)) continue;
       if (m.isDir) {
         if (rq_.action == Action::kExtract && rq_.withPaths) MakeDirectoryMember(m);
+        ++matchedDirs_;
         continue;
       }
       ++matched_;
@@ -159,7 +164,8 @@ class Run {
 
   void Finish() {
     if (rq_.action == Action::kList) listing_.End();
-    if (matched_ == 0 && worst_ == Outcome::kOk) {
+    // An archive of directories only did its job when they were made.
+    if (matched_ == 0 && matchedDirs_ == 0 && worst_ == Outcome::kOk) {
       Say(rq_.specs.empty() ? "No files in " + archive_ + "\r\n" : "No files matching in " + archive_ + "\r\n");
       Note(Outcome::kNoMatch);
     }
@@ -289,6 +295,11 @@ class Run {
       case Placed::kBadPassword: Checked(Status::kBadPassword, m, "  Extracting: "); break;
       case Placed::kUnsupported: Checked(Status::kUnsupported, m, "  Extracting: "); break;
       case Placed::kNoRoom: Checked(Status::kNoRoom, m, "  Extracting: "); break;
+      case Placed::kNoSpace:
+        Say("  Extracting: " + name + "  not enough room on the disk for " + std::to_string(m.size - m.holes) +
+            " bytes\r\n");
+        Note(Outcome::kWriteFailed);
+        break;
       case Placed::kWriteFailed:
         Say("  Extracting: " + name + "  cannot write the file\r\n");
         Note(Outcome::kWriteFailed);
@@ -304,7 +315,7 @@ class Run {
   Outcome worst_ = Outcome::kOk;
   bool shortNames_ = false;  // the target drive has no long names
   std::map<std::string, std::string> written_;  // stored name -> DOS name written
-  unsigned seen_ = 0, matched_ = 0, failures_ = 0;
+  unsigned seen_ = 0, matched_ = 0, matchedDirs_ = 0, failures_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "unpackers/engine/output_file.h"
 
+#include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/host_links.h"
 #include "dos/longnames.h"
@@ -20,11 +21,26 @@ class FileSink : public DataSink {
       p += n;
       size -= n;
     }
+    if (size) atHole_ = false;
     return true;
+  }
+  // A hole: the position moves on, nothing is written.
+  bool Hole(std::uint64_t size) override {
+    std::uint64_t now = 0;
+    if (size == 0) return true;
+    if (dos::SeekFileLarge(handle_, static_cast<std::int64_t>(size), 1, now)) return false;
+    atHole_ = true;
+    return true;
+  }
+  // A hole at the end: the file is made to end where it does.
+  bool Finish() {
+    std::uint32_t done = 0;
+    return !atHole_ || dos::WriteFileLarge(handle_, "", 0, done) == 0;
   }
 
  private:
   std::uint16_t handle_;
+  bool atHole_ = false;
 };
 
 enum class Kind { kMissing, kFile, kDirectory, kLink };
@@ -99,6 +115,7 @@ Placed WriteAndInstall(Backend& backend, const Member& member, std::uint16_t h, 
                        const std::string& final, bool exists, const std::string& dir) {
   FileSink sink(h);
   Status s = backend.Read(sink);
+  if (s == Status::kOk && !sink.Finish()) s = Status::kSinkFailed;
   if (s == Status::kOk) dos::SetFileTime(h, member.time, member.date);
   bool closed = dos::CloseFile(h) == 0;
   if (s != Status::kOk || !closed) {
@@ -167,6 +184,12 @@ Placed PlaceMember(Backend& backend, const Member& member, const std::string& pr
     std::uint32_t stored = (static_cast<std::uint32_t>(member.date) << 16) | member.time;
     if (FileStamp(final, have) && have >= stored) return Placed::kNotNewer;
   }
+  // A size the disk cannot take is refused before anything is written (the
+  // holes of a sparse member take no room).
+  std::uint64_t freeBytes = 0;
+  if (member.sizeKnown && member.size - member.holes > 0 && dos::GetFreeSpaceAt(dir.c_str(), freeBytes) == 0 &&
+      member.size - member.holes > freeBytes)
+    return Placed::kNoSpace;
   std::string temp = dir;
   std::uint16_t h;
   if (dos::CreateTempFile(temp, 0, h)) return Placed::kWriteFailed;

@@ -22,6 +22,7 @@ enum class Placed {
   kNeedPassword,   // the member needs a password: nothing replaced
   kBadPassword,    // the password is wrong: nothing replaced
   kUnsupported,    // the member's method cannot be read
+  kNoSpace,        // the member's size is more than the disk has free: nothing written
   kWriteFailed,    // the file could not be made or written
   kNoRoom,         // the decoder had no room in TMPDIR: nothing replaced
 };
