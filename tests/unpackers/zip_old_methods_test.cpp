@@ -6,6 +6,9 @@
 
 #include <filesystem>
 
+#include <sys/wait.h>
+
+#include "tests/unpackers/pty_run.h"
 #include "tests/unpackers/standin_tree.h"
 #include "tests/unpackers/zip_old_encoders.h"
 
@@ -130,6 +133,31 @@ TEST_F(OldZip, PasswordsOfTheOldMethods) {
   EXPECT_NE(none.out.find("needs a password"), std::string::npos) << none.out;
   RunResult right = Qx({"C.ZIP", "D:\\OUT\\", "/GSecret"});
   EXPECT_EQ(right.exitCode, 0) << right.out;
+  EXPECT_EQ(Difference(FilesIn("out"), Expected({shrunk, imploded})), "");
+}
+
+// On a terminal the line's missing password is asked for: a wrong answer
+// is asked again, the right one unpacks.
+TEST_F(OldZip, ThePasswordQuestionOnATerminal) {
+  ZipMember shrunk = Member("a.txt", 1, 0, zipold::SampleText(20000, 32));
+  ZipMember imploded = Member("b.txt", 6, 6, zipold::SampleText(20000, 33));
+  shrunk.password = imploded.password = "Secret";
+  WriteArchive("work/F.ZIP", {shrunk, imploded});
+  PtyRun run;
+  ASSERT_TRUE(run.Start(*this, {"F.ZIP", "D:\\OUT\\"}));
+  ASSERT_TRUE(run.WaitFor("Password for")) << run.Output();
+  auto questions = [&] {
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = run.Output().find("Password for", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  run.Type("wrong\r");
+  for (int second = 0; second < 30 && questions() < 2; ++second) run.WaitFor("\x01never\x01", 1);
+  ASSERT_EQ(questions(), 2u) << run.Output();
+  run.Type("Secret\r");
+  int status = run.End(60);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.Output();
+  EXPECT_EQ(questions(), 2u) << run.Output();
   EXPECT_EQ(Difference(FilesIn("out"), Expected({shrunk, imploded})), "");
 }
 
