@@ -66,14 +66,19 @@ bool InputCopy::Close() {
 
 namespace {
 
+// Eight tables: entry[0] the byte-at-a-time one, entry[k] a byte followed
+// by k zero bytes, so that eight bytes take one step (slicing by eight).
 struct Crc16Table {
-  std::uint16_t entry[256];
+  std::uint16_t entry[8][256];
   constexpr Crc16Table() : entry() {
     for (unsigned i = 0; i < 256; ++i) {
       std::uint16_t crc = static_cast<std::uint16_t>(i);
       for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : crc >> 1;
-      entry[i] = crc;
+      entry[0][i] = crc;
     }
+    for (unsigned k = 1; k < 8; ++k)
+      for (unsigned i = 0; i < 256; ++i)
+        entry[k][i] = static_cast<std::uint16_t>((entry[k - 1][i] >> 8) ^ entry[0][entry[k - 1][i] & 0xFF]);
   }
 };
 constexpr Crc16Table kCrc16;
@@ -82,7 +87,13 @@ constexpr Crc16Table kCrc16;
 
 std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t size) {
   const unsigned char* p = static_cast<const unsigned char*>(data);
-  while (size--) crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrc16.entry[(crc ^ *p++) & 0xFF]);
+  const auto& t = kCrc16.entry;
+  for (; size >= 8; size -= 8, p += 8) {
+    unsigned x = crc ^ (p[0] | (p[1] << 8));
+    crc = static_cast<std::uint16_t>(t[7][x & 0xFF] ^ t[6][x >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^
+                                     t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
+  }
+  while (size--) crc = static_cast<std::uint16_t>((crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF]);
   return crc;
 }
 
