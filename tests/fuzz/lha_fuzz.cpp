@@ -1,7 +1,8 @@
 // Fuzzes the stand-ins' LHA reader on arbitrary archive bytes: lhasa's
 // reader behind our DOS stream (self-extractor search, headers of every
-// level, every decoder, the end-of-archive check), each member listed and
-// read into a counting sink; and our own walk of the raw header bytes.
+// level, every decoder), our -lk7- decoder and the end-of-archive check,
+// each member listed and read into a counting sink; and our own walk of the
+// raw header bytes.
 #include <sys/stat.h>
 #include <unistd.h>
 

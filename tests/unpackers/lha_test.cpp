@@ -1,7 +1,8 @@
 // The LHA family through the stand-ins: archives the old tools made
 // (fixtures/lha, each with the list of its headers as the oracle: a member
 // is right when its length and CRC-16 are), run through the stand-in and
-// through QX, and hand-built ones for damage and extended headers.
+// through QX, and hand-built ones for damage and extended headers. LHark's
+// -lk7- (which Debian's liblhasa does not decode) goes through our decoder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,8 +21,9 @@ struct HeaderEntry {
   std::uint16_t crc = 0;
   bool IsDir() const { return method == "-lhd-" && symlink.empty(); }
   bool IsLink() const { return !symlink.empty(); }
-  // The methods Debian's liblhasa (0.3.1) has no decoder for.
-  bool Undecodable() const { return method == "-lk7-" || method == "-lh2-" || method == "-lh3-"; }
+  // The methods Debian's liblhasa (0.3.1) has no decoder for (LHark's
+  // -lk7- has ours).
+  bool Undecodable() const { return method == "-lh2-" || method == "-lh3-"; }
 };
 
 std::string FileBytes(const fs::path& p) {
@@ -146,34 +148,42 @@ TEST_F(LhaFamily, QxUnpacksEveryFixtureItTakesForTheLhaFamily) {
 }
 
 TEST_F(LhaFamily, DamageEndsNonZeroAndWritesNothingBroken) {
-  const std::string good = FileBytes(fs::path(LHA_FIXTURES) / "lharc113/lh1.lzh");
-  ASSERT_EQ(good.back(), '\0');  // the end mark
-  struct Case {
-    const char* label;
-    std::string bytes;
-    int exitCode;
-    bool memberWritten;
-  } cases[] = {
-      {"data cut short", good.substr(0, good.size() / 2), 2, false},
-      {"a byte of the data changed", [&] { std::string s = good; s[s.size() / 2] ^= 0x21; return s; }(), 1, false},
-      {"bytes where the next header should be", good.substr(0, good.size() - 1) + "no header here", 2, true},
-      {"^Z padding after the end mark", good + std::string(100, '\x1A'), 0, true},
-      {"no LHA header at all", std::string(5000, 'x'), 2, false},
-  };
-  int n = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    std::string archive = "D" + std::to_string(++n) + ".LZH";
-    Write("work/" + archive, c.bytes);
-    std::string out = "DOUT" + std::to_string(n);
-    RunResult r = StandIn("lha", {"e", archive, out + "\\"});
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
-    EXPECT_EQ(Exists("work/" + out + "/GPL-2"), c.memberWritten) << r.out;
-    if (c.memberWritten) {
-      EXPECT_EQ(LhaCrc16(Read("work/" + out + "/GPL-2")), 0xa33a);
+  // LHarc's -lh1- through the library, LHark's -lk7- through our decoder.
+  for (const char* fixture : {"lharc113/lh1.lzh", "lhark04d/lh7.lzh"}) {
+    SCOPED_TRACE(fixture);
+    const std::string good = FileBytes(fs::path(LHA_FIXTURES) / fixture);
+    ASSERT_EQ(good.back(), '\0');  // the end mark
+    std::string changed = good, early = good;
+    changed[changed.size() / 2] ^= 0x21;
+    early[early.size() / 3] ^= 0x40;
+    struct Case {
+      const char* label;
+      std::string bytes;
+      int exitCode;
+      bool memberWritten;
+    } cases[] = {
+        {"data cut short", good.substr(0, good.size() / 2), 2, false},
+        {"a byte of the data changed", changed, 1, false},
+        {"another byte of the data changed", early, 1, false},
+        {"bytes where the next header should be", good.substr(0, good.size() - 1) + "no header here", 2, true},
+        {"^Z padding after the end mark", good + std::string(100, '\x1A'), 0, true},
+        {"no LHA header at all", std::string(5000, 'x'), 2, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.label);
+      static int n = 0;
+      std::string archive = "D" + std::to_string(++n) + ".LZH";
+      Write("work/" + archive, c.bytes);
+      std::string out = "DOUT" + std::to_string(n);
+      RunResult r = StandIn("lha", {"e", archive, out + "\\"});
+      EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+      EXPECT_EQ(Exists("work/" + out + "/GPL-2"), c.memberWritten) << r.out;
+      if (c.memberWritten) {
+        EXPECT_EQ(LhaCrc16(Read("work/" + out + "/GPL-2")), 0xa33a);
+      }
+      RunResult test = StandIn("lha", {"t", archive});
+      EXPECT_EQ(test.exitCode, c.exitCode) << test.out;
     }
-    RunResult test = StandIn("lha", {"t", archive});
-    EXPECT_EQ(test.exitCode, c.exitCode) << test.out;
   }
 }
 

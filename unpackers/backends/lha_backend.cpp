@@ -9,6 +9,7 @@
 #include "dos/dostime.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/lha_headers.h"
+#include "unpackers/backends/lk7_decoder.h"
 #include "unpackers/backends/tool_output.h"
 
 namespace unpack {
@@ -112,7 +113,8 @@ class LhaBackend : public Backend {
       if (!header_) return EndOfHeaders();
     }
     pending_ = false;
-    dataEnd_ = input_->Position() + header_->compressed_length;
+    dataStart_ = input_->Position();
+    dataEnd_ = dataStart_ + header_->compressed_length;
     m = Member();
     LhaHeaderFacts facts = ReadLhaHeaderFacts(header_->raw_data, header_->raw_data_len);
     m.name = MemberName(facts);
@@ -134,40 +136,26 @@ class LhaBackend : public Backend {
     m.note = facts.skipped.empty() ? "" : "skipped: " + facts.skipped;
     method_ = header_->compress_method;
     length_ = header_->length;
+    packed_ = header_->compressed_length;
     crc_ = header_->crc;
     return Status::kOk;
   }
 
   Status Read(DataSink& sink) override {
-    // The reader decodes with what the library has; a method it lacks is
-    // said so, never taken for damage.
-    if (lharkMethod_ && !lha_decoder_for_name(const_cast<char*>("-lk7-"))) {
-      error_ = "-lk7- (LHark) is not decoded by the installed liblhasa";
-      return Status::kUnsupported;
-    }
-    if (!lha_decoder_for_name(const_cast<char*>(method_.c_str()))) {
-      error_ = "method " + method_ + " is not decoded by the installed liblhasa";
-      return Status::kUnsupported;
-    }
-    buffer_.resize(kReadChunk);
-    std::uint64_t count = 0;
-    std::uint16_t crc = 0;
-    for (;;) {
-      std::size_t n = lha_reader_read(reader_, buffer_.data(), buffer_.size());
-      if (n == 0) break;
-      crc = Crc16(crc, buffer_.data(), n);
-      count += n;
-      if (!sink.Put(buffer_.data(), n)) return Status::kSinkFailed;
-    }
+    Tally tally{sink};
+    // LHark's method under the name "-lh7-": the library would take it for
+    // LHA's (a library that knows it names it "-lk7-" itself).
+    Status s = lharkMethod_ && method_ == "-lh7-" ? DecodeLk7(tally) : DecodeLhasa(tally);
+    if (s != Status::kOk) return s;
     if (input_->Failed()) {
       error_ = input_->Error();
       return Status::kDamaged;
     }
-    if (count != length_) {
-      error_ = count < length_ ? "data cut short" : "data too long";
+    if (tally.count != length_) {
+      error_ = tally.count < length_ ? "data cut short" : "data too long";
       return Status::kDamaged;
     }
-    if (crc != crc_) {
+    if (tally.crc != crc_) {
       error_ = "CRC error";
       return Status::kDamaged;
     }
@@ -196,6 +184,52 @@ class LhaBackend : public Backend {
       if (x != y) return false;
     }
     return true;
+  }
+
+  // The bytes on their way to the sink, counted and summed.
+  struct Tally {
+    DataSink& sink;
+    std::uint64_t count = 0;
+    std::uint16_t crc = 0;
+    bool Put(const void* data, std::size_t n) {
+      crc = Crc16(crc, data, n);
+      count += n;
+      return sink.Put(data, n);
+    }
+  };
+
+  // The member's data through the library's decoder for its method; a
+  // method it lacks is said so, never taken for damage.
+  Status DecodeLhasa(Tally& tally) {
+    if (!lha_decoder_for_name(const_cast<char*>(method_.c_str()))) {
+      error_ = "method " + method_ + " is not decoded by the installed liblhasa";
+      return Status::kUnsupported;
+    }
+    buffer_.resize(kReadChunk);
+    while (std::size_t n = lha_reader_read(reader_, buffer_.data(), buffer_.size()))
+      if (!tally.Put(buffer_.data(), n)) return Status::kSinkFailed;
+    return Status::kOk;
+  }
+
+  // LHark's method through our own decoder, its packed bytes read from the
+  // file (the library then skips them as for a member not read).
+  Status DecodeLk7(Tally& tally) {
+    std::uint64_t at = dataStart_, left = packed_;
+    PackedSource source = [&](std::uint8_t* buf, std::size_t size) -> std::size_t {
+      std::size_t n = static_cast<std::size_t>(left < size ? left : size);
+      std::size_t got = n ? file_.ReadAt(at, buf, n) : 0;
+      at += got;
+      left -= got;
+      return got;
+    };
+    UnpackedSink out = [&](const std::uint8_t* data, std::size_t n) { return tally.Put(data, n); };
+    switch (unpack::DecodeLk7(source, length_, out)) {
+      case Lk7Result::kOk: return Status::kOk;
+      case Lk7Result::kSinkFailed: return Status::kSinkFailed;
+      case Lk7Result::kDamaged: break;
+    }
+    error_ = "-lk7- data damaged";
+    return Status::kDamaged;
   }
 
   // No further header: the end of the archive when the last member's data
@@ -235,9 +269,9 @@ class LhaBackend : public Backend {
   LHAFileHeader* header_ = nullptr;
   bool pending_ = false;        // header_ is the first one, read by Open
   std::uint64_t size_ = 0;
-  std::uint64_t dataEnd_ = 0;   // where the current member's data ends
+  std::uint64_t dataStart_ = 0, dataEnd_ = 0;  // the current member's data in the file
   std::string method_;
-  std::uint64_t length_ = 0;
+  std::uint64_t length_ = 0, packed_ = 0;
   std::uint16_t crc_ = 0;
   bool lharkMethod_ = false;
   std::vector<unsigned char> buffer_;
