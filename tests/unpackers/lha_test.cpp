@@ -153,9 +153,11 @@ TEST_F(LhaFamily, DamageEndsNonZeroAndWritesNothingBroken) {
     SCOPED_TRACE(fixture);
     const std::string good = FileBytes(fs::path(LHA_FIXTURES) / fixture);
     ASSERT_EQ(good.back(), '\0');  // the end mark
-    std::string changed = good, early = good;
+    std::string changed = good, early = good, huge = good;
     changed[changed.size() / 2] ^= 0x21;
     early[early.size() / 3] ^= 0x40;
+    huge[14] = 0x40;  // the size: 1 GiB and more (header checksum mended below)
+    huge[1] = static_cast<char>(huge[1] + 0x40 - good[14]);
     struct Case {
       const char* label;
       std::string bytes;
@@ -167,6 +169,7 @@ TEST_F(LhaFamily, DamageEndsNonZeroAndWritesNothingBroken) {
         {"another byte of the data changed", early, 1, false},
         {"bytes where the next header should be", good.substr(0, good.size() - 1) + "no header here", 2, true},
         {"^Z padding after the end mark", good + std::string(100, '\x1A'), 0, true},
+        {"a size its packed data cannot hold", huge, 1, false},
         {"no LHA header at all", std::string(5000, 'x'), 2, false},
     };
     for (const Case& c : cases) {

@@ -17,6 +17,7 @@ namespace unpack {
 namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::uint64_t kMostPerPackedByte = 8 * 256 * 4;  // four times one bit per 256 bytes
 
 // The archive file as lhasa's input stream sees it: whole reads served
 // from the DOS stream's blocks, skips within them or by a seek, and the
@@ -142,6 +143,13 @@ class LhaBackend : public Backend {
   }
 
   Status Read(DataSink& sink) override {
+    // A size the packed data cannot hold is refused before any byte is
+    // written (some of the library's decoders go on making bytes after
+    // their input has run out, up to the size the header declares).
+    if (length_ > MostUnpacked()) {
+      error_ = "size larger than its packed data can hold";
+      return Status::kDamaged;
+    }
     Tally tally{sink};
     // LHark's method under the name "-lh7-": the library would take it for
     // LHA's (a library that knows it names it "-lk7-" itself).
@@ -184,6 +192,17 @@ class LhaBackend : public Backend {
       if (x != y) return false;
     }
     return true;
+  }
+
+  // The most bytes the packed data can make: as many for a stored member;
+  // else a generous bound on what one bit can stand for (the best a
+  // compressor of this family does on runs of one byte is about one bit per
+  // 256-byte match).
+  std::uint64_t MostUnpacked() const {
+    static const char* const kStored[] = {"-lh0-", "-lz4-", "-pm0-"};
+    for (const char* stored : kStored)
+      if (method_ == stored) return packed_;
+    return packed_ * kMostPerPackedByte + kMostPerPackedByte;
   }
 
   // The bytes on their way to the sink, counted and summed.
