@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,6 +140,63 @@ TEST_F(ProgramBacked, StoredNamesNeverReachTheHostProgram) {
   RunResult arc = Qx({"B.ARC", "D:\\ARC\\"});
   EXPECT_EQ(arc.exitCode, 0) << arc.out;
   EXPECT_EQ(FilesIn("arc"), (Files{{"-l", "not a switch"}, {"b.txt", "bee"}})) << arc.out;
+}
+
+// Names a DOS name cannot hold are written with "_" by every personality
+// (for ARJ too, whose host program wrote them as they were), and two members
+// that come to one DOS name never lose one silently under /R: the later one
+// is skipped with a message and the run fails.
+TEST_F(ProgramBacked, MembersThatComeToOneNameAreNotLostSilently) {
+  const std::vector<std::string> names = {"a|b.txt", "a>b.txt", "Readme.TXT", "readme.txt", "c\x01.txt"};
+  std::vector<std::string> arj = {"arj", "a", "-y", "../work/A.ARJ"}, zip = {"zip", "-q", "../work/A.ZIP"};
+  for (const std::string& n : names) {
+    Write("src/" + n, n);
+    arj.push_back(n);
+    zip.push_back(n);
+  }
+  ASSERT_TRUE(Tool(arj));
+  ASSERT_TRUE(Tool(zip));
+  for (const char* archive : {"A.ARJ", "A.ZIP"}) {
+    SCOPED_TRACE(archive);
+    fs::remove_all(Host("out"));
+    RunResult r = Qx({archive, "D:\\OUT\\", "/R"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_EQ(FilesIn("out"), (Files{{"a_b.txt", "a|b.txt"}, {"Readme.TXT", "Readme.TXT"}, {"c_.txt", "c\x01.txt"}})) << r.out;
+    EXPECT_NE(r.out.find("a>b.txt  (same name as a|b.txt)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("readme.txt  (same name as Readme.TXT)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("damaged"), std::string::npos) << r.out;
+  }
+}
+
+// A TMPDIR without room for what the host program has to write: the member
+// says so (the "file not written" outcome), not "bad CRC"; ARC, which decodes
+// member by member, still extracts the small one. TMPDIR is a small file
+// system mounted for the test (skipped where mounting is not allowed).
+TEST_F(ProgramBacked, NoRoomInTmpdirIsSaid) {
+  ASSERT_TRUE(Tool({"arj", "a", "-y", "../work/A.ARJ", "big.bin", "a.txt"}));
+  ASSERT_TRUE(Tool({"arc", "a", "../work/A.ARC", "big.bin", "a.txt"}));
+  const std::string tmp = Host("small");
+  fs::create_directories(tmp);
+  if (mount("tmpfs", tmp.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a file system here";
+  struct Unmount {
+    std::string dir;
+    ~Unmount() { umount(dir.c_str()); }
+  } unmount{tmp};
+  const struct {
+    const char* archive;
+    int exitCode;  // ARJ's and ARC's code for a file not written
+    Files written;
+  } kCases[] = {{"A.ARJ", 5, {}}, {"A.ARC", 1, {{"a.txt", SampleFiles().at("a.txt")}}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(Host("out"));
+    RunResult r = Qx({c.archive, "D:\\OUT\\"}, {{"TMPDIR", tmp}});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+    EXPECT_NE(r.out.find("big.bin  no room in TMPDIR"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("bad CRC"), std::string::npos) << r.out;
+    EXPECT_EQ(FilesIn("out"), c.written);
+    EXPECT_TRUE(fs::is_empty(tmp));
+  }
 }
 
 TEST_F(ProgramBacked, PasswordsRightWrongAndMissingKeepExistingFiles) {

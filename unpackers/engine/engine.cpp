@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "unpackers/engine/console.h"
@@ -272,10 +273,22 @@ class Run {
     }
     if (shortNames_) ToShortNames(path);
     std::string name = JoinedName(prefix_, path);
+    // Two members that come to one DOS name (names differing in case only,
+    // characters a DOS name cannot hold made "_", names cut to 8.3): the
+    // later one is not written over the earlier, and the run says so. The
+    // same stored name again (an updated copy in a tar) replaces as usual.
+    std::string key = dos::Cp437UpperText(name);
+    auto taken = taken_.find(key);
+    if (taken != taken_.end() && taken->second != m.name) {
+      Say("  Skipping: " + Shown(m.name) + "  (same name as " + Shown(taken->second) + ")\r\n");
+      Note(Outcome::kSkipped);
+      return;
+    }
     switch (PlaceMember(source, m, prefix_, path, rq_.existing)) {
       case Placed::kWritten:
         Say("  Extracting: " + name + "\r\n");
         written_[m.name] = name;
+        taken_[key] = m.name;
         break;
       case Placed::kNotNewer: Say("  Not newer: " + name + "\r\n"); break;
       case Placed::kKeptExisting:
@@ -315,6 +328,7 @@ class Run {
   Outcome worst_ = Outcome::kOk;
   bool shortNames_ = false;  // the target drive has no long names
   std::map<std::string, std::string> written_;  // stored name -> DOS name written
+  std::map<std::string, std::string> taken_;    // DOS name written, upper case -> stored name
   unsigned seen_ = 0, matched_ = 0, matchedDirs_ = 0, failures_ = 0;
 };
 
