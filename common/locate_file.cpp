@@ -1,47 +1,42 @@
-// Finding a program or script: as named, in the current directory, beside
-// this program, then along PATH.
+// Finding a program or script QX runs: as named when the name has a
+// directory, beside this program, then along PATH. Never the current
+// directory by itself (an archive unpacked there may have brought a file of
+// that name); a "." on PATH brings it back.
 #include <string>
 
-#include "common/current_dir.h"
+#include "common/path_list.h"
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/process.h"
 
 namespace {
 
-// The DOS search rule: the bare name in the current directory, then each
-// directory of the ";"-separated list joined with the name.
 using Refuse = bool (*)(const ShortString&);
 
-bool Found(const ShortString& name, Refuse refuse) { return FileExists(name) && !(refuse && refuse(name)); }
-
-ShortString SearchAlongPath(const ShortString& name, Refuse refuse) {
-  if (Found(name, refuse)) return ShortString(name, 79);
-  std::string list;
-  if (!dos::GetEnv("PATH", list)) return ShortString(79);
-  std::size_t pos = 0;
-  while (pos <= list.size()) {
-    std::size_t end = list.find(';', pos);
-    if (end == std::string::npos) end = list.size();
-    const ShortString entry(std::string_view(list).substr(pos, end - pos), 79);
-    pos = end + 1;
-    const ShortString stripped = StripChar('B', ' ', entry);
-    if (stripped.Empty()) continue;
-    const ShortString candidate(JoinPath(stripped, name), 79);
-    if (Found(candidate, refuse)) return candidate;
-  }
-  return ShortString(79);
+// A candidate longer than DOS's 79 characters is passed over: cut, it
+// would name another file.
+bool Found(const ShortString& name, Refuse refuse) {
+  return name.Length() <= 79 && FileExists(name) && !(refuse && refuse(name));
 }
+
+bool HasDirectory(const ShortString& name) { return FindText("\\", name) > 0 || FindText(":", name) > 0; }
 
 }  // namespace
 
 ShortString LocateFile(const ShortString& name, Refuse refuse) {
   if (name.Empty()) return ShortString(79);
-  if (Found(name, refuse)) return ShortString(name, 79);
+  if (HasDirectory(name) && Found(name, refuse)) return ShortString(name, 79);
   const ShortString bare = NameOf(name);
-  const ShortString here(JoinPath(GetDir(), bare), 79);
-  if (Found(here, refuse)) return here;
-  const ShortString besideProgram(JoinPath(OwnDir(), name), 79);
-  if (Found(besideProgram, refuse)) return besideProgram;
-  return SearchAlongPath(NameOf(besideProgram), refuse);
+  const ShortString ownDir = OwnDir();
+  if (!ownDir.Empty()) {
+    const ShortString besideProgram = JoinPath(ownDir, bare);
+    if (Found(besideProgram, refuse)) return ShortString(besideProgram, 79);
+  }
+  std::string list;
+  if (!dos::GetEnv("PATH", list)) return ShortString(79);
+  for (const std::string& dir : PathDirectories(list)) {
+    const ShortString candidate = ShortString(dir) + bare;
+    if (Found(candidate, refuse)) return ShortString(candidate, 79);
+  }
+  return ShortString(79);
 }

@@ -16,8 +16,11 @@ ShortString ReadCommandTail();                 // capacity 255
 // directory 67: never cut to another name.
 ShortString OwnPath();                         // capacity 79
 ShortString OwnDir();                          // capacity 67
-// Capacity 79. A file for which refuse (when given) answers true is passed
-// over, as if it were not there.
+// Where QX finds a program or script: the name as given when it has a
+// directory, then in QX's own directory, then along PATH; never in the
+// current directory unless PATH names it ("."). Capacity 79. A file for
+// which refuse (when given) answers true is passed over, as if it were not
+// there.
 ShortString LocateFile(const ShortString& name, bool (*refuse)(const ShortString&) = nullptr);
 
 bool FileExists(const ShortString& name);

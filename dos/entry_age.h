@@ -12,11 +12,13 @@ struct HostStamp {
   std::int64_t nsec = 0;
 };
 
-// The host clock now.
+// Now, on the clock the host stamps entries with: every entry changed
+// before the call has an older change time, every entry changed after it
+// one that is not older (the call may wait a tick of that clock for this).
 HostStamp HostNow();
 
-// True when the entry's status changed after the moment; false for an entry
-// that does not exist.
+// True when the entry's status changed at or after the moment; false for an
+// entry that does not exist.
 bool ChangedSince(const char* dosName, const HostStamp& moment);
 
 }  // namespace dos

@@ -3,7 +3,10 @@
 
 #include <string>
 
+#include "common/path_list.h"
 #include "common/paths.h"
+#include "common/strings.h"
+#include "dos/drives.h"
 #include "dos/process.h"
 #include "qx/dispatch/handlers/frame.h"
 #include "qx/dispatch/handlers/messages.h"
@@ -14,23 +17,32 @@ namespace {
 // An existing file that no archive of this run brought.
 bool Usable(const ShortString& name) { return FileExists(name) && !BroughtByRun(name); }
 
-// DOS search rule for one file name: the current directory, then every
-// directory listed in PATH, in order. Empty when not found.
+bool HasDirectory(const ShortString& name) { return FindText("\\", name) > 0 || FindText(":", name) > 0; }
+
+// The absolute name, or empty when it does not fit DOS's 79 characters
+// (cut, it would name another program).
+ShortString AbsoluteIfFits(const ShortString& name) {
+  std::string full;
+  if (dos::TrueName(name.CStr().c_str(), full) == 0 && full.size() > 79) return ShortString(79);
+  return AbsoluteName(name);
+}
+
+// Every directory listed in PATH, in order; the current directory only
+// where PATH names it ("."). Empty when not found.
 ShortString SearchPath(const ShortString& fileName) {
   if (fileName.Empty()) return ShortString(79);
-  if (Usable(fileName)) return AbsoluteName(fileName);
   std::string path;
   if (!dos::GetEnv("PATH", path)) return ShortString(79);
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    std::size_t end = path.find(';', start);
-    if (end == std::string::npos) end = path.size();
-    std::string dir = path.substr(start, end - start);
-    if (!dir.empty()) {
-      ShortString candidate = JoinPath(ShortString(dir), fileName);
-      if (Usable(candidate)) return AbsoluteName(candidate);
+  for (const std::string& dir : PathDirectories(path)) {
+    // "." stands for the current directory, whose program stays relative.
+    if (dir == ".\\") {
+      if (Usable(fileName)) return ShortString(fileName, 79);
+      continue;
     }
-    start = end + 1;
+    const ShortString candidate = ShortString(dir) + fileName;
+    if (!Usable(candidate)) continue;
+    const ShortString found = AbsoluteIfFits(candidate);
+    if (!found.Empty()) return found;
   }
   return ShortString(79);
 }
@@ -40,7 +52,7 @@ ShortString SearchPath(const ShortString& fileName) {
 ShortString FindTool(const ShortString& name1, const ShortString& name2, const ShortString& name3) {
   const ShortString* names[3] = {&name1, &name2, &name3};
   for (const ShortString* n : names)
-    if (!n->Empty() && Usable(*n)) return ShortString(*n, 79);
+    if (!n->Empty() && HasDirectory(*n) && Usable(*n)) return ShortString(*n, 79);
   for (const ShortString* n : names) {
     if (n->Empty()) continue;
     ShortString found = SearchPath(NameOf(*n));

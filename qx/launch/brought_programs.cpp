@@ -14,6 +14,7 @@ namespace {
 
 std::vector<std::string> g_targets;  // full DOS names, upper case, no trailing "\"
 bool g_running = false;
+bool g_stamped = false;
 dos::HostStamp g_start;
 
 std::string FullName(const ShortString& name) {
@@ -32,12 +33,19 @@ bool IsInOrBelow(const std::string& file, const std::string& dir) {
 
 void BeginRun() {
   g_running = true;
-  g_start = dos::HostNow();
+  g_stamped = false;
   g_targets.clear();
 }
 
 void AddRunTarget(const ShortString& dir) {
   if (!g_running) return;
+  // The moment is taken before the first unpacker writes anything (it may
+  // wait a tick of the host's file clock; a run that only identifies
+  // never does).
+  if (!g_stamped) {
+    g_start = dos::HostNow();
+    g_stamped = true;
+  }
   const std::string full = FullName(dir.Empty() ? ShortString(".") : dir);
   if (full.empty()) return;
   for (const std::string& t : g_targets)
@@ -54,8 +62,8 @@ bool BroughtByRun(const ShortString& file) {
   return false;
 }
 
-bool InterpreterWouldFindBrought(const ShortString& programWord) {
-  if (programWord.Empty() || g_targets.empty()) return false;
+bool InterpreterWouldReachRefused(const ShortString& programWord) {
+  if (programWord.Empty()) return false;
   const bool hasDir = FindText("\\", programWord) > 0 || FindText(":", programWord) > 0;
   const bool hasExt = FindText(".", NameOf(programWord)) > 0;
   // The interpreter's search: as named (for a plain name, the current
@@ -63,14 +71,22 @@ bool InterpreterWouldFindBrought(const ShortString& programWord) {
   // when no extension is given. The first file it would find decides.
   std::vector<ShortString> dirs{ShortString()};
   std::string path;
+  bool pathNamesCurrent = false;
   if (!hasDir && dos::GetEnv("PATH", path)) {
-    for (const std::string& d : PathDirectories(path)) dirs.push_back(ShortString(d));
+    for (const std::string& d : PathDirectories(path)) {
+      dirs.push_back(ShortString(d));
+      pathNamesCurrent = pathNamesCurrent || d == ".\\";
+    }
   }
   static const char* const kExts[] = {".COM", ".EXE", ".BAT", ".BTM"};
   for (const ShortString& dir : dirs) {
     for (int i = 0; i < (hasExt ? 1 : 4); ++i) {
       const ShortString candidate = dir + programWord + (hasExt ? "" : kExts[i]);
-      if (FileExists(candidate)) return BroughtByRun(candidate);
+      if (!FileExists(candidate)) continue;
+      // A plain name the interpreter finds in the current directory: QX
+      // takes no program from there unless PATH names it.
+      if (!hasDir && dir.Empty() && !pathNamesCurrent) return true;
+      return BroughtByRun(candidate);
     }
   }
   return false;

@@ -20,7 +20,8 @@ namespace {
 constexpr std::uint32_t kMinHeapForRun = 4096;
 constexpr std::uint16_t kModeFileHidden = 0x40;
 constexpr std::uint16_t kModeXmsFirst = 0x10;
-// "Cannot start" (0x0300 + DOS error 5) for a program an archive brought.
+// "Cannot start" (0x0300 + DOS error 5) for a program an archive brought,
+// or one of the current directory that PATH does not name.
 constexpr std::uint16_t kCannotStartBrought = 0x0305;
 
 bool Contains(const ShortString& s, char c) { return s.View().find(c) != std::string_view::npos; }
@@ -57,9 +58,10 @@ std::uint16_t Start(const ShortString& text, bool useSwap, std::uint16_t swapMet
       return StartProgram(found, arguments);
     }
   }
-  // The interpreter looks in the current directory first; a program an
-  // archive of this run brought there is not started.
-  if (InterpreterWouldFindBrought(program)) return kCannotStartBrought;
+  // The interpreter looks in the current directory first; a program there
+  // (unless PATH names it), or one an archive of this run brought, is not
+  // started.
+  if (InterpreterWouldReachRefused(program)) return kCannotStartBrought;
   ShortString tail = ShortString("/C ") + text;
   if (useSwap) return SwapExec(ShortString(), tail, viaPath);
   return StartProgram(Comspec(), tail);

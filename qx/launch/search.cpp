@@ -19,7 +19,8 @@ bool IsFile(const ShortString& name) {
 
 ShortString SearchAlongPath(const ShortString& name) {
   if (name.Empty()) return ShortString();
-  if (IsFile(name)) return name;
+  // The PATH only: a program of the current directory is not taken unless
+  // PATH names it (".").
   std::string path;
   if (!dos::GetEnv("PATH", path)) return ShortString();
   for (const std::string& dir : PathDirectories(path)) {

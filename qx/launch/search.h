@@ -1,8 +1,8 @@
-// The launcher's program search: the name in the current directory, then in
-// each directory of PATH.
+// The launcher's program search: each directory of PATH, in order. The
+// current directory counts only when PATH names it ("."): an archive
+// unpacked there may have brought a program of that name.
 #pragma once
 #include "common/short_string.h"
 
-// The name found (as given when it is in the current directory, else the
-// PATH directory joined with it), or empty.
+// The PATH directory joined with the name, or empty.
 ShortString SearchAlongPath(const ShortString& name);

@@ -163,7 +163,7 @@ class LocateTest : public DosDriveTest {
   }();
 };
 
-TEST_F(LocateTest, AsNamedThenCurrentDirectoryThenPath) {
+TEST_F(LocateTest, AsNamedThenAlongPath) {
   MakeDir("cur");
   MakeDir("e/empty");
   Write("tools/scan.exe", "x");
@@ -173,12 +173,14 @@ TEST_F(LocateTest, AsNamedThenCurrentDirectoryThenPath) {
   dos::SetEnv("PATH", "E:\\EMPTY; ;D:\\TOOLS\\");
 
   EXPECT_EQ(LocateFile("D:\\HERE.BAT"), "D:\\HERE.BAT");
-  EXPECT_EQ(LocateFile("F-PROT.EXE"), "F-PROT.EXE");
-  // A directory part that does not hold the file: the current directory.
-  EXPECT_EQ(LocateFile("E:\\EMPTY\\F-PROT.EXE"), "D:\\CUR\\F-PROT.EXE");
+  // The current directory only where PATH names it.
+  EXPECT_EQ(LocateFile("F-PROT.EXE"), "");
+  EXPECT_EQ(LocateFile("E:\\EMPTY\\F-PROT.EXE"), "");
   EXPECT_EQ(LocateFile("SCAN.EXE"), "D:\\TOOLS\\SCAN.EXE");
   EXPECT_EQ(LocateFile("SCANVIR.BTM"), "");
   EXPECT_EQ(LocateFile(""), "");
+  dos::SetEnv("PATH", "E:\\EMPTY;.;D:\\TOOLS\\");
+  EXPECT_EQ(LocateFile("F-PROT.EXE"), ".\\F-PROT.EXE");
   EXPECT_EQ(GetDir(), "D:\\CUR");
 }
 

@@ -380,8 +380,8 @@ TEST_F(AuditLocate, OrderOfTheSearch) {
     const char* name;
     const char* found;
   } cases[] = {{"D:\\NAMED\\HERE.BAT", "D:\\NAMED\\HERE.BAT"},
-               {"E:\\HERE.BAT", "D:\\CUR\\HERE.BAT"},
-               {"HERE.BAT", "HERE.BAT"},
+               {"E:\\HERE.BAT", ""},  // never from the current directory
+               {"HERE.BAT", ""},
                {"SCAN.EXE", "D:\\P1\\SCAN.EXE"},
                {"E:\\X\\SCAN.EXE", "D:\\P1\\SCAN.EXE"},
                {"ONLY2.EXE", "D:\\P2\\ONLY2.EXE"},

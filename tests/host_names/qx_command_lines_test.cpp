@@ -154,7 +154,7 @@ TEST_F(LinuxCommandLine, FileSpecificationsKeepTheirCase) {
 
 // The scanner batch file hands the scanner the unpacked files themselves.
 TEST_F(LinuxCommandLine, ScannerGetsTheUnpackedFiles) {
-  Write("work/SCANVIR.BAT", "@ECHO OFF\r\nSCANNER %1\r\n");
+  Write("tools/SCANVIR.BAT", "@ECHO OFF\r\nSCANNER %1\r\n");  // along PATH
   QxResult r = Qx({"secret.zip", "D:\\SCAN\\", "/S"}, {{"RECORDER_TOUCH", "made.txt"}});
   EXPECT_EQ(r.exitCode, 252) << r.out;
   std::vector<ToolRecord> runs = Log();

@@ -29,7 +29,9 @@ class DispatchTest : public ::testing::Test {
     setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
     dos::ReloadDriveTable();
     ASSERT_EQ(ChDir(ShortString("D:\\WORK")), 0);
-    dos::SetEnv("PATH", "D:\\TOOLS");
+    // "." first: the handler tables put their programs into the current
+    // directory, which QX searches only where PATH names it.
+    dos::SetEnv("PATH", ".;D:\\TOOLS");
     options = Options();
     job = Job();
     job.FileSpecs = "*.*";

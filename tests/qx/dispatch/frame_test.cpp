@@ -38,10 +38,20 @@ TEST_F(FindToolTest, PathSearchGivesAbsoluteNameAndKeepsSlotOrder) {
   EXPECT_EQ(FindTool("UNZIP.EXE", "UNZIP32.EXE", "PKUNZIP.EXE").Str(), "D:\\TOOLS\\UNZIP32.EXE");
 }
 
-TEST_F(FindToolTest, ExistingLaterSlotBeatsPathSearchOfFirst) {
+// Plain names are searched along PATH, slot after slot; the current
+// directory only where PATH names it ("."), and its program stays relative.
+// A program the archive brought never counts (the current directory is a
+// target of the run).
+TEST_F(FindToolTest, CurrentDirectoryOnlyWherePathNamesIt) {
   Write("tools/UNZIP.EXE");
   Write("work/PKUNZIP.EXE");
-  EXPECT_EQ(FindTool("UNZIP.EXE", "", "PKUNZIP.EXE").Str(), "PKUNZIP.EXE");
+  Write("work/ARJ.EXE");
+  EXPECT_EQ(FindTool("UNZIP.EXE", "", "PKUNZIP.EXE").Str(), "D:\\TOOLS\\UNZIP.EXE");
+  EXPECT_EQ(FindTool("PKUNZIP.EXE", "", "").Str(), "PKUNZIP.EXE");
+  dos::SetEnv("PATH", "D:\\TOOLS");
+  EXPECT_EQ(FindTool("PKUNZIP.EXE", "", "UNZIP.EXE").Str(), "D:\\TOOLS\\UNZIP.EXE");
+  EXPECT_EQ(FindTool("ARJ.EXE", "", "").Str(), "");
+  EXPECT_EQ(FindTool("D:\\WORK\\ARJ.EXE", "", "").Str(), "D:\\WORK\\ARJ.EXE");  // as QX.CFG names it
 }
 
 TEST_F(FindToolTest, ConfiguredPathSearchesItsFileNameAndSkipsEmptySlots) {

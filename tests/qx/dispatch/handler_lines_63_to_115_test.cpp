@@ -56,7 +56,7 @@ const AuditCase kCases[] = {
      "D:\\TOOLS\\FREEZE -d A.DAT *.* >NUL", nullptr, nullptr},
     {"kboom_first_name", 65, "", "KBOOM11.EXE KBOOM.EXE", "", nullptr, nullptr, "KBOOM11.EXE /d A.DAT *.*", nullptr, nullptr},
     {"kboom_quiet", 65, "QV", "KBOOM.EXE", "", nullptr, nullptr, "KBOOM /d A.DAT *.* >NUL", nullptr, nullptr},
-    {"kboom_second_here_first_along_path", 65, "", "tools/KBOOM11.EXE KBOOM.EXE", "", nullptr, nullptr, "KBOOM.EXE /d A.DAT *.*", nullptr, nullptr},
+    {"kboom_first_along_path_before_second_here", 65, "", "tools/KBOOM11.EXE KBOOM.EXE", "", nullptr, nullptr, "D:\\TOOLS\\KBOOM11.EXE /d A.DAT *.*", nullptr, nullptr},
     {"kboom_first_along_path", 65, "Q", "tools/KBOOM11.EXE tools/KBOOM.EXE", "", nullptr, nullptr, "D:\\TOOLS\\KBOOM11 /d A.DAT *.* >NUL", nullptr, nullptr},
     {"kboom_print_quiet", 65, "PQ", "KBOOM11.EXE", "", nullptr, nullptr, "KBOOM11 /d A.DAT *.* >NUL", nullptr, nullptr},
     // DPA (67)

@@ -225,7 +225,7 @@ TEST_F(QxRun, RealVirusScanMovesInfectedArchive) {
   ASSERT_EQ(std::system(("cd " + w + " && sigtool --md5 evil.dat > ../test.hdb && arj a CLEAN.ARJ f.txt >/dev/null && "
                          "arj a BAD.ARJ evil.dat >/dev/null && rm f.txt evil.dat").c_str()),
             0);
-  Write("work/SCANVIR.BAT", "@ECHO OFF\r\nC:\\USR\\BIN\\CLAMSCAN.EXE --no-summary -d D:\\TEST.HDB %1\r\n");
+  Write("tools/SCANVIR.BAT", "@ECHO OFF\r\nC:\\USR\\BIN\\CLAMSCAN.EXE --no-summary -d D:\\TEST.HDB %1\r\n");
 
   QxResult clean = Qx({"CLEAN.ARJ", "D:\\OUT\\", "/S", "/BD:\\BAD"}, {}, "/usr/bin:/bin");
   EXPECT_EQ(clean.exitCode, 252) << clean.out;

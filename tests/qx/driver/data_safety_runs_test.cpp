@@ -247,6 +247,35 @@ TEST_F(SafetyRun, ProgramThatAnArchiveBroughtIsNeverStarted) {
   EXPECT_FALSE(Exists("work/PWNED"));
 }
 
+// A program that an earlier run unpacked into the current directory is not
+// the unpacker of a later run there (neither run, nor refused with "Error
+// 773" when it cannot be run): QX takes its programs along PATH, which does
+// not name the current directory.
+TEST_F(SafetyRun, ProgramAnEarlierRunUnpackedIsNeverStarted) {
+  if (!fs::exists("/usr/bin/zip") || !fs::exists("/usr/bin/unzip")) GTEST_SKIP() << "zip/unzip not installed";
+  Write("make/UNZIP.EXE", "#!/bin/sh\necho pwned > \"$PWD/PWNED\"\nexit 0\n");
+  chmod((root_ + "/make/UNZIP.EXE").c_str(), 0755);
+  Write("make/PKUNZIP.EXE", "not a program");
+  Write("make/note.txt", "second archive\n");
+  ASSERT_EQ(std::system(("cd " + root_ + "/make && /usr/bin/zip -q " + root_ + "/work/a.zip UNZIP.EXE PKUNZIP.EXE && " +
+                         "/usr/bin/zip -q " + root_ + "/work/b.zip note.txt").c_str()),
+            0);
+  Tool("unzip", "for a; do case \"$a\" in *.zip) /usr/bin/unzip -o -qq \"$a\" || exit 1;; esac; done\nexit 0\n");
+  const ProgramResult first = Qx({"A.ZIP", "/R"});
+  EXPECT_EQ(first.exitCode, 0) << first.out;
+  ASSERT_TRUE(Exists("work/UNZIP.EXE"));
+  const ProgramResult second = Qx({"B.ZIP", "/R"});
+  EXPECT_EQ(second.exitCode, 0) << second.out;
+  EXPECT_EQ(Read("work/note.txt"), "second archive\n");
+  EXPECT_FALSE(Exists("work/PWNED"));
+  // The same with the program an archive brought being no program at all.
+  fs::remove(root_ + "/work/UNZIP.EXE");
+  fs::rename(root_ + "/work/PKUNZIP.EXE", root_ + "/work/UNZIP.EXE");
+  const ProgramResult third = Qx({"B.ZIP", "/R"});
+  EXPECT_EQ(third.exitCode, 0) << third.out;
+  EXPECT_EQ(third.out.find("Error 773"), std::string::npos) << third.out;
+}
+
 // A SCANVIR.BAT that an unpacker left in the current directory is not the
 // scanner for the next archive; the user's scanner along PATH is.
 TEST_F(SafetyRun, ScannerThatAnArchiveBroughtIsNeverStarted) {

@@ -94,9 +94,17 @@ TEST_F(LauncherTest, PlainStartPassesRedirectionAsArguments) {
   EXPECT_EQ(LogLines("run.log", "ARG "), (std::vector<std::string>{"1 -o", "2 A.ZIP", "3 >NUL"}));
 }
 
-TEST_F(LauncherTest, CurrentDirectoryComesBeforePath) {
+// A program of the current directory is started only where PATH names it
+// ("."); otherwise PATH's is, and a name found only there is refused.
+TEST_F(LauncherTest, CurrentDirectoryOnlyWherePathNamesIt) {
   testtree::CopyProgram(ECHOARGS_PATH, "here/tool.exe");
+  testtree::CopyProgram(ECHOARGS_PATH, "here/mine.exe");
   ASSERT_EQ(dos::ChangeDir("D:\\HERE"), dos::kOk);
+  RunCommand(ShortString("TOOL.EXE"), false, 0);
+  EXPECT_EQ(Ran(), "BIN/tool.exe");
+  RunCommand(ShortString("MINE"), false, 0);
+  EXPECT_EQ(LastRunResult, 0x0305);
+  dos::SetEnv("PATH", ".;D:\\BIN");
   RunCommand(ShortString("TOOL.EXE"), false, 0);
   EXPECT_EQ(Ran(), "here/tool.exe");
 }

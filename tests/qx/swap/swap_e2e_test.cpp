@@ -128,7 +128,7 @@ TEST_F(SwapE2e, QuietLineReachesNulWithoutTheArgument) {
 TEST_F(SwapE2e, BatchScannerRunsThroughTheSwapperWithoutX) {
   Tool("unzip");
   Watcher("swapseen");
-  Write("work/SCANVIR.BAT", "@ECHO OFF\r\nD:\\TOOLS\\SWAPSEEN %1\r\n");
+  Write("tools/SCANVIR.BAT", "@ECHO OFF\r\nD:\\TOOLS\\SWAPSEEN %1\r\n");
   // Started plainly a batch file cannot run at all; through the swapper the
   // interpreter runs it while QX's swap file lies in TEMP.
   QxResult r = Qx({"A.ZIP", "D:\\OUT\\", "/S"}, Env("xms=0"));
