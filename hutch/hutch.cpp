@@ -11,6 +11,7 @@
 #include "common/strings.h"
 #include "dos/console.h"
 #include "dos/drives.h"
+#include "dos/printable.h"
 #include "dos/process.h"
 #include "hutch/master_env.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 const char kStagingName[] = "TOVEX$$$.$$$";
 
-void Write(const ShortString& text) { dos::ConsoleWrite(text.View()); }
+void Write(const ShortString& text) { dos::ConsoleWrite(dos::PrintableMessage(text.View())); }
 void Write(const char* text) { dos::ConsoleWrite(text); }
 
 // Command-line parameters as DOS programs see them: separated by blanks and tabs.

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "dos/console.h"
+#include "dos/printable.h"
 #include "dos/pc/keyboard.h"
 #include "dos/pc/screen.h"
 #include "vex/state.h"
@@ -23,6 +24,9 @@ constexpr int kEsc = 27;
 int KeyChar(std::uint16_t key) { return key & 0xFF; }
 }  // namespace
 
+// Names in messages (entries, paths, the archive's texts) come from
+// outside: no control character of theirs reaches the terminal. The
+// messages' own line ends are LF alone.
 void Print(const char* format, ...) {
   char small[1024];
   va_list args;
@@ -31,7 +35,7 @@ void Print(const char* format, ...) {
   va_end(args);
   if (n < 0) return;
   if (static_cast<std::size_t>(n) < sizeof small) {
-    dos::ConsoleWrite(std::string_view(small, static_cast<std::size_t>(n)));
+    dos::ConsoleWrite(dos::PrintableMessage(std::string_view(small, static_cast<std::size_t>(n)), "\n"));
     return;
   }
   std::string big(static_cast<std::size_t>(n) + 1, '\0');
@@ -39,7 +43,7 @@ void Print(const char* format, ...) {
   std::vsnprintf(big.data(), big.size(), format, args);
   va_end(args);
   big.resize(static_cast<std::size_t>(n));
-  dos::ConsoleWrite(big);
+  dos::ConsoleWrite(dos::PrintableMessage(big, "\n"));
 }
 
 void Write(const char* text) { dos::ConsoleWrite(text); }

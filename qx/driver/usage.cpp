@@ -1,5 +1,6 @@
 // The console writer of QX and the usage text, one write per line.
 #include "dos/console.h"
+#include "dos/printable.h"
 #include "qx/driver/driver.h"
 
 namespace {
@@ -31,7 +32,9 @@ const char* const kUsageLines[] = {
 
 }  // namespace
 
-void WriteConsole(std::string_view text) { dos::ConsoleWrite(text); }
+// Names in messages come from outside: no control character of theirs
+// reaches the terminal.
+void WriteConsole(std::string_view text) { dos::ConsoleWrite(dos::PrintableMessage(text)); }
 
 void WriteUsage() {
   for (const char* line : kUsageLines) WriteConsole(line);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dos/console.h"
+#include "dos/printable.h"
 #include "qx/job.h"
 #include "qx/identify/type_names.h"
 
@@ -28,7 +29,7 @@ void ReportType(const ShortString& name, std::uint8_t code) {
   // report of a pattern that matches nothing.
   if (options.Quiet && !options.IdentifyOnly && code != kTypeNotFound) return;
   std::string line = "\r\nThe archive type of ";
-  line += name.View();
+  line += dos::PrintableName(name.View());
   line += " is:  ";
   line += TypeName(code).View();
   line += FlagText(job.IsMultiVolume, job.IsAvLocked);

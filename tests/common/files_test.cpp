@@ -108,7 +108,9 @@ TEST_F(FilesTest, MoveNeverReplacesAnExistingDestination) {
     if (std::string(c.dstHost) != "e/taken") Write(c.dstHost, "old");
     EXPECT_FALSE(MoveFile(c.src, c.dst)) << c.dst;
     EXPECT_EQ(Read(c.srcHost), "new") << c.dst;
-    if (std::string(c.dstHost) != "e/taken") EXPECT_EQ(Read(c.dstHost), "old") << c.dst;
+    if (std::string(c.dstHost) != "e/taken") {
+      EXPECT_EQ(Read(c.dstHost), "old") << c.dst;
+    }
   }
   EXPECT_TRUE(std::filesystem::is_directory(root_ + "/e/taken"));
 }

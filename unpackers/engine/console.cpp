@@ -3,6 +3,7 @@
 #include "dos/console.h"
 #include "dos/files.h"
 #include "dos/pc/keyboard.h"
+#include "dos/printable.h"
 
 namespace unpack {
 
@@ -10,9 +11,11 @@ namespace {
 bool g_toError = false;
 }
 
+// Member and archive names come from outside: no control character of
+// theirs reaches the terminal (the messages' own CR LF stay).
 void Say(const std::string& text) {
-  if (g_toError) dos::ConsoleWriteError(text);
-  else dos::ConsoleWrite(text);
+  if (g_toError) dos::ConsoleWriteError(dos::PrintableMessage(text));
+  else dos::ConsoleWrite(dos::PrintableMessage(text));
 }
 
 void MessagesToError() { g_toError = true; }
@@ -21,8 +24,8 @@ bool AskPassword(const std::string& archive, std::string& password) {
   if (!dos::pc::KeyboardIsTerminal() && !dos::pc::KeyWaiting()) return false;
   // The question must be seen also when the output goes to NUL (QX's /Q).
   auto show = [](const std::string& text) {
-    if (g_toError || !dos::HandleIsConsole(1)) dos::ConsoleWriteError(text);
-    else dos::ConsoleWrite(text);
+    if (g_toError || !dos::HandleIsConsole(1)) dos::ConsoleWriteError(dos::PrintableMessage(text));
+    else dos::ConsoleWrite(dos::PrintableMessage(text));
   };
   show("Password for " + archive + ": ");
   std::string typed;

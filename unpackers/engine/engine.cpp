@@ -6,6 +6,7 @@
 #include "dos/cp437.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/printable.h"
 #include "unpackers/engine/console.h"
 #include "unpackers/engine/filespec.h"
 #include "unpackers/engine/listing.h"
@@ -66,8 +67,10 @@ class OutputSink : public DataSink {
   }
 };
 
+// A stored name as the messages show it: "\\" between directories, a
+// control character (CR and LF too) as "?".
 std::string Shown(const std::string& stored) {
-  std::string s = stored;
+  std::string s = dos::PrintableName(stored);
   for (char& c : s)
     if (c == '/') c = '\\';
   return s;
@@ -286,21 +289,21 @@ class Run {
     }
     switch (PlaceMember(source, m, prefix_, path, rq_.existing)) {
       case Placed::kWritten:
-        Say("  Extracting: " + name + "\r\n");
+        Say("  Extracting: " + dos::PrintableName(name) + "\r\n");
         written_[m.name] = name;
         taken_[key] = m.name;
         break;
-      case Placed::kNotNewer: Say("  Not newer: " + name + "\r\n"); break;
+      case Placed::kNotNewer: Say("  Not newer: " + dos::PrintableName(name) + "\r\n"); break;
       case Placed::kKeptExisting:
-        Say("  Skipping: " + name + "  (exists)\r\n");
+        Say("  Skipping: " + dos::PrintableName(name) + "  (exists)\r\n");
         Note(Outcome::kSkipped);
         break;
       case Placed::kReadOnly:
-        Say("  Skipping: " + name + "  (read-only)\r\n");
+        Say("  Skipping: " + dos::PrintableName(name) + "  (read-only)\r\n");
         Note(Outcome::kSkipped);
         break;
       case Placed::kUnsafe:
-        Say("  Skipping: " + name + "  (a link, file or directory stands there)\r\n");
+        Say("  Skipping: " + dos::PrintableName(name) + "  (a link, file or directory stands there)\r\n");
         Note(Outcome::kSkipped);
         break;
       case Placed::kDamaged: Checked(Status::kDamaged, m, "  Extracting: "); break;
@@ -314,7 +317,7 @@ class Run {
         Note(Outcome::kWriteFailed);
         break;
       case Placed::kWriteFailed:
-        Say("  Extracting: " + name + "  cannot write the file\r\n");
+        Say("  Extracting: " + dos::PrintableName(name) + "  cannot write the file\r\n");
         Note(Outcome::kWriteFailed);
         break;
     }

@@ -2,14 +2,16 @@
 
 #include <cstdio>
 
+#include "dos/printable.h"
 #include "unpackers/engine/console.h"
 
 namespace unpack {
 
 namespace {
 
+// "\\" between directories, a control character (CR and LF too) as "?".
 std::string DosNameText(const std::string& stored) {
-  std::string s = stored;
+  std::string s = dos::PrintableName(stored);
   for (char& c : s)
     if (c == '/') c = '\\';
   return s;

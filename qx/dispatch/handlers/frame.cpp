@@ -10,6 +10,7 @@
 #include "common/strings.h"
 #include "dos/console.h"
 #include "dos/drives.h"
+#include "dos/printable.h"
 #include "dos/process.h"
 #include "qx/dispatch/handlers/messages.h"
 #include "qx/driver/volume_sets.h"
@@ -19,7 +20,7 @@
 // host tree is deeper than DOS's 67 characters.
 ShortString ReturnDir(255);
 
-void WriteMessage(std::string_view text) { dos::ConsoleWrite(text); }
+void WriteMessage(std::string_view text) { dos::ConsoleWrite(dos::PrintableMessage(text)); }
 
 ShortString AbsoluteName(const ShortString& path) {
   std::string full;
