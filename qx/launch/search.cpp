@@ -26,7 +26,8 @@ ShortString SearchAlongPath(const ShortString& name) {
   for (const std::string& dir : PathDirectories(path)) {
     ShortString candidate(dir);
     candidate = candidate + name;
-    if (IsFile(candidate)) return candidate;
+    // Longer than DOS's 79 characters it would be cut to another name.
+    if (candidate.Length() <= 79 && IsFile(candidate)) return candidate;
   }
   return ShortString();
 }

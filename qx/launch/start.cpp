@@ -3,6 +3,8 @@
 #include "dos/exec.h"
 
 std::uint16_t PlainStart(const ShortString& path, const ShortString& tail) {
+  // A name longer than DOS's 79 characters is not cut to another program's.
+  if (path.Length() > 79) return 0x0302;
   ShortString program(path, 79);
   ShortString text(tail, dos::kMaxTail);
   dos::u16 err = dos::ExecProgram(program.CStr().c_str(), text.View());

@@ -56,6 +56,13 @@ bool TryFile(ShortString& name, std::uint16_t mode, std::uint32_t total) {
   if (err != dos::kOk) return false;
   std::string canonical;
   if (dos::TrueName(full.c_str(), canonical) != dos::kOk) canonical = full;
+  // Cut to DOS's 80 characters the name would be another file's, which the
+  // clean-up would delete: such a place is not used.
+  if (canonical.size() > 80) {
+    dos::CloseFile(handle);
+    dos::DeleteFile(full.c_str());
+    return false;
+  }
   name = ShortString(canonical, 80);
   std::strncpy(swapParams.swapFile, name.CStr().c_str(), sizeof swapParams.swapFile - 1);
   swapParams.handle = handle;
