@@ -41,7 +41,9 @@ TEST_F(Tar, SparseMembersInEveryFormatKeepTheirHoles) {
     struct stat st = Stat(Host("work/out/sp"));
     EXPECT_EQ(st.st_size, 8 << 20) << format;
     EXPECT_TRUE(Read("work/OUT/sp") == original) << format;
-    if (hostHoles) EXPECT_LT(st.st_blocks * 512, 1 << 20) << format << ": holes written as zeros";
+    if (hostHoles) {
+      EXPECT_LT(st.st_blocks * 512, 1 << 20) << format << ": holes written as zeros";
+    }
     ASSERT_EQ(unlink(Host("work/out/sp").c_str()), 0);
   }
 }

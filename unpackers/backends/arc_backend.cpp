@@ -4,6 +4,7 @@
 
 #include "dos/host_tool.h"
 #include "unpackers/backends/dos_stream.h"
+#include "unpackers/backends/read_ahead.h"
 #include "unpackers/backends/tool_output.h"
 
 namespace unpack {
@@ -35,6 +36,7 @@ class ArcBackend : public Backend {
     password_ = password;
     at_ = 0;
     ended_ = false;
+    ahead_.Reset();
     if (file_.Open(dosArchive)) return Status::kCannotOpen;
     size_ = file_.Size();
     unsigned char b[2];
@@ -49,15 +51,16 @@ class ArcBackend : public Backend {
   Status Next(Member& m) override {
     for (;;) {
       if (ended_) return Status::kEnd;
-      unsigned char h[29];
-      if (file_.ReadAt(at_, h, 2) != 2 || h[0] != kMark) return Damaged("broken header");
+      ahead_.Seek(at_);
+      const unsigned char* h = ahead_.Ahead(2);
+      if (!h || h[0] != kMark) return Damaged("broken header");
       method_ = h[1];
       if (method_ == 0 || method_ == kSubdirEnd) {  // the end (PAK's extra records may follow)
         ended_ = true;
         return Status::kEnd;
       }
       std::size_t length = method_ == kOldStored ? 25 : 29;
-      if (file_.ReadAt(at_, h, length) != length) return Damaged("archive ends inside a header");
+      if (!(h = ahead_.Ahead(length))) return Damaged("archive ends inside a header");
       std::uint32_t packed = U32(h + 15);
       dataAt_ = at_ + length;
       at_ = dataAt_ + packed;
@@ -151,6 +154,7 @@ class ArcBackend : public Backend {
   }
 
   DosStream file_;
+  ReadAhead ahead_{file_};  // the headers, from one window
   PrivateDir dir_;
   std::string archive_, password_, error_;
   std::uint64_t at_ = 0, dataAt_ = 0, size_ = 0;

@@ -5,6 +5,7 @@
 #include "dos/dostime.h"
 #include "dos/files.h"
 #include "unpackers/backends/dos_stream.h"
+#include "unpackers/backends/read_ahead.h"
 
 namespace unpack {
 
@@ -39,9 +40,10 @@ struct Header {
 };
 
 // Reads the header at offset: false when there is none (bad id, size or CRC).
-bool ReadHeader(DosStream& f, std::uint64_t offset, Header& h) {
-  unsigned char id[4];
-  if (f.ReadAt(offset, id, 4) != 4 || id[0] != 0x60 || id[1] != 0xEA) return false;
+bool ReadHeader(ReadAhead& f, std::uint64_t offset, Header& h) {
+  f.Seek(offset);
+  const unsigned char* id = f.Take(4);
+  if (!id || id[0] != 0x60 || id[1] != 0xEA) return false;
   std::uint32_t size = U16(id + 2);
   h.end = size == 0;
   if (h.end) {
@@ -49,20 +51,17 @@ bool ReadHeader(DosStream& f, std::uint64_t offset, Header& h) {
     return true;
   }
   if (size < 30 || size > kMaxHeader) return false;
-  h.basic.resize(size + 4);
-  if (f.ReadAt(offset + 4, h.basic.data(), size + 4) != size + 4) return false;
-  if (crc32(0, h.basic.data(), size) != U32(h.basic.data() + size)) return false;
-  h.basic.resize(size);
-  std::uint64_t at = offset + 4 + size + 4;
+  const unsigned char* basic = f.Take(size + 4);
+  if (!basic || crc32(0, basic, size) != U32(basic + size)) return false;
+  h.basic.assign(basic, basic + size);
   // Extended headers: size, bytes, CRC, until a size of 0.
   for (;;) {
-    unsigned char ext[2];
-    if (f.ReadAt(at, ext, 2) != 2) return false;
-    at += 2;
+    const unsigned char* ext = f.Take(2);
+    if (!ext) return false;
     if (U16(ext) == 0) break;
-    at += U16(ext) + 4u;
+    f.Consume(U16(ext) + 4u);
   }
-  h.dataAt = at;
+  h.dataAt = f.Position();
   return true;
 }
 
@@ -75,12 +74,14 @@ std::string StoredName(const Header& h) {
   return name;
 }
 
-// Finds the main header (offset 0, or after a self-extractor's stub).
-bool FindMain(DosStream& f, Header& main, std::uint64_t& found, std::uint64_t& next) {
-  std::uint64_t limit = std::min<std::uint64_t>(f.Size(), kSearchLimit);
+// Finds the main header (offset 0, or after a self-extractor's stub): the
+// first 60 EA whose header passes its checks and is a main header.
+bool FindMain(ReadAhead& f, std::uint64_t size, Header& main, std::uint64_t& found, std::uint64_t& next) {
+  std::uint64_t limit = std::min<std::uint64_t>(size, kSearchLimit);
   for (std::uint64_t at = 0; at + 4 <= limit; ++at) {
-    unsigned char b[2];
-    if (f.ReadAt(at, b, 2) != 2) return false;
+    f.Seek(at);
+    const unsigned char* b = f.Ahead(2);
+    if (!b) return false;
     if (b[0] != 0x60 || b[1] != 0xEA) continue;
     if (ReadHeader(f, at, main) && !main.end && main.basic[6] == kMainHeader) {
       found = at;
@@ -93,7 +94,7 @@ bool FindMain(DosStream& f, Header& main, std::uint64_t& found, std::uint64_t& n
 
 // Walks the member headers of one volume. True when the archive goes on in
 // the next volume.
-bool WalkVolume(DosStream& f, std::uint64_t at, bool mainSaysVolume, ArjArchive& out) {
+bool WalkVolume(ReadAhead& f, std::uint64_t fileSize, std::uint64_t at, bool mainSaysVolume, ArjArchive& out) {
   bool goesOn = mainSaysVolume;
   for (;;) {
     Header h;
@@ -108,7 +109,7 @@ bool WalkVolume(DosStream& f, std::uint64_t at, bool mainSaysVolume, ArjArchive&
     std::uint8_t flags = b[4], type = b[6];
     std::uint32_t packed = U32(b + 12);
     at = h.dataAt + packed;
-    if (at > f.Size()) {
+    if (at > fileSize) {
       out.damaged = true;
       out.error = "archive ends inside a member";
       return false;
@@ -186,8 +187,9 @@ bool ReadArjArchive(const std::string& dosArchive, ArjArchive& out, bool& cannot
       return true;
     }
     Header main;
-    std::uint64_t mainAt = 0, at = 0;
-    if (!FindMain(f, main, mainAt, at)) {
+    std::uint64_t mainAt = 0, at = 0, size = f.Size();
+    ReadAhead ahead(f);
+    if (!FindMain(ahead, size, main, mainAt, at)) {
       if (n == 0) return false;
       out.damaged = true;
       out.error = volume + " is not the next volume";
@@ -198,7 +200,7 @@ bool ReadArjArchive(const std::string& dosArchive, ArjArchive& out, bool& cannot
     out.mainEnd.push_back(at);
     bool mainSaysVolume = main.basic[4] & kVolume;
     if (mainSaysVolume) out.multiVolume = true;
-    if (!WalkVolume(f, at, mainSaysVolume, out)) return true;
+    if (!WalkVolume(ahead, size, at, mainSaysVolume, out)) return true;
     out.multiVolume = true;
     volume = NextArjVolume(volume);
   }

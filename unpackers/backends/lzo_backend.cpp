@@ -8,6 +8,7 @@
 
 #include "dos/dostime.h"
 #include "unpackers/backends/dos_stream.h"
+#include "unpackers/backends/read_ahead.h"
 
 namespace unpack {
 
@@ -36,6 +37,7 @@ class LzoBackend : public Backend {
     at_ = 0;
     first_ = true;
     if (lzo_init() != LZO_E_OK) return Status::kUnsupported;
+    ahead_.Reset();
     if (file_.Open(dosArchive)) return Status::kCannotOpen;
     size_ = file_.Size();
     unsigned char magic[9];
@@ -87,8 +89,9 @@ class LzoBackend : public Backend {
       unsigned skip;
       if (!BlockHeader(at, dlen, clen, skip)) return Status::kDamaged;
       if (dlen == 0) return Status::kOk;
-      unsigned char sums[8];
-      file_.ReadAt(at + 8, sums, skip - 8);
+      ahead_.Seek(at + 8);
+      const unsigned char* sums = ahead_.Ahead(skip - 8);
+      if (!sums) return Damaged("archive ends inside a block");
       std::uint32_t dsum = Be32(sums);
       bool hasCsum = (header_.flags & (kAdler32C | kCrc32C)) && clen < dlen;
       std::uint32_t csum = hasCsum ? Be32(sums + (skip - 8 - 4)) : 0;
@@ -125,13 +128,14 @@ class LzoBackend : public Backend {
 
   // A block's sizes and the bytes before its data; false when it is broken.
   bool BlockHeader(std::uint64_t at, std::uint32_t& dlen, std::uint32_t& clen, unsigned& skip) {
-    unsigned char b[8];
-    if (file_.ReadAt(at, b, 4) != 4) return Fail("archive ends inside a member");
+    ahead_.Seek(at);
+    const unsigned char* b = ahead_.Ahead(4);
+    if (!b) return Fail("archive ends inside a member");
     dlen = Be32(b);
     clen = 0;
     skip = 4;
     if (dlen == 0) return true;
-    if (file_.ReadAt(at + 4, b + 4, 4) != 4) return Fail("archive ends inside a member");
+    if (!(b = ahead_.Ahead(8))) return Fail("archive ends inside a member");
     clen = Be32(b + 4);
     if (dlen > kMaxBlock || clen > dlen || clen == 0) return Fail("bad block header");
     skip = 8;
@@ -146,13 +150,16 @@ class LzoBackend : public Backend {
   }
 
   bool ReadHeader(Member& m) {
-    unsigned char h[64];
     std::uint64_t at = at_;
-    if (file_.ReadAt(at, h, 9) != 9 || std::memcmp(h, kMagic, 9) != 0) return Fail("no lzop header");
+    ahead_.Seek(at);
+    const unsigned char* magic = ahead_.Ahead(9);
+    if (!magic || std::memcmp(magic, kMagic, 9) != 0) return Fail("no lzop header");
     at += 9;
     std::vector<unsigned char> sum;  // the bytes the header check covers
     auto take = [&](std::size_t n) -> const unsigned char* {
-      if (n > sizeof h || file_.ReadAt(at, h, n) != n) return nullptr;
+      ahead_.Seek(at);
+      const unsigned char* h = ahead_.Ahead(n);
+      if (!h) return nullptr;
       sum.insert(sum.end(), h, h + n);
       at += n;
       return h;
@@ -185,14 +192,16 @@ class LzoBackend : public Backend {
       if (!(p = take(nameLength))) return Fail("short header");
       name.assign(reinterpret_cast<const char*>(p), nameLength);
     }
-    unsigned char check[4];
-    if (file_.ReadAt(at, check, 4) != 4) return Fail("short header");
+    ahead_.Seek(at);
+    const unsigned char* check = ahead_.Ahead(4);
+    if (!check) return Fail("short header");
     at += 4;
     if (Sum(header_.flags & kHeaderCrc32, sum.data(), sum.size()) != Be32(check)) return Fail("bad header checksum");
     if (header_.flags & kExtraField) {
-      unsigned char len[4];
-      if (file_.ReadAt(at, len, 4) != 4) return Fail("short header");
-      at += 4 + Be32(len) + 4;
+      ahead_.Seek(at);
+      const unsigned char* len = ahead_.Ahead(4);
+      if (!len) return Fail("short header");
+      at += 4 + static_cast<std::uint64_t>(Be32(len)) + 4;
     }
     if (header_.method < 1 || header_.method > 3) return Fail("unknown method");
     if (!(header_.flags & kFilter)) m.method = header_.method == 3 ? "LZO1X-999" : "LZO1X-1";
@@ -219,6 +228,7 @@ class LzoBackend : public Backend {
   }
 
   DosStream file_;
+  ReadAhead ahead_{file_};  // headers and block headers, from one window
   LzoHeader header_;
   std::uint64_t at_ = 0, size_ = 0;
   bool first_ = true, read_ = false;
