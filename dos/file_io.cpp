@@ -168,27 +168,12 @@ u16 WriteFile(u16 handle, const void* buf, u16 count, u16& done) {
 }
 
 u16 SeekFile(u16 handle, i32 offset, u8 origin, u32& newPos) {
-  HandleEntry* e = HandleAt(handle);
-  if (!e) return kInvalidHandle;
-  if (origin > 2) return kInvalidFunction;
-  EnsureDeviceFd(*e);
-  if (e->device != DeviceKind::kNone || e->fd < 0) {
-    newPos = 0;
-    return kOk;
-  }
-  int whence = origin == 0 ? SEEK_SET : origin == 1 ? SEEK_CUR : SEEK_END;
   // Origin 0 takes the offset as unsigned, as DOS does (CX:DX).
-  off_t off = origin == 0 ? static_cast<off_t>(static_cast<u32>(offset)) : static_cast<off_t>(offset);
-  off_t r = lseek(e->fd, off, whence);
-  if (r < 0) {
-    if (errno == ESPIPE) {
-      newPos = 0;
-      return kOk;
-    }
-    return kInvalidFunction;
-  }
-  newPos = static_cast<u32>(r);
-  return kOk;
+  std::int64_t off = origin == 0 ? static_cast<std::int64_t>(static_cast<u32>(offset)) : offset;
+  std::uint64_t pos = 0;
+  u16 err = SeekFileLarge(handle, off, origin, pos);
+  if (err == kOk) newPos = static_cast<u32>(pos);
+  return err;
 }
 
 u16 SeekFileLarge(u16 handle, std::int64_t offset, u8 origin, std::uint64_t& newPos) {

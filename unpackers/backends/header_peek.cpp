@@ -5,6 +5,8 @@
 
 #include <zlib.h>
 
+#include "unpackers/backends/rar_start.h"
+
 namespace unpack {
 
 namespace {
@@ -43,16 +45,6 @@ void PeekRar(DosStream& file, std::uint64_t offset, Member& m, bool& continues) 
   m.method = method >= 0x30 && method <= 0x35 ? kRarMethods[method - 0x30] : "Unknown";
 }
 
-bool Vint(const unsigned char*& p, const unsigned char* end, std::uint64_t& value) {
-  value = 0;
-  for (int shift = 0; p < end && shift < 64; shift += 7) {
-    unsigned char b = *p++;
-    value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-    if (!(b & 0x80)) return true;
-  }
-  return false;
-}
-
 // RAR 5 file header: CRC-32, size, type 2, flags, the data size, file
 // flags, unpacked size, attributes, the time and CRC where flagged, the
 // compression information. Taken only when its own CRC matches. Headers of
@@ -71,7 +63,7 @@ void PeekRar5(DosStream& file, std::uint64_t offset, Member& m, bool& continues)
     }
     p = h + 4;
     std::uint64_t size = 0;
-    if (n < 7 || !Vint(p, h + n, size) || size < 3 || size > (2u << 20)) return;
+    if (n < 7 || !RarVint(p, h + n, size) || size < 3 || size > (2u << 20)) return;
     std::size_t lead = p - h;
     header.resize(lead + size);
     if (file.ReadAt(offset, header.data(), header.size()) != header.size()) return;
@@ -79,22 +71,22 @@ void PeekRar5(DosStream& file, std::uint64_t offset, Member& m, bool& continues)
     end = header.data() + header.size();
     p = header.data() + lead;
     data = 0;
-    if (!Vint(p, end, type) || !Vint(p, end, flags)) return;
-    if ((flags & 0x01) && !Vint(p, end, extra)) return;
-    if ((flags & 0x02) && !Vint(p, end, data)) return;
+    if (!RarVint(p, end, type) || !RarVint(p, end, flags)) return;
+    if ((flags & 0x01) && !RarVint(p, end, extra)) return;
+    if ((flags & 0x02) && !RarVint(p, end, data)) return;
     if (type == 2) break;
     if (type == 5 || data > (std::uint64_t{1} << 62)) return;  // the end of the archive
     offset += header.size() + data;
   }
   if (type != 2) return;
   std::uint64_t fileFlags = 0, unpacked = 0, attr = 0, info = 0;
-  if (!Vint(p, end, fileFlags) || !Vint(p, end, unpacked) || !Vint(p, end, attr)) return;
+  if (!RarVint(p, end, fileFlags) || !RarVint(p, end, unpacked) || !RarVint(p, end, attr)) return;
   if ((fileFlags & 0x02) && end - p < 4) return;
   if (fileFlags & 0x02) p += 4;
   if ((fileFlags & 0x04) && end - p < 4) return;
   std::uint32_t crc = (fileFlags & 0x04) ? U32(p) : 0;
   if (fileFlags & 0x04) p += 4;
-  if (!Vint(p, end, info)) return;
+  if (!RarVint(p, end, info)) return;
   m.packed = data;
   continues = flags & 0x18;  // split before or after
   m.hasCrc = (fileFlags & 0x04) && !continues;  // a piece's CRC is not the member's

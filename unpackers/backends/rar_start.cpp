@@ -22,16 +22,6 @@ std::uint32_t Crc32(const unsigned char* p, std::size_t n) {
   return static_cast<std::uint32_t>(crc32(0, p, static_cast<uInt>(n)));
 }
 
-bool Vint(const unsigned char*& p, const unsigned char* end, std::uint64_t& value) {
-  value = 0;
-  for (int shift = 0; p < end && shift < 64; shift += 7) {
-    unsigned char b = *p++;
-    value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
-    if (!(b & 0x80)) return true;
-  }
-  return false;
-}
-
 // The version of the signature at h, and with checked set, whether the
 // main header after it passes its CRC; the solid flag from that header.
 RarVersion Signature(const unsigned char* h, std::size_t n, bool checked, bool& solid) {
@@ -47,12 +37,12 @@ RarVersion Signature(const unsigned char* h, std::size_t n, bool checked, bool& 
     const unsigned char* end = h + n;
     const unsigned char* p = h + 12;
     std::uint64_t size = 0, type = 0, flags = 0, skip = 0, archiveFlags = 0;
-    bool good = n >= 16 && Vint(p, end, size) && size >= 3 && size <= static_cast<std::uint64_t>(end - p) &&
+    bool good = n >= 16 && RarVint(p, end, size) && size >= 3 && size <= static_cast<std::uint64_t>(end - p) &&
                 Crc32(h + 12, p + size - (h + 12)) == U32(h + 8);
     const unsigned char* headerEnd = good ? p + size : p;
-    good = good && Vint(p, headerEnd, type) && type == 1 && Vint(p, headerEnd, flags) &&
-           (!(flags & 1) || Vint(p, headerEnd, skip)) && (!(flags & 2) || Vint(p, headerEnd, skip)) &&
-           Vint(p, headerEnd, archiveFlags);
+    good = good && RarVint(p, headerEnd, type) && type == 1 && RarVint(p, headerEnd, flags) &&
+           (!(flags & 1) || RarVint(p, headerEnd, skip)) && (!(flags & 2) || RarVint(p, headerEnd, skip)) &&
+           RarVint(p, headerEnd, archiveFlags);
     if (checked && !good) return RarVersion::kNone;
     solid = good && (archiveFlags & 0x04);
     return RarVersion::kRar5;
@@ -61,6 +51,16 @@ RarVersion Signature(const unsigned char* h, std::size_t n, bool checked, bool& 
 }
 
 }  // namespace
+
+bool RarVint(const unsigned char*& p, const unsigned char* end, std::uint64_t& value) {
+  value = 0;
+  for (int shift = 0; p < end && shift < 64; shift += 7) {
+    unsigned char b = *p++;
+    value |= static_cast<std::uint64_t>(b & 0x7F) << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
 
 RarStart FindRarStart(DosStream& file) {
   RarStart found;

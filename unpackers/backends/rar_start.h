@@ -22,4 +22,8 @@ constexpr std::uint64_t kRarSearchBytes = 16u << 20;
 
 RarStart FindRarStart(DosStream& file);
 
+// A RAR 5 variable-length number at p (moved past it); false when it runs
+// past end.
+bool RarVint(const unsigned char*& p, const unsigned char* end, std::uint64_t& value);
+
 }  // namespace unpack
