@@ -64,10 +64,12 @@ bool RarVint(const unsigned char*& p, const unsigned char* end, std::uint64_t& v
 
 RarStart FindRarStart(DosStream& file) {
   RarStart found;
-  std::vector<unsigned char> buf(kChunk + kRoom);
+  // No more memory than the file can fill.
+  std::uint64_t size = file.Size();
+  std::vector<unsigned char> buf(size < kChunk + kRoom ? static_cast<std::size_t>(size) + 8 : kChunk + kRoom);
   // A signature at the very start is taken as it is: a damaged main header
   // is then reported by the reader.
-  std::size_t n = file.ReadAt(0, buf.data(), kRoom);
+  std::size_t n = file.ReadAt(0, buf.data(), buf.size() < kRoom ? buf.size() : kRoom);
   found.version = Signature(buf.data(), n, false, found.solid);
   if (found.version != RarVersion::kNone) return found;
   for (std::uint64_t at = 0; at < kRarSearchBytes; at += kChunk) {
