@@ -210,6 +210,26 @@ TEST_F(HostileArchive, FailedFilesNeverReplaceOrLeaveGarbage) {
   SetUp();
 }
 
+// A kill while an existing file is being replaced leaves the old file as it
+// was and no temporary file beside it.
+TEST_F(HostileArchive, KillWhileReplacingKeepsTheOldFile) {
+  vexwriter::ArchiveOptions options;
+  options.volumeSize = 100000;
+  Build("S.VEX", {FileEntry("BIG.BIN", RandomBytes(300000, 5), 0)}, options);
+  ASSERT_EQ(mkdir(Path("OUT").c_str(), 0755), 0);
+  Put("OUT/BIG.BIN", "old");
+  LiveDevex d;
+  ASSERT_TRUE(d.Start(tree_, {"x", "S", "OUT"}, false));
+  ASSERT_TRUE(d.WaitFor("Overwrite existing file?")) << d.seen;
+  d.Type("a");
+  ASSERT_TRUE(d.WaitFor("Ready to process")) << d.seen;
+  kill(d.pid, SIGTERM);
+  const int status = d.Wait();
+  EXPECT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(Read("OUT/BIG.BIN"), "old");
+  EXPECT_EQ(EntriesIn(Path("OUT")), 1) << "no temporary file left";
+}
+
 // A destination too long for its 260-byte buffer is refused, not cut to
 // another directory.
 TEST_F(HostileArchive, DestinationTooLongIsRefused) {
