@@ -4,6 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Bytes after a place that its checks may read (an ARJ main header is at
@@ -11,6 +15,19 @@ namespace {
 constexpr std::int64_t kHeaderRoom = 4096;
 constexpr std::int64_t kZipEndRecord = 22;
 constexpr std::int64_t kZipLongestComment = 0xFFFF;
+// The file's head holds the scan from offset 0 and its tail the end-record
+// search, so a file is read once for each.
+static_assert(kEmbeddedScanBytes + kHeaderRoom <= kHeadBytes, "the head holds the scan bytes");
+static_assert(kZipEndRecord + kZipLongestComment <= kTailBytes, "the tail holds the end-record search");
+
+// The count bytes of the file from offset: where the view holds them, else a
+// copy in spare; nullptr when they cannot be read.
+const std::uint8_t* BytesAt(const FileView& file, std::int64_t offset, std::int64_t count,
+                            std::vector<std::uint8_t>& spare) {
+  if (const std::uint8_t* held = file.Held(offset, count)) return held;
+  if (spare.size() < static_cast<std::size_t>(count)) spare.resize(static_cast<std::size_t>(count));
+  return file.Read(offset, static_cast<int>(count), spare.data()) ? spare.data() : nullptr;
+}
 
 std::uint32_t U16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -177,26 +194,105 @@ EmbeddedKind KindAt(const Place& s, const FileView& file, EmbeddedArchive& out) 
   return EmbeddedKind::None;
 }
 
+#if !defined(__SSE2__)
+// Whether a header check may pass at p: the first byte of an ARJ or RAR
+// header, the dashes around an LHA method, the ZOO tag. p[0, 21) is readable.
+bool MayStartHeader(const std::uint8_t* p) {
+  return p[0] == 0x60 || p[0] == 'R' || (p[2] == '-' && p[6] == '-') || p[20] == 0xDC;
+}
+#endif
+
+// Bit k set where MayStartHeader(p + k) holds, for k < 16; p[0, 36) is
+// readable. The scan checks headers only there.
+unsigned HeaderCandidates(const std::uint8_t* p) {
+#if defined(__SSE2__)
+  auto eq = [](const std::uint8_t* q, int c) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8(static_cast<char>(c)));
+  };
+  __m128i first = _mm_or_si128(eq(p, 0x60), eq(p, 'R'));
+  __m128i dashes = _mm_and_si128(eq(p + 2, '-'), eq(p + 6, '-'));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(first, dashes), eq(p + 20, 0xDC))));
+#else
+  unsigned bits = 0;
+  for (int k = 0; k < 16; ++k)
+    if (MayStartHeader(p + k)) bits |= 1u << k;
+  return bits;
+#endif
+}
+
+// Bit k set where a ZIP end record's signature starts at p + k, for k < 16;
+// p[0, 19) is readable.
+unsigned EndRecordCandidates(const std::uint8_t* p) {
+#if defined(__SSE2__)
+  auto eq = [](const std::uint8_t* q, int c) {
+    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8(static_cast<char>(c)));
+  };
+  __m128i all = _mm_and_si128(_mm_and_si128(eq(p, 'P'), eq(p + 1, 'K')), _mm_and_si128(eq(p + 2, 5), eq(p + 3, 6)));
+  return static_cast<unsigned>(_mm_movemask_epi8(all));
+#else
+  unsigned bits = 0;
+  for (int k = 0; k < 16; ++k)
+    if (std::memcmp(p + k, "PK\x05\x06", 4) == 0) bits |= 1u << k;
+  return bits;
+#endif
+}
+
 // The first checked header in the scan bytes from start.
 EmbeddedArchive ScanFrom(const FileView& file, std::int64_t start) {
+  static thread_local std::vector<std::uint8_t> spare;
   EmbeddedArchive found;
   std::int64_t n = file.size - start;
   if (n > kEmbeddedScanBytes + kHeaderRoom) n = kEmbeddedScanBytes + kHeaderRoom;
   if (n <= 0) return found;
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(n));
-  if (!file.Read(start, static_cast<int>(n), bytes.data())) return found;
+  const std::uint8_t* bytes = BytesAt(file, start, n, spare);
+  if (bytes == nullptr) return found;
   std::int64_t last = n < kEmbeddedScanBytes ? n : kEmbeddedScanBytes;
-  for (std::int64_t i = 0; i < last; ++i) {
-    Place s{bytes.data() + i, n - i, start + i, file.size};
+  auto headerAt = [&](std::int64_t i) {
+    Place s{bytes + i, n - i, start + i, file.size};
     EmbeddedKind kind = KindAt(s, file, found);
-    if (kind != EmbeddedKind::None) {
-      found.kind = kind;
-      found.start = start + i;
-      return found;
-    }
+    if (kind == EmbeddedKind::None) return false;
+    found.kind = kind;
+    found.start = start + i;
+    return true;
+  };
+  std::int64_t i = 0;
+  for (; i < last && i + 36 <= n; i += 16) {
+    unsigned bits = HeaderCandidates(bytes + i);
+    if (last - i < 16) bits &= (1u << (last - i)) - 1;
+    for (; bits != 0; bits &= bits - 1)
+      if (headerAt(i + __builtin_ctz(bits))) return found;
   }
+  for (; i < last; ++i)
+    if (headerAt(i)) return found;
   found = EmbeddedArchive();
   return found;
+}
+
+// Whether the end-record signature at tail[i] (file offset base + i, the
+// tail n bytes long) leads through its central directory to a member's
+// local header; found then holds the ZIP and where it starts.
+bool EndRecordLeadsToMember(const FileView& file, const std::uint8_t* tail, std::int64_t n, std::int64_t base,
+                            std::int64_t i, EmbeddedArchive& found) {
+  const std::uint8_t* e = tail + i;
+  std::int64_t at = base + i;
+  std::uint32_t entries = U16(e + 10), dirSize = U32(e + 12), dirOffset = U32(e + 16);
+  if (U16(e + 4) != U16(e + 6) || entries == 0 || U16(e + 8) > entries) return false;
+  if (i + kZipEndRecord + U16(e + 20) > n || dirSize < 46 || dirSize > at) return false;
+  std::int64_t dirAt = at - dirSize;
+  std::uint8_t central[46], local[30];
+  if (!file.Read(dirAt, 46, central) || std::memcmp(central, "PK\x01\x02", 4) != 0) return false;
+  std::int64_t localAt = static_cast<std::int64_t>(U32(central + 42)) + (dirAt - dirOffset);
+  if (localAt < 0 || !file.Read(localAt, 30, local) || std::memcmp(local, "PK\x03\x04", 4) != 0) return false;
+  std::uint32_t nameLen = U16(central + 28);
+  if (U16(local + 26) != nameLen) return false;
+  std::vector<std::uint8_t> names(2 * nameLen);
+  if (nameLen && (!file.Read(dirAt + 46, nameLen, names.data()) ||
+                  !file.Read(localAt + 30, nameLen, names.data() + nameLen) ||
+                  std::memcmp(names.data(), names.data() + nameLen, nameLen) != 0))
+    return false;
+  found.kind = EmbeddedKind::Zip;
+  found.start = localAt;
+  return true;
 }
 
 // A ZIP by its end record: the central directory just before it, its first
@@ -204,34 +300,29 @@ EmbeddedArchive ScanFrom(const FileView& file, std::int64_t start) {
 // data in front when the archive was not adjusted to it). Archives without
 // members are not taken.
 EmbeddedArchive ZipByEndRecord(const FileView& file) {
+  static thread_local std::vector<std::uint8_t> spare;
   EmbeddedArchive found;
   std::int64_t n = file.size < kZipEndRecord + kZipLongestComment ? file.size : kZipEndRecord + kZipLongestComment;
   if (n < kZipEndRecord) return found;
-  std::vector<std::uint8_t> tail(static_cast<std::size_t>(n));
   std::int64_t base = file.size - n;
-  if (!file.Read(base, static_cast<int>(n), tail.data())) return found;
-  for (std::int64_t i = n - kZipEndRecord; i >= 0; --i) {
-    const std::uint8_t* e = tail.data() + i;
-    if (std::memcmp(e, "PK\x05\x06", 4) != 0) continue;
-    std::int64_t at = base + i;
-    std::uint32_t entries = U16(e + 10), dirSize = U32(e + 12), dirOffset = U32(e + 16);
-    if (U16(e + 4) != U16(e + 6) || entries == 0 || U16(e + 8) > entries) continue;
-    if (i + kZipEndRecord + U16(e + 20) > n || dirSize < 46 || dirSize > at) continue;
-    std::int64_t dirAt = at - dirSize;
-    std::uint8_t central[46], local[30];
-    if (!file.Read(dirAt, 46, central) || std::memcmp(central, "PK\x01\x02", 4) != 0) continue;
-    std::int64_t localAt = static_cast<std::int64_t>(U32(central + 42)) + (dirAt - dirOffset);
-    if (localAt < 0 || !file.Read(localAt, 30, local) || std::memcmp(local, "PK\x03\x04", 4) != 0) continue;
-    std::uint32_t nameLen = U16(central + 28);
-    if (U16(local + 26) != nameLen) continue;
-    std::vector<std::uint8_t> names(2 * nameLen);
-    if (nameLen && (!file.Read(dirAt + 46, nameLen, names.data()) ||
-                    !file.Read(localAt + 30, nameLen, names.data() + nameLen) ||
-                    std::memcmp(names.data(), names.data() + nameLen, nameLen) != 0))
-      continue;
-    found.kind = EmbeddedKind::Zip;
-    found.start = localAt;
-    return found;
+  const std::uint8_t* tail = BytesAt(file, base, n, spare);
+  if (tail == nullptr) return found;
+  // The signatures from the last place an end record fits down to the
+  // first byte, sixteen places at a time.
+  std::int64_t block = n - kZipEndRecord - 15;
+  for (; block > -16; block -= 16) {
+    unsigned bits;
+    if (block >= 0) {
+      bits = EndRecordCandidates(tail + block);
+    } else {
+      bits = 0;
+      for (std::int64_t k = -block; k < 16; ++k)
+        if (std::memcmp(tail + block + k, "PK\x05\x06", 4) == 0) bits |= 1u << k;
+    }
+    for (; bits != 0; bits &= ~(1u << (31 - __builtin_clz(bits)))) {
+      std::int64_t i = block + 31 - __builtin_clz(bits);
+      if (EndRecordLeadsToMember(file, tail, n, base, i, found)) return found;
+    }
   }
   return found;
 }

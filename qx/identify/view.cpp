@@ -24,6 +24,13 @@ bool FileView::Read(std::int64_t offset, int count, std::uint8_t* out) const {
   return readMore != nullptr && readMore(readContext, offset, out, count);
 }
 
+const std::uint8_t* FileView::Held(std::int64_t offset, std::int64_t count) const {
+  if (offset < 0 || count < 0 || offset + count > size) return nullptr;
+  if (offset + count <= headLen) return head + offset;
+  if (tailLen > 0 && offset >= size - tailLen) return tail + (offset - (size - tailLen));
+  return nullptr;
+}
+
 OpenedFile::OpenedFile() : head_(new std::uint8_t[kHeadBytes]) {}
 
 OpenedFile::~OpenedFile() { Close(); }
@@ -32,7 +39,6 @@ void OpenedFile::Close() {
   if (isOpen_) dos::CloseFile(handle_);
   isOpen_ = false;
   view_ = FileView();
-  headComplete_ = false;
   tailTried_ = false;
   windowStart_ = -1;
   windowLen_ = 0;
@@ -52,15 +58,14 @@ bool OpenedFile::Open(const ShortString& name) {
   view_.readMore = &OpenedFile::ReadFromFile;
   view_.readContext = this;
 
-  // The first bytes from offset 0. A read that stops short has met the end
-  // of the file, which gives the size without asking for it.
+  // The head from offset 0. A read that stops short has met the end of the
+  // file, which gives the size without asking for it.
   std::uint32_t done = 0;
-  bool headRead = dos::ReadFileLarge(handle_, head_.get(), kFirstBytes, done) == dos::kOk;
+  bool headRead = dos::ReadFileLarge(handle_, head_.get(), kHeadBytes, done) == dos::kOk;
   view_.head = head_.get();
   view_.headLen = headRead ? done : 0;
-  if (headRead && done < static_cast<std::uint32_t>(kFirstBytes)) {
+  if (headRead && done < static_cast<std::uint32_t>(kHeadBytes)) {
     view_.size = done;
-    headComplete_ = true;
     return true;
   }
   std::uint32_t end = 0;
@@ -93,21 +98,11 @@ bool OpenedFile::ReadFromFile(void* context, std::int64_t offset, std::uint8_t* 
     self->tailTried_ = true;
     std::int64_t start = v.size - kTailBytes;
     std::int64_t done = 0;
-    if (start >= 0 && self->ReadAt(start, self->tail_, kTailBytes, done) && done == kTailBytes) {
-      v.tail = self->tail_;
+    if (!self->tail_) self->tail_.reset(new std::uint8_t[kTailBytes]);
+    if (start >= 0 && self->ReadAt(start, self->tail_.get(), kTailBytes, done) && done == kTailBytes) {
+      v.tail = self->tail_.get();
       v.tailLen = kTailBytes;
       return v.Read(offset, count, out);
-    }
-  }
-  // The rest of the head, in one read.
-  if (offset + count <= kHeadBytes && !self->headComplete_) {
-    self->headComplete_ = true;
-    std::int64_t want = (v.size < kHeadBytes ? v.size : kHeadBytes) - v.headLen;
-    std::int64_t done = 0;
-    if (want > 0 && self->ReadAt(v.headLen, self->head_.get() + v.headLen, want, done)) v.headLen += done;
-    if (offset + count <= v.headLen) {
-      std::memcpy(out, v.head + offset, count);
-      return true;
     }
   }
   if (count > kWindowBytes) {

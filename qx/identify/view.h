@@ -2,23 +2,23 @@
 // last bytes. Every test of the identifier is answered from these two
 // buffers; bytes outside them come from an optional reader (a real file), so
 // the answers equal those of seeking and reading the file itself. A file
-// reads only what the tests ask for: its first 4 KB, then more of the head,
-// the tail or a window elsewhere when a row or probe needs those bytes.
+// reads its head at once, in one read (which, when it stops short, also
+// gives the size), and the tail or a window elsewhere when a row or probe
+// needs those bytes.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include "common/short_string.h"
 
-// What a file opened for identification reads at once: enough for the
-// header of every file that is no executable, and for all of a small file.
-constexpr int kFirstBytes = 4096;
-// The head grows to this on the first read beyond it, in one read: it holds
-// every near probe offset (the farthest, the VEX self-extractor mark at
-// 22 607, ends below it).
-constexpr int kHeadBytes = 24 * 1024;
-// The last bytes, read when a test asks for them: the self-installer text at
-// size - 34 and the trailer tests on the last three bytes.
-constexpr int kTailBytes = 34;
+// The head, read at open: every near probe offset (the farthest, the VEX
+// self-extractor mark at 22 607, ends below it), and the bytes looked
+// through for an archive inside the file (64 KB and the room a header there
+// may take), so most files are read whole by this one read.
+constexpr int kHeadBytes = 64 * 1024 + 4096;
+// The last bytes, read at once when a test first asks for any of them: the
+// self-installer text at size - 34, the trailer tests on the last three
+// bytes, and a ZIP end record with the longest comment.
+constexpr int kTailBytes = 0xFFFF + 22;
 
 struct FileView {
   std::int64_t size = 0;
@@ -34,10 +34,13 @@ struct FileView {
   // Copies count bytes from offset; false when the file ends before them or
   // they cannot be read (a read that would come up short).
   bool Read(std::int64_t offset, int count, std::uint8_t* out) const;
+  // The count bytes from offset where one buffer holds them all, else
+  // nullptr (then Read copies them).
+  const std::uint8_t* Held(std::int64_t offset, std::int64_t count) const;
 };
 
 // A file opened once for identification, read-only and not inherited; its
-// first bytes are read at once, the rest on demand, and it is closed on
+// head is read at once, the rest on demand, and it is closed on
 // destruction.
 class OpenedFile {
  public:
@@ -58,8 +61,7 @@ class OpenedFile {
   std::uint16_t handle_ = 0;
   bool isOpen_ = false;
   std::unique_ptr<std::uint8_t[]> head_;
-  bool headComplete_ = false;  // the head holds all it can (kHeadBytes or the file)
-  std::uint8_t tail_[kTailBytes] = {};
+  std::unique_ptr<std::uint8_t[]> tail_;
   bool tailTried_ = false;
   // A window over the rest of the file for the reads beyond the head (the
   // self-extractor marks near 64 KB, a header after a large executable
