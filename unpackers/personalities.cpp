@@ -10,6 +10,7 @@
 #include "unpackers/backends/ms_compress_backend.h"
 #include "unpackers/backends/rar_backend.h"
 #include "unpackers/backends/vex_backend.h"
+#include "unpackers/backends/zoo_backend.h"
 
 namespace unpack {
 
@@ -25,6 +26,7 @@ std::unique_ptr<Backend> Arc() { return MakeArcBackend(); }
 std::unique_ptr<Backend> Vex() { return MakeVexBackend(); }
 std::unique_ptr<Backend> Bzip2() { return MakeBzip2Backend(); }
 std::unique_ptr<Backend> Cab() { return MakeCabBackend(); }
+std::unique_ptr<Backend> Zoo() { return MakeZooBackend(); }
 std::unique_ptr<Backend> MsCompress() { return MakeMsCompressBackend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
@@ -55,6 +57,7 @@ const Personality kPersonalities[] = {
     {"VEX", ParseVexLine, Vex, {"VEX", {".VEX"}}, kVexCodes},
     {"LZOP", ParseLzopLine, Lzo, {"lzop", {".LZO"}}, kLzopCodes},
     {"BUNZIP2", ParseBunzip2Line, Bzip2, {"bzip2", {".BZ2", ".TBZ"}}, kBzip2Codes},
+    {"ZOO", ParseZooLine, Zoo, {"ZOO", {".ZOO"}}, kMsCodes},
     {"EXTRACT", ParseExtractLine, Cab, {"CAB", {".CAB"}}, kMsCodes},
     {"EXPAND", ParseExpandLine, MsCompress, {"MS Compress", {}}, kMsCodes},
     {"UNTGZ", ParseUntgzLine, TarOrStream, {"tar or gzip", {".TGZ", ".GZ", ".TAR", ".Z"}}, kUntgzCodes},

@@ -138,7 +138,8 @@ TEST(Lines, PersonalityFollowsTheProgramName) {
   EXPECT_STREQ(unpack::FindPersonality("C:\\TOOLS\\UNRAR.EXE")->name, "UNRAR");
   EXPECT_STREQ(unpack::FindPersonality("Untgz.exe")->name, "UNTGZ");
   EXPECT_EQ(unpack::FindPersonality("standin"), nullptr);
-  EXPECT_EQ(unpack::FindPersonality("ZOO.EXE"), nullptr);
+  EXPECT_STREQ(unpack::FindPersonality("zoo.exe")->name, "ZOO");
+  EXPECT_EQ(unpack::FindPersonality("HA.EXE"), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/unpackers/ms_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
+#include "tests/unpackers/zoo_fixture.h"
 
 namespace {
 
@@ -128,6 +129,17 @@ const TypeCase kTypes[] = {
     {"Cab", "A.CAB", [](const StandInTree& t) { return t.Tool({"gcab", "-c", "-z", "../work/A.CAB", "a.txt", "sub"}); },
      Sample, false, false, Middle, true, false, true, false},
     // SZDD keeps no CRC: damage shows as a file cut short of its length.
+    // ZOO by the test writer: LZW members, the long name and directory in
+    // the newer entries' variable part.
+    {"Zoo", "A.ZOO",
+     [](const StandInTree& t) {
+       ZooMember longName{"LONGNAME.TXT", Sample()["sub/Long Name.txt"]}, dat{"B.DAT", Sample()["sub/b.dat"]};
+       longName.longName = "Long Name.txt";
+       longName.dir = dat.dir = "sub";
+       t.Write("work/A.ZOO", ZooArchive({{"A.TXT", Sample()["a.txt"]}, longName, dat}));
+       return true;
+     },
+     Sample, false, false, Middle},
     // EXPAND has no replace switch: an existing file is always kept.
     {"MsCompress", "B.TX_",
      [](const StandInTree& t) {
@@ -220,14 +232,15 @@ TEST_P(TypeRuns, UpdateReplacesOlderFilesOnlyWhereTheLineHasTheSwitch) {
 TEST_P(TypeRuns, ListShowsEveryMemberAndTestChecksThem) {
   RunResult list = Qx({GetParam().archive, "/V"});
   EXPECT_EQ(list.exitCode, 0) << list.out;
-  if (!GetParam().lists) EXPECT_NE(list.out.find("  OK"), std::string::npos) << list.out;
-  if (GetParam().lists)
-  for (const auto& [name, bytes] : Expected(false)) {
-    EXPECT_NE(list.out.find(std::to_string(bytes.size())), std::string::npos) << list.out;
-    EXPECT_NE(Upper(list.out).find(Upper(DosShown(name))), std::string::npos) << list.out;
-  }
-  if (GetParam().lists)
+  if (!GetParam().lists) {
+    EXPECT_NE(list.out.find("  OK"), std::string::npos) << list.out;
+  } else {
+    for (const auto& [name, bytes] : Expected(false)) {
+      EXPECT_NE(list.out.find(std::to_string(bytes.size())), std::string::npos) << list.out;
+      EXPECT_NE(Upper(list.out).find(Upper(DosShown(name))), std::string::npos) << list.out;
+    }
     EXPECT_NE(list.out.find(Expected(false).size() == 1 ? " 1 file" : " files"), std::string::npos) << list.out;
+  }
   if (!GetParam().tests) return;
   RunResult test = Qx({GetParam().archive, "/T"});
   EXPECT_EQ(test.exitCode, 0) << test.out;

@@ -55,7 +55,7 @@ void StandInTree::SetUp() {
   fs::copy_file(DOSSHELL_BIN, Host("bin/dosshell"));
   fs::copy_file(DEVEX_BIN, Host("bin/devex"));
   fs::copy_file(STANDIN_BIN, Host("lib/quexor/standin"));
-  for (const char* name : {"unzip", "pkunzip", "rar", "unrar", "lha", "lhark", "arx", "untgz", "arj", "lzop", "pkunpak", "arc", "pak", "vex", "bunzip2", "extract", "expand"})
+  for (const char* name : {"unzip", "pkunzip", "rar", "unrar", "lha", "lhark", "arx", "untgz", "arj", "lzop", "pkunpak", "arc", "pak", "vex", "bunzip2", "extract", "expand", "zoo"})
     fs::create_symlink("../standin", Host(std::string("lib/quexor/unpack/") + name));
 }
 

@@ -8,7 +8,9 @@
 
 #include "tests/unpackers/arc_fixture.h"
 #include "tests/unpackers/lzs_fixture.h"
+#include "tests/unpackers/ms_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
+#include "tests/unpackers/zoo_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 #include "tests/unpackers/zip_old_encoders.h"
 
@@ -50,6 +52,14 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   }
   zipold::Bytes oldZip = zipold::WriteZip(old);
   Write("in/PKOLD.ZIP", std::string(oldZip.begin(), oldZip.end()));
+  // Types QX once only reported, and ZOO.
+  ASSERT_TRUE(Tool({"gcab", "-c", "-z", "../in/CABINET.CAB", "a.txt", "sub"}));
+  Write("in/SETUP.EX_", Szdd(SampleFiles().at("sub/b.dat"), 'e'));
+  ASSERT_TRUE(Tool({"bzip2", "-c", "a.txt"}, "src", "in/NOTE.BZ2"));
+  ZooMember zooLong{"LONGNAME.TXT", SampleFiles().at("sub/Long Name.txt")}, zooDat{"B.DAT", SampleFiles().at("sub/b.dat")};
+  zooLong.longName = "Long Name.txt";
+  zooLong.dir = zooDat.dir = "sub";
+  Write("in/ANCIENT.ZOO", ZooArchive({{"A.TXT", SampleFiles().at("a.txt")}, zooLong, zooDat}));
 
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -67,7 +77,11 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
     EXPECT_EQ(files.begin()->second.size(), 18092u) << dir;
     EXPECT_EQ(LhaCrc16(files.begin()->second), 0xa33a) << dir;
   }
-  EXPECT_EQ(FilesIn("in").size(), 15u);
+  EXPECT_EQ(FilesIn("out/cabinet"), SampleFiles());
+  EXPECT_EQ(FilesIn("out/setup"), (std::map<std::string, std::string>{{"setup.exe", SampleFiles().at("sub/b.dat")}}));
+  EXPECT_EQ(FilesIn("out/note"), (std::map<std::string, std::string>{{"note", SampleFiles().at("a.txt")}}));
+  EXPECT_EQ(FilesIn("out/ancient"), SampleFiles()) << r.out;
+  EXPECT_EQ(FilesIn("in").size(), 19u);
 }
 
 }  // namespace

@@ -42,5 +42,6 @@ bool ParseVexLine(const Words& words, Request& request, std::string& error);    
 bool ParseBunzip2Line(const Words& words, Request& request, std::string& error);  // BUNZIP2
 bool ParseExtractLine(const Words& words, Request& request, std::string& error);  // EXTRACT
 bool ParseExpandLine(const Words& words, Request& request, std::string& error);   // EXPAND
+bool ParseZooLine(const Words& words, Request& request, std::string& error);      // ZOO
 
 }  // namespace unpack
