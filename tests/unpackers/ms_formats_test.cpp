@@ -117,6 +117,7 @@ TEST_F(MsFormats, ExpandKwajMethodsAndDamage) {
       {"szdd header only", szdd.substr(0, 10)},
       {"kwaj stored cut short", Kwaj(bytes, 0, "K", "DAT").substr(0, 500)},
       {"unknown kwaj method", Kwaj(bytes, 0, "K", "DAT").replace(8, 1, "\x09")},
+      {"kwaj header cut short", std::string("KWAJ\x88\xF0\x27\xD1\0\0\x1B", 11)},
   };
   for (const auto& c : bad) {
     Write("work/K.DA_", c.file);

@@ -136,7 +136,7 @@ std::string ZooArchive(const std::vector<ZooMember>& members, const std::string&
     out += static_cast<char>(m.method);
     Le32(out, static_cast<std::uint32_t>(data + packed.size()));  // next
     Le32(out, data);
-    Le16(out, (44 << 9) | (6 << 5) | 15);  // 1994-06-15
+    Le16(out, (14 << 9) | (6 << 5) | 15);  // 1994-06-15
     Le16(out, (13 << 11) | (30 << 5));     // 13:30
     Le16(out, static_cast<std::uint16_t>(ZooCrc16(m.data) ^ (m.badCrc ? 1 : 0)));
     Le32(out, static_cast<std::uint32_t>(m.data.size()));

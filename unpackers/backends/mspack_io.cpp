@@ -2,9 +2,11 @@
 
 #include <mspack.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "unpackers/backends/dos_stream.h"
 
@@ -15,6 +17,8 @@ namespace {
 // No format libmspack reads needs more than a few MB at once (an LZX
 // window is at most 2 MB in a cabinet); larger requests come from damage.
 constexpr std::size_t kLargestAllocation = 64u << 20;
+// libmspack reads a few KB at a time; the archive is read in larger steps.
+constexpr std::size_t kReadStep = 256 * 1024;
 
 struct IoFile : mspack_file {
   MspackIo::State* owner = nullptr;
@@ -22,6 +26,8 @@ struct IoFile : mspack_file {
   DosStream stream;
   std::uint64_t size = 0;
   std::int64_t pos = 0;
+  std::vector<unsigned char> ahead;  // the bytes from aheadAt on
+  std::uint64_t aheadAt = 0;
 };
 
 }  // namespace
@@ -60,10 +66,23 @@ void Close(mspack_file* f) { delete static_cast<IoFile*>(f); }
 int Read(mspack_file* f, void* buffer, int bytes) {
   auto* file = static_cast<IoFile*>(f);
   if (file->sink || bytes < 0) return -1;
-  if (file->pos < 0 || static_cast<std::uint64_t>(file->pos) >= file->size) return 0;
-  std::size_t n = file->stream.ReadAt(static_cast<std::uint64_t>(file->pos), buffer, static_cast<std::size_t>(bytes));
-  file->pos += static_cast<std::int64_t>(n);
-  return static_cast<int>(n);
+  unsigned char* out = static_cast<unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < static_cast<std::size_t>(bytes) && file->pos >= 0 && static_cast<std::uint64_t>(file->pos) < file->size) {
+    const std::uint64_t at = static_cast<std::uint64_t>(file->pos);
+    if (at < file->aheadAt || at >= file->aheadAt + file->ahead.size()) {
+      file->ahead.resize(kReadStep);
+      file->ahead.resize(file->stream.ReadAt(at, file->ahead.data(), kReadStep));
+      file->aheadAt = at;
+      if (file->ahead.empty()) break;
+    }
+    const std::size_t from = static_cast<std::size_t>(at - file->aheadAt);
+    const std::size_t n = std::min(static_cast<std::size_t>(bytes) - done, file->ahead.size() - from);
+    std::memcpy(out + done, file->ahead.data() + from, n);
+    done += n;
+    file->pos += static_cast<std::int64_t>(n);
+  }
+  return static_cast<int>(done);
 }
 
 int Write(mspack_file* f, void* buffer, int bytes) {
@@ -96,7 +115,9 @@ off_t Tell(mspack_file* f) { return static_cast<off_t>(static_cast<IoFile*>(f)->
 
 void Message(mspack_file*, const char*, ...) {}
 
-void* Alloc(mspack_system*, size_t bytes) { return bytes > kLargestAllocation ? nullptr : std::malloc(bytes); }
+// Zeroed: libmspack frees fields of a KWAJ header it never set when the
+// header is cut short, so they must read as null pointers.
+void* Alloc(mspack_system*, size_t bytes) { return bytes > kLargestAllocation ? nullptr : std::calloc(1, bytes); }
 void Free(void* p) { std::free(p); }
 void Copy(void* src, void* dest, size_t bytes) { std::memmove(dest, src, bytes); }
 
