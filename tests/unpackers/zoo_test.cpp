@@ -102,6 +102,13 @@ TEST_F(Zoo, DamageWritesNothing) {
       {"unknown method", ZooArchive({unknown})},
       {"no ZOO header", std::string(20, 'Z') + good.substr(20, 4) + std::string(40, '\0')},
   };
+  // The members before a break in the chain are still unpacked.
+  const std::string two = ZooArchive({{"FIRST.TXT", "first"}, {"GOOD.TXT", text}});
+  Write("work/D.ZOO", two.substr(0, two.size() - 300));
+  RunResult partly = StandIn("zoo", {"x", "D.ZOO"});
+  EXPECT_EQ(partly.exitCode, 1) << partly.out;
+  EXPECT_EQ(Read("work/first.txt"), "first");
+  EXPECT_FALSE(Exists("work/good.txt"));
   for (const auto& c : cases) {
     fs::remove_all(Host("work/out"));
     Write("work/D.ZOO", c.bytes);

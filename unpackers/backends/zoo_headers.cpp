@@ -48,8 +48,17 @@ bool Fail(std::string& error, const char* why) {
 
 }  // namespace
 
-bool ReadZooDirectory(DosStream& file, std::vector<ZooEntry>& entries, std::string& error, bool& notZoo) {
-  entries.clear();
+namespace {
+
+// Of several generations of a name only the last one stored counts.
+void KeepLatest(const std::vector<ZooEntry>& all, std::vector<ZooEntry>& entries) {
+  std::map<std::string, std::size_t> latest;
+  for (std::size_t i = 0; i < all.size(); ++i) latest[Upper(all[i].name)] = i;
+  for (std::size_t i = 0; i < all.size(); ++i)
+    if (latest[Upper(all[i].name)] == i) entries.push_back(all[i]);
+}
+
+bool Walk(DosStream& file, std::vector<ZooEntry>& all, std::string& error, bool& notZoo) {
   notZoo = true;
   const std::uint64_t size = file.Size();
   unsigned char h[kArchiveHeader];
@@ -58,7 +67,6 @@ bool ReadZooDirectory(DosStream& file, std::vector<ZooEntry>& entries, std::stri
   if (static_cast<std::uint32_t>(start + minus) != 0) return Fail(error, "no ZOO header");
   notZoo = false;
 
-  std::vector<ZooEntry> all;
   std::uint64_t at = start;
   for (std::size_t count = 0;; ++count) {
     if (count > size / kEntryMinimum) return Fail(error, "directory entries loop");
@@ -106,12 +114,17 @@ bool ReadZooDirectory(DosStream& file, std::vector<ZooEntry>& entries, std::stri
     if (!deleted) all.push_back(z);
     at = next;
   }
-  // Of several generations of a name only the last one stored counts.
-  std::map<std::string, std::size_t> latest;
-  for (std::size_t i = 0; i < all.size(); ++i) latest[Upper(all[i].name)] = i;
-  for (std::size_t i = 0; i < all.size(); ++i)
-    if (latest[Upper(all[i].name)] == i) entries.push_back(all[i]);
   return true;
+}
+
+}  // namespace
+
+bool ReadZooDirectory(DosStream& file, std::vector<ZooEntry>& entries, std::string& error, bool& notZoo) {
+  entries.clear();
+  std::vector<ZooEntry> all;
+  const bool intact = Walk(file, all, error, notZoo);
+  KeepLatest(all, entries);
+  return intact;
 }
 
 }  // namespace unpack
