@@ -10,6 +10,7 @@
 #include "common/paths.h"
 #include "common/strings.h"
 #include "qx/driver/driver.h"
+#include "qx/job.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ ShortString ArchiveFolder(const ShortString& target, const ShortString& archiveN
   const ShortString longName = longNames ? LongNameOf(archiveName) : ShortString(NameOf(archiveName), 255);
   const ShortString base = longNames ? LongBaseOf(longName) : ShortString(BaseOf(archiveName), 255);
   ShortString folder(255);
+  bool planned = false;  // a long name whose alias stands in the folder's path
   for (int n = 0; n <= 999; ++n) {
     ShortString name(255);
     if (n == 0) name = base;
@@ -40,11 +42,17 @@ ShortString ArchiveFolder(const ShortString& target, const ShortString& archiveN
     else name = base + (longNames ? " (" + std::to_string(n) + ")" : "." + std::to_string(1000 + n).substr(1));
     // A name that fits 8.3 is made as before (in lower case when it is in
     // capitals); a long one keeps its spelling.
-    const ShortString dosName = longNames && IsLongName(name) ? DosNameForNew(target, name) : UpperText(name);
+    planned = longNames && IsLongName(name);
+    const ShortString dosName = planned ? DosNameForNew(target, name) : UpperText(name);
     folder = target.Empty() ? dosName : JoinPath(target, dosName);
     if (!TakenInRun(folder)) break;
   }
   FoldersOfRun().push_back(UpperText(folder).Str());
+  // A long name is only planned in this process: an unpacker that makes the
+  // folder itself from the DOS name on its line would give it the alias.
+  // For an extraction the folder is therefore made here, with its long name.
+  const bool extracts = !options.ViewContents && !options.TestArchive && !options.PrintFiles && !options.IdentifyOnly;
+  if (planned && extracts) MakePath(folder);
   AppendChar(folder, '\\');
   return folder;
 }

@@ -46,6 +46,7 @@ vexwrite ../locked.vex secret.txt >/dev/null
 gzip -c notes.txt >../notes.txt.gz
 tar czf ../pack.tgz notes.txt
 lha aq ../old.lzh notes.txt >/dev/null
+lha aq "../Old Notes 1991.lzh" notes.txt >/dev/null
 zip -q ../X.MO0 "README first.txt"
 cp "../Holiday Photos 2024.zip" ../broken-download.zip
 printf 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXX' | dd of=../broken-download.zip bs=1 seek=40 conv=notrunc 2>/dev/null
@@ -86,6 +87,11 @@ row_folders_named_after_archives() {
   run qx 'Holiday*.zip' a/ /A /R
   expect_rc 0
   expect_file "a/Holiday Photos 2024/plain.txt"
+  # An unpacker that is given its folder on the line (LHA) gets the long one too.
+  run qx 'Old*.lzh' a/ /A /R
+  expect_rc 0
+  expect_same "a/Old Notes 1991/notes.txt" src/notes.txt
+  expect_same a/old/notes.txt src/notes.txt
 }
 row_wildcards_on_long_names() {
   run qx 'Holiday*.zip' /I
