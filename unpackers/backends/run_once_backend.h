@@ -10,6 +10,7 @@
 
 #include "unpackers/backends/backend.h"
 #include "unpackers/backends/tool_output.h"
+#include "unpackers/backends/walked_members.h"
 
 namespace unpack {
 
@@ -34,19 +35,7 @@ class RunOnceBackend : public Backend {
     return Status::kOk;
   }
 
-  Status Next(Member& m) override {
-    if (next_ < archive_.members.size()) {
-      current_ = &archive_.members[next_++];
-      m = current_->header;
-      return Status::kOk;
-    }
-    current_ = nullptr;
-    if (archive_.damaged) {
-      error_ = archive_.error;
-      return Status::kDamaged;
-    }
-    return Status::kEnd;
-  }
+  Status Next(Member& m) override { return NextWalkedMember(archive_, next_, current_, m, error_); }
 
   void AllowPasswordQuestions(PasswordQuestion ask) override { ask_ = ask; }
 

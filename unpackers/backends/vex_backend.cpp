@@ -5,6 +5,7 @@
 
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/vex_headers.h"
+#include "unpackers/backends/walked_members.h"
 #include "vex/archive_reader.h"
 #include "vex/decoder.h"
 
@@ -100,19 +101,7 @@ class VexBackend : public Backend, vex::ReaderEvents, vex::ByteSource {
     return Status::kOk;
   }
 
-  Status Next(Member& m) override {
-    if (next_ < archive_.members.size()) {
-      current_ = &archive_.members[next_++];
-      m = current_->header;
-      return Status::kOk;
-    }
-    current_ = nullptr;
-    if (archive_.damaged) {
-      error_ = archive_.error;
-      return Status::kDamaged;
-    }
-    return Status::kEnd;
-  }
+  Status Next(Member& m) override { return NextWalkedMember(archive_, next_, current_, m, error_); }
 
   Status Read(DataSink& sink) override {
     if (!current_) return Status::kDamaged;
