@@ -125,14 +125,14 @@ void CmdCopy(const std::string& args) {
   }
   const std::vector<std::string> names = JoinPlusWords(words.names);
   if (names.empty() || names.size() > 2) {
-    Err(names.empty() ? "Required parameter missing\r\n" : "Too many parameters\r\n");
+    Err(names.empty() ? msg::kRequiredParameter : "Too many parameters\r\n");
     return;
   }
   OverwriteQuestion question = OverwriteQuestionFor(words);
   const std::vector<Source> sources = SplitSources(names[0]);
   const std::string dest = names.size() > 1 ? names[1] : std::string();
   if (sources.empty()) {
-    Err("Required parameter missing\r\n");
+    Err(msg::kRequiredParameter);
     return;
   }
   const bool destIsDir = dest.empty() || (!HasWildcards(dest) && (IsDirectory(dest) || dest.back() == '\\'));

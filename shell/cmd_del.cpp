@@ -13,10 +13,7 @@
 
 void CmdDel(const std::string& args) {
   const CommandWords words = SplitCommandWords(args);
-  if (words.names.empty()) {
-    Err("Required parameter missing\r\n");
-    return;
-  }
+  if (!HasNames(words, 1)) return;
   const std::string bad = UnknownSwitch(words, {"P"});
   if (!bad.empty()) {
     Err("Invalid switch - /" + bad + msg::kNewLine);

@@ -11,10 +11,7 @@
 
 void CmdMd(const std::string& args) {
   const CommandWords words = SplitCommandWords(args);
-  if (words.names.empty()) {
-    Err("Required parameter missing\r\n");
-    return;
-  }
+  if (!HasNames(words, 1)) return;
   const std::string& name = words.names[0];
   const bool longNames = OnLongNameDrive(DirectoryPart(name));
   const dos::u16 err = longNames ? dos::LongMakeDir(name.c_str()) : dos::MakeDir(name.c_str());

@@ -58,10 +58,7 @@ void CmdMove(const std::string& args) {
     Err("Invalid switch - /" + bad + msg::kNewLine);
     return;
   }
-  if (words.names.size() < 2) {
-    Err("Required parameter missing\r\n");
-    return;
-  }
+  if (!HasNames(words, 2)) return;
   OverwriteQuestion question = OverwriteQuestionFor(words);
   const std::string dest = words.names.back();
   const std::vector<std::string> sources(words.names.begin(), words.names.end() - 1);

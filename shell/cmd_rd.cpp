@@ -9,10 +9,7 @@
 
 void CmdRd(const std::string& args) {
   const CommandWords words = SplitCommandWords(args);
-  if (words.names.empty()) {
-    Err("Required parameter missing\r\n");
-    return;
-  }
+  if (!HasNames(words, 1)) return;
   const std::string& name = words.names[0];
   std::string full, current;
   if (dos::TrueName(name.c_str(), full) == dos::kOk && dos::TrueName(".", current) == dos::kOk &&

@@ -20,10 +20,7 @@ const char kDuplicate[] = "Duplicate file name or file not found\r\n";
 
 void CmdRen(const std::string& args) {
   const CommandWords words = SplitCommandWords(args);
-  if (words.names.size() < 2) {
-    Err("Required parameter missing\r\n");
-    return;
-  }
+  if (!HasNames(words, 2)) return;
   const std::string& from = words.names[0];
   const std::string& to = words.names[1];
   if (!DirectoryPart(to).empty()) {

@@ -11,10 +11,7 @@
 
 void CmdType(const std::string& args) {
   const CommandWords words = SplitCommandWords(args);
-  if (words.names.empty()) {
-    Err("Required parameter missing\r\n");
-    return;
-  }
+  if (!HasNames(words, 1)) return;
   const std::string& name = words.names[0];
   if (HasWildcards(name)) {
     Err("Invalid filename or file not found\r\n");

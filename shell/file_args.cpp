@@ -10,6 +10,7 @@
 #include "shell/batch.h"
 #include "shell/environment.h"
 #include "shell/commands.h"
+#include "shell/messages.h"
 #include "shell/shell_state.h"
 
 CommandWords SplitCommandWords(const std::string& args) {
@@ -44,6 +45,12 @@ CommandWords SplitCommandWords(const std::string& args) {
     words.names.push_back(name);
   }
   return words;
+}
+
+bool HasNames(const CommandWords& words, std::size_t count) {
+  if (words.names.size() >= count) return true;
+  Err(msg::kRequiredParameter);
+  return false;
 }
 
 bool HasSwitch(const CommandWords& words, const char* name) {

@@ -16,6 +16,9 @@ struct CommandWords {
 // Words separated by blanks; a "/" starts a switch also right after a name
 // ("A.TXT/Y"); double quotes keep blanks inside a name, as long names need.
 CommandWords SplitCommandWords(const std::string& args);
+// True when at least `count` names were given; otherwise says "Required
+// parameter missing".
+bool HasNames(const CommandWords& words, std::size_t count);
 // True when the switch letters (e.g. "W") are among the switches.
 bool HasSwitch(const CommandWords& words, const char* name);
 // The first switch that is not in `known` (a list such as "W B P A"), or

@@ -17,6 +17,7 @@ inline constexpr const char* kOutOfEnvSpace = "Out of environment space\r\n";
 inline constexpr const char* kBatchMissing = "Batch file missing\r\n";
 inline constexpr const char* kEchoOn = "ECHO is on\r\n";
 inline constexpr const char* kEchoOff = "ECHO is off\r\n";
+inline constexpr const char* kRequiredParameter = "Required parameter missing\r\n";
 inline constexpr const char* kNewLine = "\r\n";
 
 }  // namespace msg
