@@ -75,6 +75,8 @@ std::string BaseUpper(const std::string& name) {
 
 }  // namespace
 
+std::span<const Personality> Personalities() { return kPersonalities; }
+
 const Personality* FindPersonality(const std::string& programName) {
   std::string base = BaseUpper(programName);
   for (const Personality& p : kPersonalities)

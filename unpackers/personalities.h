@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "unpackers/backends/backend.h"
@@ -24,6 +25,9 @@ struct Personality {
   ExitCodes codes;
 };
 
+// Every personality, in table order: the one list of names the stand-in
+// answers to, from which the installation and the tests take theirs.
+std::span<const Personality> Personalities();
 // The personality of a program name (its base name, any case, with or
 // without extension); nullptr if none.
 const Personality* FindPersonality(const std::string& programName);

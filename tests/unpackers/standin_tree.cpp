@@ -6,10 +6,12 @@
 #include <unistd.h>
 #include <utime.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/qx/dispatch/host_names.h"
+#include "unpackers/personalities.h"
 
 namespace fs = std::filesystem;
 
@@ -55,8 +57,12 @@ void StandInTree::SetUp() {
   fs::copy_file(DOSSHELL_BIN, Host("bin/dosshell"));
   fs::copy_file(DEVEX_BIN, Host("bin/devex"));
   fs::copy_file(STANDIN_BIN, Host("lib/quexor/standin"));
-  for (const char* name : {"unzip", "pkunzip", "rar", "unrar", "lha", "lhark", "arx", "untgz", "arj", "lzop", "pkunpak", "arc", "pak", "vex", "bunzip2", "extract", "expand", "zoo"})
-    fs::create_symlink("../standin", Host(std::string("lib/quexor/unpack/") + name));
+  // One link per personality, in lower case, as the installation makes them.
+  for (const unpack::Personality& p : unpack::Personalities()) {
+    std::string name = p.name;
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    fs::create_symlink("../standin", Host("lib/quexor/unpack/" + name));
+  }
 }
 
 void StandInTree::TearDown() {
