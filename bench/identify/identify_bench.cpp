@@ -17,8 +17,8 @@
 
 namespace {
 
-// A mix of headers that stop early in table B and files that run through
-// every row, the probes and the ARC walk.
+// A mix of headers that stop early in the format rows and files that run
+// through every row, the probes and the ARC walk.
 std::vector<std::string> Contents() {
   std::mt19937 rng(7);
   std::vector<std::string> files;

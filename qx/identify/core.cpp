@@ -1,5 +1,6 @@
-// The identification sequence on a file view: header, phase A, table A,
-// table B with its sub-rules and flags; and the view-level measurements.
+// The identification sequence on a file view: header, the Crush gate and
+// its rows, the format rows with their sub-rules and flags; and the
+// view-level measurements.
 #include "qx/identify/core.h"
 
 #include "qx/identify/embedded.h"
@@ -214,11 +215,11 @@ Identification IdentifyFromView(const FileView& file, const ShortString& name) {
   MatchContext context(file, header, name);
   Identification r;
   if (RowHolds(kCrushGate, context)) {
-    r = Decide(FirstHolding(kTableA, kTableACount, context), context);
+    r = Decide(FirstHolding(kCrushRows, kCrushRowCount, context), context);
   } else {
-    for (int i = 0; i < kTableBCount; ++i)
-      if (RowHolds(kTableB[i], context)) {
-        r = Decide(kTableB[i], context);
+    for (int i = 0; i < kFormatRowCount; ++i)
+      if (RowHolds(kFormatRows[i], context)) {
+        r = Decide(kFormatRows[i], context);
         break;
       }
   }

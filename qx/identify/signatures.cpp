@@ -1,5 +1,6 @@
-// The signature rows of phase A, table A and table B in their order, and the
-// matcher that reads them.
+// The signature rows in their order (the Crush gate, the Crush rows that
+// decide a file behind the gate, the format rows for every other file) and
+// the matcher that reads them.
 #include "qx/identify/signatures.h"
 
 #include "common/paths.h"
@@ -38,7 +39,7 @@ const SignatureRow kCrushGate = {
     {At(34, "CRUSH$"sv), Or, FirstIn(23, 38, ".CRU"sv), Or, FirstIn(23, 30, ".cru"sv), Or,
      FirstIn(81, 88, ".cru"sv), Or, At(0, "CRUSH"sv)}};
 
-const SignatureRow kTableA[] = {
+const SignatureRow kCrushRows[] = {
     {"A1", 46, Outcome::Code, {At(0, "CRUSH"sv)}},
     {"A2", 22, Outcome::Code, {At(0, "PK\x03\x04"sv)}},
     {"A3", 23, Outcome::Code, {At(0, "\x60\xEA"sv), Or, At(2, "\x60\xEA"sv), Or, At(40, ".ARJ"sv)}},
@@ -47,9 +48,9 @@ const SignatureRow kTableA[] = {
     {"A6", 26, Outcome::Code, {At(0, "HA"sv)}},
     {"A7", 0, Outcome::Code, {}},
 };
-const int kTableACount = static_cast<int>(std::size(kTableA));
+const int kCrushRowCount = static_cast<int>(std::size(kCrushRows));
 
-const SignatureRow kTableB[] = {
+const SignatureRow kFormatRows[] = {
     {"B1", 2, Outcome::Code, {At(0, "PK\x03\x04"sv)}},
     {"B2", 2, Outcome::Code, {ProbeHolds(ProbeId::ZipSfx)}},
     {"B3", 38, Outcome::Code, {At(0, "\x1F\x8B\x08\x08"sv), Or, At(0, "\x1F\x9D\x90"sv)}},
@@ -165,7 +166,7 @@ const SignatureRow kTableB[] = {
     {"B101", 7, Outcome::Code, {NameHas(".LBR"sv)}},
     {"B102", 0, Outcome::ArcWalk, {}},
 };
-const int kTableBCount = static_cast<int>(std::size(kTableB));
+const int kFormatRowCount = static_cast<int>(std::size(kFormatRows));
 
 const SignatureRow kLzhFamily[] = {
     {"B80.1", 20, Outcome::Code, {At(2, "-lZ"sv), ByteIs(6, '-')}},

@@ -51,12 +51,13 @@ struct SignatureRow {
   std::array<Term, kMaxTerms> terms;
 };
 
-// The gate of phase A, as one row whose code is not used.
+// The Crush gate, as one row whose code is not used: a file it holds for is
+// decided by the Crush rows alone, any other file by the format rows.
 extern const SignatureRow kCrushGate;
-extern const SignatureRow kTableA[];
-extern const int kTableACount;
-extern const SignatureRow kTableB[];
-extern const int kTableBCount;
+extern const SignatureRow kCrushRows[];
+extern const int kCrushRowCount;
+extern const SignatureRow kFormatRows[];
+extern const int kFormatRowCount;
 
 // The LZH family (row B80) and the XPack kinds (row B96): sub-tables whose
 // last row always holds.

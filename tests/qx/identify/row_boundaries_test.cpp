@@ -51,8 +51,8 @@ void ExpectCodes(const std::vector<CodeCase>& cases) {
 
 }  // namespace
 
-// "HA" at 0 is HA (12) in table B but Crush/HA (26) in table A: it shows
-// whether the gate opened.
+// "HA" at 0 is HA (12) in the format rows but Crush/HA (26) in the Crush
+// rows: it shows whether the gate opened.
 TEST(AuditCrushGate, OpensOnlyForItsOffsets) {
   ExpectCodes({
       {"CRUSH$ at 33", 60, {{0, "HA"}, {33, "CRUSH$"}}, 12},
@@ -100,7 +100,7 @@ TEST(AuditTableA, RowsInOrderWithTheirOffsets) {
       {"A5 Zoo", 60, {{0, "Zoo"}, {30, ".CRU"}}, 0},
       {"A5 ZOO at 1", 60, {{1, "ZOO"}, {30, ".CRU"}}, 0},
       {"A6 Ha", 60, {{0, "Ha"}, {30, ".CRU"}}, 0},
-      // Table A alone decides: a ZOO signature at 20 is not looked at.
+      // The Crush rows alone decide: a ZOO signature at 20 is not looked at.
       {"A7 despite ZOO at 20", 60, {{20, "\xDC\xA7\xC4\xFD"sv}, {30, ".CRU"}}, 0},
   });
 }

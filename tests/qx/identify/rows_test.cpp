@@ -1,4 +1,4 @@
-// One crafted file per row of tables A and B: each must be decided by its
+// One crafted file per Crush row and format row: each must be decided by its
 // own row, in memory and as a real file on drive D:.
 #include <gtest/gtest.h>
 
@@ -176,13 +176,13 @@ std::string Describe(const RowCase& c) { return std::string(c.row) + " " + c.nam
 TEST(SignatureRows, EveryRowHasACase) {
   std::set<std::string> covered;
   for (const RowCase& c : Cases()) covered.insert(std::string(c.row).substr(0, std::string(c.row).find('.')));
-  for (int i = 0; i < kTableACount; ++i) EXPECT_TRUE(covered.count(std::string(kTableA[i].id))) << kTableA[i].id;
-  for (int i = 0; i < kTableBCount; ++i) EXPECT_TRUE(covered.count(std::string(kTableB[i].id))) << kTableB[i].id;
+  for (int i = 0; i < kCrushRowCount; ++i) EXPECT_TRUE(covered.count(std::string(kCrushRows[i].id))) << kCrushRows[i].id;
+  for (int i = 0; i < kFormatRowCount; ++i) EXPECT_TRUE(covered.count(std::string(kFormatRows[i].id))) << kFormatRows[i].id;
 }
 
 TEST(SignatureRows, TablesAreInOrder) {
-  for (int i = 0; i < kTableBCount; ++i) EXPECT_EQ(kTableB[i].id, "B" + std::to_string(i + 1));
-  for (int i = 0; i < kTableACount; ++i) EXPECT_EQ(kTableA[i].id, "A" + std::to_string(i + 1));
+  for (int i = 0; i < kFormatRowCount; ++i) EXPECT_EQ(kFormatRows[i].id, "B" + std::to_string(i + 1));
+  for (int i = 0; i < kCrushRowCount; ++i) EXPECT_EQ(kCrushRows[i].id, "A" + std::to_string(i + 1));
 }
 
 TEST(SignatureRows, EachCaseIsDecidedByItsRowInMemory) {
