@@ -68,6 +68,22 @@ TEST(RoundTrip, StoredAndCompressedData) {
   }
 }
 
+// 60 KB of repeated text in a few symbols, then random bytes: the block
+// passes 64 KB where matches are rare, and the literal costs the lazy parse
+// sums over the block must follow it across the gap.
+TEST(RoundTrip, BlockPassing64KbWhereNothingMatches) {
+  Bytes data;
+  const Bytes text = testdata::Text(3000, 12);
+  for (int i = 0; i < 20; ++i) data.insert(data.end(), text.begin(), text.end());
+  data = testdata::Concat({data, testdata::RandomBytes(30000, 13), text});
+  for (int level : {6, 7}) {
+    SCOPED_TRACE(level);
+    Entry e = FileEntry("GAP.BIN", data);
+    e.compress = vexwriter::LevelOptions(level);
+    RoundTrip(e);
+  }
+}
+
 TEST(RoundTrip, CompressionPaysOffOnText) {
   Bytes text = testdata::Text(200000, 5);
   std::vector<Entry> entries{FileEntry("T.TXT", text)};

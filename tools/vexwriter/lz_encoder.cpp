@@ -367,8 +367,9 @@ class Parser {
   // sums over the block (the costs stay fixed within a block).
   std::int32_t LiteralCost(std::size_t from, std::uint32_t length) {
     if (from - sumsFrom_ > (1u << 16)) {
-      // Positions well behind `from` are not asked for again: drop their sums.
-      const std::size_t drop = from - sumsFrom_ - 16;
+      // Positions well behind `from` are not asked for again: drop their sums
+      // (all of them when the parse has passed every position summed).
+      const std::size_t drop = std::min(from - sumsFrom_ - 16, literalSums_.size() - 1);
       const std::uint64_t at = literalSums_[drop];
       literalSums_.erase(literalSums_.begin(), literalSums_.begin() + static_cast<std::ptrdiff_t>(drop));
       for (std::uint64_t& v : literalSums_) v -= at;
