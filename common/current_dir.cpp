@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/strings.h"
-#include "dos/drives.h"
+#include "dos/names/drives.h"
 
 ShortString GetDir(std::uint8_t drive1) {
   const std::uint8_t drive = drive1 == 0 ? dos::GetCurrentDrive() : static_cast<std::uint8_t>(drive1 - 1);

@@ -1,7 +1,7 @@
 // Whether files and directories exist, and how large a file is.
 #include "common/current_dir.h"
 #include "common/paths.h"
-#include "dos/files.h"
+#include "dos/files/files.h"
 
 bool FileExists(const ShortString& name) {
   const std::string z = name.CStr();

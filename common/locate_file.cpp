@@ -7,7 +7,7 @@
 #include "common/path_list.h"
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/drives.h"
-#include "dos/longnames.h"
-#include "dos/names.h"
+#include "dos/names/drives.h"
+#include "dos/names/longnames.h"
+#include "dos/names/names.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/files.h"
+#include "dos/files/files.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 
 ShortString ReadCommandTail() { return ShortString(dos::CommandTail(), 255); }
 

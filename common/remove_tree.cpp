@@ -13,9 +13,9 @@
 
 #include "common/current_dir.h"
 #include "common/paths.h"
-#include "dos/files.h"
-#include "dos/find.h"
-#include "dos/host_links.h"
+#include "dos/files/files.h"
+#include "dos/files/find.h"
+#include "dos/files/host_links.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "dos/cp437.h"
+#include "dos/text/cp437.h"
 
 int FindText(const ShortString& sub, const ShortString& s) {
   const int n = sub.Length();

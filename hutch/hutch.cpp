@@ -9,10 +9,10 @@
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/console.h"
-#include "dos/drives.h"
-#include "dos/printable.h"
-#include "dos/process.h"
+#include "dos/files/console.h"
+#include "dos/names/drives.h"
+#include "dos/text/printable.h"
+#include "dos/session/process.h"
 #include "hutch/master_env.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // HUTCH: staging directory helper of the repack batch file.
 #include "common/paths.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "hutch/hutch.h"
 
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "common/strings.h"
-#include "dos/session.h"
+#include "dos/session/session.h"
 
 MasterEnv masterEnv;
 

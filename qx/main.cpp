@@ -1,6 +1,6 @@
 // QX: identifies archives from their contents and unpacks them with the
 // matching outside unpacker.
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "qx/driver/driver.h"
 
 int main(int argc, char** argv) {

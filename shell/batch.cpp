@@ -1,6 +1,6 @@
 #include "shell/batch.h"
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "shell/commands.h"
 #include "shell/environment.h"
 #include "shell/execute.h"

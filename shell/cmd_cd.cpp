@@ -1,6 +1,6 @@
 // CD / CHDIR: without argument shows the current directory (of a drive, for
 // "CD X:"); with one changes it.
-#include "dos/drives.h"
+#include "dos/names/drives.h"
 #include "shell/commands.h"
 #include "shell/messages.h"
 #include "shell/shell_state.h"

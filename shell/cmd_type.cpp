@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "shell/commands.h"
 #include "shell/file_args.h"
 #include "shell/messages.h"

@@ -1,7 +1,7 @@
 // VER: the DOS version the machine reports.
 #include <string>
 
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "shell/commands.h"
 #include "shell/shell_state.h"
 

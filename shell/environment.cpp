@@ -1,9 +1,9 @@
 #include "shell/environment.h"
 
 #include "common/strings.h"
-#include "dos/exec.h"
-#include "dos/process.h"
-#include "dos/session.h"
+#include "dos/exec/exec.h"
+#include "dos/session/process.h"
+#include "dos/session/session.h"
 #include "shell/shell_state.h"
 
 namespace {

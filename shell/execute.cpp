@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "dos/exec.h"
-#include "dos/drives.h"
-#include "dos/files.h"
+#include "dos/exec/exec.h"
+#include "dos/names/drives.h"
+#include "dos/files/files.h"
 #include "shell/batch.h"
 #include "shell/commands.h"
 #include "shell/environment.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "dos/drives.h"
-#include "dos/files.h"
-#include "dos/find.h"
-#include "dos/longnames.h"
+#include "dos/names/drives.h"
+#include "dos/files/files.h"
+#include "dos/files/find.h"
+#include "dos/names/longnames.h"
 #include "dos/pc/keyboard.h"
 #include "shell/batch.h"
 #include "shell/environment.h"

@@ -2,9 +2,9 @@
 // without /C, lines are read from standard input until its end.
 #include <string>
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "dos/pc/breaks.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "shell/environment.h"
 #include "shell/execute.h"
 #include "shell/shell_state.h"

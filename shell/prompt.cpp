@@ -1,6 +1,6 @@
 #include "shell/prompt.h"
 
-#include "dos/drives.h"
+#include "dos/names/drives.h"
 
 std::string PromptText() {
   dos::u8 drive = dos::GetCurrentDrive();

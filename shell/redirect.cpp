@@ -1,6 +1,6 @@
 #include "shell/redirect.h"
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "shell/messages.h"
 #include "shell/shell_state.h"
 

@@ -1,6 +1,6 @@
 #include "shell/shell_state.h"
 
-#include "dos/console.h"
+#include "dos/files/console.h"
 
 ShellState shell;
 

@@ -4,7 +4,7 @@
 // family it reads and the reader behind it.
 #include <clocale>
 
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "unpackers/engine/console.h"
 #include "unpackers/engine/engine.h"
 #include "unpackers/personalities.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "dos/console.h"
-#include "dos/printable.h"
+#include "dos/files/console.h"
+#include "dos/text/printable.h"
 #include "dos/pc/keyboard.h"
 #include "dos/pc/screen.h"
 #include "vex/state.h"

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "dos/critical.h"
-#include "dos/files.h"
-#include "dos/find.h"
+#include "dos/files/critical.h"
+#include "dos/files/files.h"
+#include "dos/files/find.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/breaks.h"
 #include "dos/pc/keyboard.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "vex/console.h"
 #include "vex/crc.h"
 #include "vex/dictionary.h"

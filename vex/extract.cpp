@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dos/files.h"
-#include "dos/partial_files.h"
+#include "dos/files/files.h"
+#include "dos/session/partial_files.h"
 #include "vex/comment_display.h"
 #include "vex/console.h"
 #include "vex/file_decoder.h"

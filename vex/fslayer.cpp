@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "dos/drives.h"
-#include "dos/files.h"
-#include "dos/host_links.h"
-#include "dos/longnames.h"
-#include "dos/same_file.h"
+#include "dos/names/drives.h"
+#include "dos/files/files.h"
+#include "dos/files/host_links.h"
+#include "dos/names/longnames.h"
+#include "dos/files/same_file.h"
 #include "vex/paths.h"
 #include "vex/state.h"
 

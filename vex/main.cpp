@@ -1,5 +1,5 @@
 // DEVEX: lists, tests and extracts VEX archives.
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "vex/driver.h"
 
 int main(int argc, char** argv) {

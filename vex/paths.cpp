@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "dos/drives.h"
+#include "dos/names/drives.h"
 #include "vex/fslayer.h"
 #include "vex/state.h"
 

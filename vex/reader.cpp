@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "vex/comment_display.h"
 #include "vex/console.h"
 #include "vex/crc.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/drive_table.h"
+#include "dos/names/drive_table.h"
 #include "qx/identify/identify.h"
 
 namespace {

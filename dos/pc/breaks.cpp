@@ -7,10 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include "dos/critical.h"
-#include "dos/fatal_signals.h"
+#include "dos/files/critical.h"
+#include "dos/session/fatal_signals.h"
 #include "dos/pc/terminal.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 
 namespace dos::pc {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
-#include "dos/process.h"
+#include "dos/session/process.h"
 
 namespace dos::pc {
 namespace {

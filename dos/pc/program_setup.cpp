@@ -6,7 +6,7 @@
 #include <vector>
 #include "dos/pc/arena.h"
 #include "dos/pc/machine_state.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 
 namespace dos::pc {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstring>
 #include <string>
-#include "dos/cp437.h"
+#include "dos/text/cp437.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/breaks.h"
 #include "dos/pc/machine_state.h"

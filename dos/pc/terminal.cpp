@@ -10,7 +10,7 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#include "dos/fatal_signals.h"
+#include "dos/session/fatal_signals.h"
 #include "dos/pc/breaks.h"
 
 namespace dos::pc {

@@ -4,7 +4,7 @@
 
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "qx/driver/config_defaults.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/pc/multiplex.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
 

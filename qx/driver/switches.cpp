@@ -2,7 +2,7 @@
 // target path and the file specifications.
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
 

@@ -1,6 +1,6 @@
 // The console writer of QX and the usage text, one write per line.
-#include "dos/console.h"
-#include "dos/printable.h"
+#include "dos/files/console.h"
+#include "dos/text/printable.h"
 #include "qx/driver/driver.h"
 
 namespace {

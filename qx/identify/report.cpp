@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "dos/console.h"
-#include "dos/printable.h"
+#include "dos/files/console.h"
+#include "dos/text/printable.h"
 #include "qx/job.h"
 #include "qx/identify/type_names.h"
 

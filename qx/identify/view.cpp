@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "common/path_list.h"
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/drives.h"
-#include "dos/entry_age.h"
-#include "dos/process.h"
+#include "dos/names/drives.h"
+#include "dos/files/entry_age.h"
+#include "dos/session/process.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/strings.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "qx/launch/brought_programs.h"
 #include "qx/launch/memory.h"
 #include "qx/launch/search.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/path_list.h"
-#include "dos/files.h"
-#include "dos/process.h"
+#include "dos/files/files.h"
+#include "dos/session/process.h"
 #include "qx/launch/brought_programs.h"
 
 namespace {

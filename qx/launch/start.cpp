@@ -1,6 +1,6 @@
 #include "qx/launch/start.h"
 
-#include "dos/exec.h"
+#include "dos/exec/exec.h"
 
 std::uint16_t PlainStart(const ShortString& path, const ShortString& tail) {
   // A name longer than DOS's 79 characters is not cut to another program's.

@@ -1,7 +1,7 @@
 // SwapExec: everything of the swapped start up to the swap engine.
 #include "common/strings.h"
-#include "dos/files.h"
-#include "dos/process.h"
+#include "dos/files/files.h"
+#include "dos/session/process.h"
 #include "qx/swap/swap.h"
 #include "qx/swap/engine.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "common/strings.h"
-#include "dos/files.h"
-#include "dos/process.h"
+#include "dos/files/files.h"
+#include "dos/session/process.h"
 #include "qx/swap/swap.h"
 
 ShortString ShellPath(255);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/ems.h"
 #include "dos/pc/xms.h"

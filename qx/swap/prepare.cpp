@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "dos/drives.h"
-#include "dos/files.h"
+#include "dos/names/drives.h"
+#include "dos/files/files.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/ems.h"

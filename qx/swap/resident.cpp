@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "dos/exec.h"
-#include "dos/files.h"
+#include "dos/exec/exec.h"
+#include "dos/files/files.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "qx/swap/engine.h"

@@ -1,7 +1,7 @@
 // ChooseTempDir: where a swap file may go.
 #include <string>
 
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "qx/swap/swap.h"
 
 bool ChooseTempDir(ShortString& dir) {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "dos/drive_table.h"
-#include "dos/drives.h"
+#include "dos/names/drive_table.h"
+#include "dos/names/drives.h"
 
 class DosDriveTest : public ::testing::Test {
  protected:

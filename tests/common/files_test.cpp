@@ -5,9 +5,9 @@
 
 #include "common/current_dir.h"
 #include "common/paths.h"
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "dos/pc/program_heap.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "dos_drive_fixture.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "dos/drive_table.h"
+#include "dos/names/drive_table.h"
 #include "vex/crc.h"
 #include "vex/file_decoder.h"
 #include "vex/dictionary.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "dos/drive_table.h"
-#include "dos/drives.h"
+#include "dos/names/drive_table.h"
+#include "dos/names/drives.h"
 
 TempTree::TempTree(const std::string& prefix) {
   std::string tmpl = "/tmp/" + prefix + "XXXXXX";

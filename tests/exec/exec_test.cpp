@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "dos/drives.h"
-#include "dos/exec.h"
-#include "dos/files.h"
-#include "dos/find.h"
-#include "dos/handles.h"
+#include "dos/names/drives.h"
+#include "dos/exec/exec.h"
+#include "dos/files/files.h"
+#include "dos/files/find.h"
+#include "dos/files/handles.h"
 #include "dos/pc/keyboard.h"
-#include "dos/process.h"
+#include "dos/session/process.h"
 #include "tests/exec/test_tree.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <string>
 
-#include "dos/drives.h"
+#include "dos/names/drives.h"
 #include "unpackers/backends/bzip2_backend.h"
 #include "unpackers/backends/cab_backend.h"
 #include "unpackers/backends/ms_compress_backend.h"

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dos/drive_table.h"
+#include "dos/names/drive_table.h"
 #include "unpackers/backends/arc_backend.h"
 #include "unpackers/backends/arj_headers.h"
 #include "unpackers/backends/libarchive_backend.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/cp437.h"
+#include "dos/text/cp437.h"
 #include "tools/vexwriter/vexwriter.h"
 
 namespace fs = std::filesystem;

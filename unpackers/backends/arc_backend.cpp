@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/host_tool.h"
+#include "dos/exec/host_tool.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/read_ahead.h"
 #include "unpackers/backends/tool_output.h"

@@ -1,6 +1,6 @@
 #include "unpackers/backends/arj_backend.h"
 
-#include "dos/host_tool.h"
+#include "dos/exec/host_tool.h"
 #include "unpackers/backends/arj_copy.h"
 #include "unpackers/backends/arj_headers.h"
 #include "unpackers/backends/run_once_backend.h"

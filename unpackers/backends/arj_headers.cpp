@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
-#include "dos/dostime.h"
-#include "dos/files.h"
+#include "dos/files/dostime.h"
+#include "dos/files/files.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/read_ahead.h"
 

@@ -2,7 +2,7 @@
 
 #include <mspack.h>
 
-#include "dos/cp437.h"
+#include "dos/text/cp437.h"
 #include "unpackers/backends/mspack_errors.h"
 #include "unpackers/backends/mspack_io.h"
 

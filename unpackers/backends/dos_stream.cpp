@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dos/files.h"
+#include "dos/files/files.h"
 
 namespace unpack {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/dostime.h"
+#include "dos/files/dostime.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/lha_headers.h"
 #include "unpackers/backends/lk7_decoder.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dos/dostime.h"
+#include "dos/files/dostime.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/read_ahead.h"
 

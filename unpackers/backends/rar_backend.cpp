@@ -1,6 +1,6 @@
 #include "unpackers/backends/rar_backend.h"
 
-#include "dos/host_tool.h"
+#include "dos/exec/host_tool.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/libarchive_backend.h"
 #include "unpackers/backends/rar_start.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "dos/longnames.h"
+#include "dos/names/longnames.h"
 
 namespace unpack {
 

@@ -1,9 +1,9 @@
 #include "unpackers/engine/console.h"
 
-#include "dos/console.h"
-#include "dos/files.h"
+#include "dos/files/console.h"
+#include "dos/files/files.h"
 #include "dos/pc/keyboard.h"
-#include "dos/printable.h"
+#include "dos/text/printable.h"
 
 namespace unpack {
 

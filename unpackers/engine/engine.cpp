@@ -3,10 +3,10 @@
 #include <map>
 #include <vector>
 
-#include "dos/cp437.h"
-#include "dos/drives.h"
-#include "dos/files.h"
-#include "dos/printable.h"
+#include "dos/text/cp437.h"
+#include "dos/names/drives.h"
+#include "dos/files/files.h"
+#include "dos/text/printable.h"
 #include "unpackers/engine/console.h"
 #include "unpackers/engine/filespec.h"
 #include "unpackers/engine/listing.h"

@@ -1,6 +1,6 @@
 #include "unpackers/engine/filespec.h"
 
-#include "dos/cp437.h"
+#include "dos/text/cp437.h"
 
 namespace unpack {
 

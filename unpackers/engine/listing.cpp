@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "dos/printable.h"
+#include "dos/text/printable.h"
 #include "unpackers/engine/console.h"
 
 namespace unpack {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dos/cp437.h"
-#include "dos/names.h"
+#include "dos/text/cp437.h"
+#include "dos/names/names.h"
 
 namespace unpack {
 

@@ -1,10 +1,10 @@
 #include "unpackers/engine/output_file.h"
 
-#include "dos/drives.h"
-#include "dos/files.h"
-#include "dos/host_links.h"
-#include "dos/longnames.h"
-#include "dos/partial_files.h"
+#include "dos/names/drives.h"
+#include "dos/files/files.h"
+#include "dos/files/host_links.h"
+#include "dos/names/longnames.h"
+#include "dos/session/partial_files.h"
 
 namespace unpack {
 

@@ -5,7 +5,7 @@
 // Into a directory the file keeps the source's name, or with -R the name
 // the header restores (SETUP.EX_ -> SETUP.EXE). -D lists. An existing file
 // is kept (EXPAND has no replace switch).
-#include "dos/files.h"
+#include "dos/files/files.h"
 #include "unpackers/lines/lines.h"
 
 namespace unpack {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "common/current_dir.h"
-#include "dos/drive_table.h"
-#include "dos/drives.h"
-#include "dos/process.h"
+#include "dos/names/drive_table.h"
+#include "dos/names/drives.h"
+#include "dos/session/process.h"
 #include "qx/job.h"
 #include "qx/launch/launcher.h"
 #include "tests/qx/dispatch/fake_launcher.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/drive_table.h"
-#include "dos/find.h"
+#include "dos/names/drive_table.h"
+#include "dos/files/find.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
-#include "dos/drive_table.h"
+#include "dos/names/drive_table.h"
 
 namespace identify_test {
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "dos/files.h"
-#include "dos/find.h"
-#include "dos/process.h"
+#include "dos/files/files.h"
+#include "dos/files/find.h"
+#include "dos/session/process.h"
 
 int main(int argc, char** argv) {
   dos::Startup(argc, argv);

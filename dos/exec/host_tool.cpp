@@ -1,0 +1,233 @@
+#include "dos/exec/host_tool.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+
+#include "dos/names/drives.h"
+#include "dos/exec/exec_spawn.h"
+#include "dos/session/fatal_signals.h"
+#include "dos/names/resolve.h"
+
+extern char** environ;
+
+namespace dos {
+
+namespace {
+
+std::string RealPath(const std::string& path) {
+  char buffer[PATH_MAX];
+  return realpath(path.c_str(), buffer) ? std::string(buffer) : std::string();
+}
+
+u16 HostOf(const std::string& dosName, std::string& host) {
+  Resolved r;
+  if (u16 err = ResolveDos(dosName.c_str(), r, true)) return err;
+  host = r.host;
+  return kOk;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*) {
+  if (type == FTW_DP) rmdir(path);
+  else unlink(path);
+  return 0;
+}
+
+// The private directories alive now, by host path in fixed buffers, so that
+// the signal clean-up removes them without allocating. A slot's path is
+// written while it is inactive; its DOS name is only read outside the handler.
+constexpr int kPrivateSlots = 4;
+struct PrivateSlot {
+  volatile sig_atomic_t active = 0;
+  char host[PATH_MAX] = {};
+  std::string dosName;
+};
+PrivateSlot g_private[kPrivateSlots];
+
+// How deep the signal clean-up goes: well past the member paths an archive
+// carries (the handler's stack holds one buffer per level).
+constexpr int kMaxDepth = 40;
+
+struct Dirent64 {  // what the getdents64 system call returns
+  std::uint64_t ino;
+  std::int64_t off;
+  unsigned short reclen;
+  unsigned char type;
+  char name[1];
+};
+
+// Removes what the directory open on fd holds: links and files themselves,
+// directories (opened without following links) after their contents.
+// Async-signal-safe: system calls on a buffer on the stack.
+void EmptyDirectoryAt(int fd, int depth) {
+  alignas(8) char buffer[2048];
+  for (;;) {
+    long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+    if (n <= 0) return;
+    for (long at = 0; at < n;) {
+      const Dirent64* d = reinterpret_cast<const Dirent64*>(buffer + at);
+      at += d->reclen;
+      const char* name = d->name;
+      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+      if (unlinkat(fd, name, 0) == 0 || errno != EISDIR || depth == 0) continue;
+      int sub = openat(fd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub < 0) continue;
+      EmptyDirectoryAt(sub, depth - 1);
+      close(sub);
+      unlinkat(fd, name, AT_REMOVEDIR);
+    }
+  }
+}
+
+// The signal clean-up: every private directory alive, with all it holds. A
+// host program still writing there may add an entry during a pass, so a
+// directory that is not yet empty is gone over again (a few times at most).
+void RemovePrivateDirsNow() {
+  for (PrivateSlot& s : g_private) {
+    if (!s.active) continue;
+    for (int pass = 0; pass < 4; ++pass) {
+      int fd = open(s.host, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd < 0) break;
+      EmptyDirectoryAt(fd, kMaxDepth);
+      close(fd);
+      if (rmdir(s.host) == 0 || errno != ENOTEMPTY) break;
+    }
+  }
+}
+
+// The kill signals are held off between making a directory and marking it,
+// so that none can come in between.
+class HoldKillSignals {
+ public:
+  HoldKillSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&set, sig);
+    sigprocmask(SIG_BLOCK, &set, &saved_);
+  }
+  ~HoldKillSignals() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+
+ private:
+  sigset_t saved_;
+};
+
+}  // namespace
+
+std::string FindHostTool(const char* name) {
+  const char* path = getenv("PATH");
+  std::string self = RealPath("/proc/self/exe");
+  std::string list = path ? path : "/usr/bin:/bin";
+  std::size_t at = 0;
+  while (at <= list.size()) {
+    std::size_t end = list.find(':', at);
+    if (end == std::string::npos) end = list.size();
+    std::string dir = list.substr(at, end - at);
+    at = end + 1;
+    if (dir.empty() || dir[0] != '/') continue;  // only absolute directories
+    std::string candidate = dir + "/" + name;
+    struct stat st;
+    if (stat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(candidate.c_str(), X_OK) != 0) continue;
+    if (!self.empty() && RealPath(candidate) == self) continue;
+    return candidate;
+  }
+  return std::string();
+}
+
+u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const std::string& cwd,
+                const std::string& stdoutFile, u16& termWord) {
+  termWord = 0;
+  HostSpawnRequest rq;
+  rq.program = tool;
+  rq.argv.push_back(tool);
+  for (const ToolArg& a : args) {
+    if (!a.dosName) {
+      rq.argv.push_back(a.text);
+      continue;
+    }
+    std::string host;
+    if (u16 err = HostOf(a.text, host)) return err;
+    rq.argv.push_back(host);
+  }
+  for (char** e = environ; *e; ++e) rq.env.push_back(*e);
+  if (u16 err = HostOf(cwd, rq.cwd)) return err;
+  int out = -1;
+  if (!stdoutFile.empty()) {
+    std::string host;
+    if (u16 err = HostOf(stdoutFile, host)) return err;
+    out = open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) return DosErrorOfErrno(errno, kPathNotFound);
+  }
+  rq.stdFds[0] = -1;
+  rq.stdFds[1] = out;
+  rq.stdFds[2] = -1;
+  rq.hostTool = true;
+  SpawnEnd end;
+  u16 err = SpawnHost(rq, termWord, &end);
+  if (out >= 0) close(out);
+  // Stopped by Ctrl-C (which reached this program and was passed on, however
+  // the tool took it) or by a kill signal: the stop was meant for the whole
+  // run, not for this tool alone.
+  if (end.passedOn) EndBySignal(end.passedOn);
+  if (end.signal == SIGINT || end.signal == SIGTERM || end.signal == SIGHUP || end.signal == SIGQUIT)
+    EndBySignal(end.signal);
+  return err;
+}
+
+u16 MakePrivateDir(std::string& dosName) {
+  const char* tmp = getenv("TMPDIR");
+  std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+  while (base.size() > 1 && base.back() == '/') base.pop_back();
+  std::string pattern = base + "/quexor-XXXXXX";
+  PrivateSlot* slot = nullptr;
+  for (PrivateSlot& s : g_private)
+    if (!s.active && pattern.size() < sizeof s.host) {
+      slot = &s;
+      break;
+    }
+  HoldKillSignals hold;
+  if (!mkdtemp(pattern.data())) return DosErrorOfErrno(errno, kPathNotFound);
+  if (!HostToDos(pattern, dosName)) {
+    rmdir(pattern.c_str());
+    return kPathNotFound;
+  }
+  // With every slot taken the directory is still made; only a kill signal
+  // would leave it behind.
+  if (slot) {
+    std::memcpy(slot->host, pattern.c_str(), pattern.size() + 1);
+    slot->dosName = dosName;
+    AddSignalCleanup(&RemovePrivateDirsNow);
+    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path before the flag
+    slot->active = 1;
+  }
+  return kOk;
+}
+
+u16 FreeSpaceAt(const std::string& dosName, std::uint64_t& freeBytes) {
+  std::string host;
+  if (u16 err = HostOf(dosName, host)) return err;
+  struct statvfs vfs;
+  if (statvfs(host.c_str(), &vfs) != 0) return DosErrorOfErrno(errno, kPathNotFound);
+  freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  return kOk;
+}
+
+void RemovePrivateDir(const std::string& dosName) {
+  std::string host;
+  if (!dosName.empty() && !HostOf(dosName, host) && host.size() >= 2)
+    nftw(host.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+  for (PrivateSlot& s : g_private)
+    if (s.active && s.dosName == dosName) s.active = 0;
+}
+
+}  // namespace dos

@@ -1,0 +1,210 @@
+#include "dos/files/find.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <vector>
+
+#include "dos/files/attributes.h"
+#include "dos/text/cp437.h"
+#include "dos/files/dostime.h"
+#include "dos/names/drives.h"
+#include "dos/names/names.h"
+#include "dos/names/resolve.h"
+
+namespace dos {
+
+struct FindState {
+  struct Item {
+    std::string dos;
+    std::string host;
+    bool isDir = false;
+    bool hasLong = false;  // its host name is no 8.3 name (a long name)
+  };
+  std::vector<Item> items;
+  size_t next = 0;
+  u8 mask = 0;
+  bool namesOnly = false;
+};
+
+namespace {
+
+// 11-character blank-padded form of a name or pattern; "*" fills the rest
+// of its part with "?". "." and ".." stay literal.
+void ToFcb(const char* name, char fcb[11]) {
+  std::memset(fcb, ' ', 11);
+  if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) {
+    std::memcpy(fcb, name, std::strlen(name));
+    return;
+  }
+  const char* p = name;
+  for (int part = 0; part < 2; ++part) {
+    int start = part == 0 ? 0 : 8, len = part == 0 ? 8 : 3;
+    int i = 0;
+    while (*p && *p != '.') {
+      if (*p == '*') {
+        while (i < len) fcb[start + i++] = '?';
+      } else if (i < len) {
+        fcb[start + i++] = static_cast<char>(Cp437Upper(static_cast<u8>(*p)));
+      }
+      ++p;
+    }
+    if (*p == '.') ++p;
+    else break;
+  }
+}
+
+bool FcbMatch(const char pattern[11], const char name[11]) {
+  for (int k = 0; k < 11; ++k)
+    if (pattern[k] != '?' && pattern[k] != name[k]) return false;
+  return true;
+}
+
+bool NameMatches(const char pattern[11], const std::string& dos) {
+  char fcb[11];
+  ToFcb(dos.c_str(), fcb);
+  return FcbMatch(pattern, fcb);
+}
+
+// A pattern that fits the 8.3 form (at most one dot, 8 and 3 characters).
+bool IsShortPattern(const std::string& pattern) {
+  size_t dot = pattern.find('.');
+  if (dot == std::string::npos) return pattern.size() <= 8;
+  return pattern.find('.', dot + 1) == std::string::npos && dot <= 8 && pattern.size() - dot - 1 <= 3;
+}
+
+// "*" any run of characters, "?" exactly one; both texts upper case.
+bool GlobMatch(const std::string& pattern, const std::string& text) {
+  size_t p = 0, t = 0, starP = std::string::npos, starT = 0;
+  while (t < text.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == text[t])) {
+      ++p;
+      ++t;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      starP = p++;
+      starT = t;
+    } else if (starP != std::string::npos) {
+      p = starP + 1;
+      t = ++starT;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+void FillData(const std::string& dos, const struct stat& st, u8 attr, FindData& data) {
+  data.attr = attr;
+  HostTimeToDos(st.st_mtime, data.time, data.date);
+  data.size = S_ISDIR(st.st_mode) ? 0 : (st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<u32>(st.st_size));
+  std::memset(data.name, 0, sizeof data.name);
+  std::memcpy(data.name, dos.data(), dos.size() < 12 ? dos.size() : 12);
+}
+
+}  // namespace
+
+bool WildcardMatch(const char* pattern, const char* name) {
+  char p[11], n[11];
+  ToFcb(pattern, p);
+  ToFcb(name, n);
+  return FcbMatch(p, n);
+}
+
+u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) {
+  data.state.reset();
+  // Directory part (up to the last "\", "/" or ":") and the name pattern.
+  std::string raw = pattern ? pattern : "";
+  size_t cut = raw.find_last_of("\\/:");
+  std::string dirPart = cut == std::string::npos ? std::string() : raw.substr(0, cut + 1);
+  std::string last = cut == std::string::npos ? raw : raw.substr(cut + 1);
+  DosPath path;
+  if (u16 err = SplitDosPath(dirPart.empty() ? "." : dirPart.c_str(), path))
+    return err == kInvalidDrive ? static_cast<u16>(kPathNotFound) : err;
+  std::string hostDir;
+  if (ResolveDirParts(path.drive, path.parts, hostDir, nullptr)) return kPathNotFound;
+  // Volume labels are never found.
+  if (attrMask == kAttrVolume || last.empty()) return kNoMoreFiles;
+  auto listing = ListHostDir(hostDir);
+  if (!listing) return kPathNotFound;
+  char fcb[11];
+  ToFcb(last.c_str(), fcb);
+  auto state = std::make_shared<FindState>();
+  state->mask = attrMask;
+  state->namesOnly = namesOnly && (attrMask & (kAttrHidden | kAttrSystem)) == (kAttrHidden | kAttrSystem);
+  // Only the entries that match are kept (the names cannot change during
+  // the search), so a search for one name does not copy a large directory.
+  if (!path.parts.empty()) {
+    if (NameMatches(fcb, ".")) state->items.push_back({".", hostDir, true});
+    size_t slash = hostDir.rfind('/');
+    if (NameMatches(fcb, "..")) state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash), true});
+  }
+  bool cutLongNames = !DriveHasLongNames(path.drive);
+  auto add = [&](const HostEntry& e) {
+    state->items.push_back({e.dos, JoinHost(hostDir, e.host), e.isDir,
+                            !cutLongNames && !e.hostUpper.empty() && !IsValidShortName(e.hostUpper)});
+  };
+  if (last == "." || last == "..") {
+    // only the directory entries above
+  } else if (!HasWildcards(last)) {
+    // A plain name finds the entry that opening it would open: its DOS
+    // name, or its long host name in any case (never another entry's name
+    // through the first 8 and 3 characters).
+    const HostEntry* e = FindEntry(*listing, last, cutLongNames);
+    if (e && !e->removed) add(*e);
+  } else if (cutLongNames) {
+    for (const HostEntry& e : listing->entries)
+      if (!e.removed && NameMatches(fcb, e.dos)) add(e);
+  } else {
+    // A pattern matches an entry when it matches the long name or the
+    // alias, so "Holiday*.zip" and "*.jpeg" find long names. A pattern
+    // longer than 8.3 ("REPORT2024*.ARJ") is never cut to 8.3, which would
+    // select other entries.
+    const bool shortPattern = IsShortPattern(last);
+    const std::string upper = Cp437UpperText(last);
+    for (const HostEntry& e : listing->entries) {
+      if (e.removed) continue;
+      const bool hasLong = !e.hostUpper.empty() && e.hostUpper != e.dos;
+      if ((shortPattern ? NameMatches(fcb, e.dos) : GlobMatch(upper, e.dos)) ||
+          (hasLong && GlobMatch(upper, e.hostUpper)))
+        add(e);
+    }
+  }
+  data.state = state;
+  return FindNext(data);
+}
+
+u16 FindNext(FindData& data) {
+  FindState* s = data.state.get();
+  if (!s) return kNoMoreFiles;
+  const u8 hiddenKinds = kAttrHidden | kAttrSystem | kAttrDirectory;
+  NoteConfirmedHostEntry(std::string());
+  while (s->next < s->items.size()) {
+    const FindState::Item& item = s->items[s->next++];
+    data.longName.clear();
+    if (item.hasLong && !Utf8ToCp437(item.host.substr(item.host.rfind('/') + 1), data.longName))
+      data.longName.clear();
+    if (s->namesOnly) {
+      if (item.isDir && !(s->mask & kAttrDirectory)) continue;
+      NoteConfirmedHostEntry(item.host);
+      data.attr = item.isDir ? kAttrDirectory : 0;
+      data.time = data.date = 0;
+      data.size = 0;
+      std::memset(data.name, 0, sizeof data.name);
+      std::memcpy(data.name, item.dos.data(), item.dos.size() < 12 ? item.dos.size() : 12);
+      return kOk;
+    }
+    struct stat st;
+    if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
+    NoteConfirmedHostEntry(item.host);
+    u8 attr;
+    if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
+    else if (!HostAttributes(item.host, st, attr)) continue;
+    if (attr & hiddenKinds & ~s->mask) continue;
+    FillData(item.dos, st, attr, data);
+    return kOk;
+  }
+  return kNoMoreFiles;
+}
+
+}  // namespace dos

@@ -1,0 +1,21 @@
+#include "dos/files/host_call.h"
+
+#include <sys/stat.h>
+
+#include "dos/names/names.h"
+
+namespace dos {
+
+std::string HostBaseName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
+
+void NoteChange(const std::string& dir, const std::string& host, bool added, bool isDir, u16 err) {
+  struct stat st;
+  bool there = lstat(host.c_str(), &st) == 0;
+  NoteConfirmedHostEntry(std::string());
+  if (isDir && !added) ForgetResolvedDirs();
+  if (err || there != added) ForgetHostDir(dir);
+  else if (added) NoteHostEntryAdded(dir, HostBaseName(host), isDir);
+  else NoteHostEntryRemoved(dir, HostBaseName(host));
+}
+
+}  // namespace dos

@@ -1,0 +1,143 @@
+// Directory search: wildcards on 8.3 names, attribute masks, order, ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dos/names/drives.h"
+#include "dos/files/files.h"
+#include "dos/files/find.h"
+#include "temp_tree.h"
+
+namespace {
+
+class FindTest : public DriveTest {
+ protected:
+  std::vector<std::string> Find(const char* pattern, u8 mask) {
+    std::vector<std::string> names;
+    dos::FindData f;
+    u16 err = dos::FindFirst(pattern, mask, f);
+    for (; err == 0; err = dos::FindNext(f)) names.push_back(f.name);
+    last_ = err;
+    return names;
+  }
+  u16 last_ = 0;
+};
+
+using Names = std::vector<std::string>;
+
+TEST(WildcardMatch, DosRules) {
+  struct Case {
+    const char* pattern;
+    const char* name;
+    bool match;
+  } cases[] = {
+      {"*.*", "README", true},     {"*.*", "A.ZIP", true},   {"*", "README", true},
+      {"*", "A.ZIP", false},       {"*.ZIP", "A.ZIP", true}, {"*.ZIP", "A.ZI", false},
+      {"A?.TXT", "AB.TXT", true},  {"A?.TXT", "A.TXT", true}, {"A?.TXT", "ABC.TXT", false},
+      {"A*B.TXT", "AXX.TXT", true}, {"???", "AB", true},     {"*.Z?P", "X.ZIP", true},
+      {"*.", "README", true},      {"*.", "A.B", false},     {"readme.*", "README.TXT", true},
+      {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(dos::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;
+}
+
+// A pattern matches an entry when it matches the long name or the alias;
+// on a drive without long names only the 8.3 names count.
+TEST_F(FindTest, PatternsMatchLongNamesAndAliases) {
+  for (TempTree* t : {&d_, &e_}) {
+    t->WriteFile("Holiday Photos 2024.zip");
+    t->WriteFile("secret-docs.zip");
+    t->WriteFile("cat.jpeg");
+    t->WriteFile("plain.zip");
+  }
+  struct Case {
+    const char* pattern;
+    Names d, e;
+  } cases[] = {
+      {"D:\\HOLIDAY*.ZIP", {"HOL~L0SO.ZIP"}, {}},
+      {"D:\\SECRET*.ZIP", {"SEC~9KO1.ZIP"}, {}},
+      {"D:\\*.JPEG", {"CAT~KYMF.JPE"}, {}},
+      {"D:\\HOL~*.ZIP", {"HOL~L0SO.ZIP"}, {}},  // the alias still counts
+      {"D:\\*.ZIP", {"HOL~L0SO.ZIP", "PLAIN.ZIP", "SEC~9KO1.ZIP"}, {}},
+      {"D:\\PL*.*", {"PLAIN.ZIP"}, {}},
+  };
+  for (const Case& c : cases) {
+    Names d = Find(c.pattern, 0);
+    std::sort(d.begin(), d.end());
+    EXPECT_EQ(d, c.d) << c.pattern;
+  }
+  EXPECT_TRUE(Find("E:\\HOLIDAY*.ZIP", 0).empty());
+  EXPECT_EQ(Find("E:\\PL*.*", 0), (Names{"PLAIN.ZIP"}));
+}
+
+TEST_F(FindTest, MaskSelectsHiddenSystemAndDirectories) {
+  d_.WriteFile("plain.txt");
+  d_.WriteFile("ro.txt", "x", 0444);
+  d_.WriteFile(".hidden");
+  d_.MakeDir("sub");
+  EXPECT_EQ(Find("D:\\*.*", 0), (Names{"PLAIN.TXT", "RO.TXT"}));
+  EXPECT_EQ(last_, dos::kNoMoreFiles);
+  EXPECT_EQ(Find("D:\\*.*", 0x10), (Names{"PLAIN.TXT", "RO.TXT", "SUB"}));
+  EXPECT_EQ(Find("D:\\*.*", 0x02), (Names{"HID~0RF0", "PLAIN.TXT", "RO.TXT"}));
+  EXPECT_EQ(Find("D:\\*.*", 0x08), Names{});  // never a volume label
+  EXPECT_EQ(last_, dos::kNoMoreFiles);
+}
+
+TEST_F(FindTest, SubdirectoriesListDotEntriesAsDirectories) {
+  d_.MakeDir("sub");
+  d_.WriteFile("sub/a.txt");
+  EXPECT_EQ(Find("D:\\SUB\\*.*", 0x10), (Names{".", "..", "A.TXT"}));
+  EXPECT_EQ(Find("D:\\SUB\\*.*", 0x00), (Names{"A.TXT"}));
+  EXPECT_EQ(Find("D:\\*.*", 0x10), (Names{"SUB"}));  // the root has none
+  dos::FindData f;
+  ASSERT_EQ(dos::FindFirst("D:\\SUB\\*.*", 0x10, f), 0);
+  EXPECT_EQ(f.attr, dos::kAttrDirectory);
+  EXPECT_EQ(dos::FindNext(f), 0);
+  EXPECT_STREQ(f.name, "..");
+  EXPECT_EQ(dos::FindNext(f), 0);
+  EXPECT_EQ(f.attr, dos::kAttrArchive);
+  EXPECT_EQ(f.size, 1u);
+  EXPECT_NE(f.date, 0);
+  EXPECT_EQ(dos::FindNext(f), dos::kNoMoreFiles);
+  EXPECT_EQ(dos::FindNext(f), dos::kNoMoreFiles);
+}
+
+TEST_F(FindTest, MissingDirectoriesAndNoMatches) {
+  d_.WriteFile("a.zip");
+  dos::FindData f;
+  EXPECT_EQ(dos::FindFirst("D:\\NODIR\\*.*", 0, f), dos::kPathNotFound);
+  EXPECT_EQ(dos::FindFirst("D:\\*.ARJ", 0, f), dos::kNoMoreFiles);
+  EXPECT_EQ(dos::FindFirst("Q:\\*.*", 0, f), dos::kPathNotFound);
+  EXPECT_EQ(Find("D:\\A.ZIP", 0), (Names{"A.ZIP"}));
+  EXPECT_EQ(Find("a.zip", 0), (Names{"A.ZIP"}));  // relative to D:\ .
+}
+
+TEST_F(FindTest, FindsDataAndSurvivesDeletionDuringSearch) {
+  for (const char* n : {"c.txt", "a.txt", "b.txt"}) d_.WriteFile(n, "12345");
+  dos::FindData f;
+  std::vector<std::string> seen;
+  for (u16 err = dos::FindFirst("D:\\*.TXT", 0, f); err == 0; err = dos::FindNext(f)) {
+    EXPECT_EQ(f.size, 5u);
+    seen.push_back(f.name);
+    EXPECT_EQ(dos::DeleteFile((std::string("D:\\") + f.name).c_str()), 0);
+  }
+  EXPECT_EQ(seen, (Names{"A.TXT", "B.TXT", "C.TXT"}));
+  EXPECT_EQ(Find("D:\\*.*", 0x3F), Names{});
+}
+
+TEST_F(FindTest, PatternsWithoutAFinalNameAndDriveRelativeOnes) {
+  d_.MakeDir("sub");
+  d_.WriteFile("sub/a.txt");
+  ASSERT_EQ(dos::ChangeDir("D:\\SUB"), 0);
+  EXPECT_EQ(Find("D:*.TXT", 0), (Names{"A.TXT"}));
+  EXPECT_EQ(Find("..\\*.*", 0x10), (Names{"SUB"}));
+  EXPECT_EQ(Find(".", 0x10), (Names{"."}));
+  EXPECT_EQ(Find("D:", 0x10), Names{});
+  EXPECT_EQ(last_, dos::kNoMoreFiles);
+  EXPECT_EQ(Find("D:\\SUB\\", 0x10), Names{});
+}
+
+}  // namespace
