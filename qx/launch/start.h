@@ -8,7 +8,7 @@
 // code low) or 0x0300 + the DOS error when it cannot start.
 std::uint16_t PlainStart(const ShortString& path, const ShortString& tail);
 
-// The start RunCommand uses; tests put a stand-in here to change the arena
+// The start RunCommand uses; tests put a fake starter here to change the arena
 // while "the child" runs, as a program that stays resident would.
 using ProgramStarter = std::uint16_t (*)(const ShortString& path, const ShortString& tail);
 extern ProgramStarter StartProgram;

@@ -64,7 +64,7 @@ std::uint16_t DoSpawn(const ShortString& stderrName, const ShortString& stdoutNa
                       const ShortString& arguments, const ShortString& program, std::uint16_t mode);
 
 // How the resident part starts the child: 0 and the termination word, or the
-// DOS error. Tests put a stand-in here to look at (and scribble over) the
+// DOS error. Tests put a fake starter here to look at (and scribble over) the
 // memory set free while "the child" runs.
 using ResidentStarter = std::uint16_t (*)(const char* program, std::string_view tail, std::uint16_t& termWord);
 extern ResidentStarter StartResidentChild;

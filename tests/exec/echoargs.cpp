@@ -1,4 +1,4 @@
-// Recording stand-in program for the exec, interpreter and launcher tests.
+// echoargs: a recording program for the exec, interpreter and launcher tests.
 // A plain host program: appends what it was given to the file named by
 // ECHOARGS_LOG and exits with the code in ECHOARGS_EXIT.
 //   SELF <argv0>            the program as started

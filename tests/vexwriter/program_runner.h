@@ -16,7 +16,7 @@ struct Result {
 Result Run(const std::string& program, const std::string& dir, const std::vector<std::string>& args,
            const std::string& keys = "", const std::vector<std::string>& environment = {});
 
-// Counts the occurrences of needle in text.
+// Occurrences of needle in text, without overlaps.
 int Count(const std::string& text, const std::string& needle);
 
 }  // namespace testrun

@@ -1,6 +1,6 @@
-// Stand-in for an outside unpacker in end-to-end tests: a host program that
-// appends one record of how it was started to a log file and ends with a
-// chosen exit code.
+// The recorder: a fake outside unpacker for QX's end-to-end tests, a host
+// program (not one of the stand-in unpackers) that appends one record of
+// how it was started to a log file and ends with a chosen exit code.
 //
 //   RECORDER_LOG        log file (appended); nothing is logged without it
 //   RECORDER_EXIT       exit code (default 0)

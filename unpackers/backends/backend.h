@@ -72,7 +72,7 @@ class Backend {
   virtual void AllowPasswordQuestions(PasswordQuestion ask) {}
   // Opens the archive (a DOS name); password may be empty.
   virtual Status Open(const std::string& dosArchive, const std::string& password) = 0;
-  // The next member's header.
+  // The next member's header, in stored order; kEnd after the last.
   virtual Status Next(Member& member) = 0;
   // All bytes of the member Next gave last, checked (CRC) before kOk. Called
   // at most once per member; a member not read is skipped.

@@ -1,4 +1,4 @@
-// The built qx with recording stand-in unpackers and, where installed, the
+// The built qx with recorders as its unpackers and, where installed, the
 // real Linux arj, lzop, unzip and clamscan.
 #include <gtest/gtest.h>
 

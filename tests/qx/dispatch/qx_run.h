@@ -1,5 +1,5 @@
 // End-to-end runs of the built qx in a temporary tree mapped as drive D:
-// bin\ holds qx, its QX.CFG and the interpreter, tools\ the stand-in
+// bin\ holds qx, its QX.CFG and the interpreter, tools\ the fake
 // unpackers (copies of the recorder under the host names the handlers look
 // for), work\ the archives and the current directory.
 #pragma once

@@ -1,7 +1,7 @@
 // A second, independent look at QX's driver: the reading of the command
 // line (switches, /B and /G values, target and file specifications, archive
 // names, the mail filter), the lines of QX.CFG, and whole runs of the built
-// qx in temporary trees with stand-in unpackers that record where they ran
+// qx in temporary trees with fake unpackers that record where they ran
 // and the command tail they were given.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -368,7 +368,7 @@ TEST_F(AuditQx, ConfigBesideQxAtTheRootAndInADeepDirectory) {
 }
 
 // What the driver hands on: the directory the unpacker runs in and its
-// command tail (a stand-in of the kind that takes password and file
+// command tail (a fake of the kind that takes password and file
 // specifications).
 TEST_F(AuditQx, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
   Tool("pkunzip", "printf '%s|%s\\n' \"$PWD\" \"$DOSTAIL\" > \"${0%/*}/last.log\"\nexit 0\n");
@@ -412,7 +412,7 @@ TEST_F(AuditQx, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
 
 // Mail mode: the second parameter is an unpack directory only when /M is
 // the last parameter, there are three or more, and it holds a "\" or has
-// ":" second. The stand-in writes one file where it runs.
+// ":" second. The fake unpacker writes one file where it runs.
 TEST_F(AuditQx, MailModeExplicitDirectoryRule) {
   Tool("unzip", "echo \"$PWD\" > unpacked.txt\necho b > b.txt\necho c > c.txt\n/bin/mkdir sub\necho d > sub/d.txt\nexit 0\n");
   struct Case {

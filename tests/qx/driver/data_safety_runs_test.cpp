@@ -238,7 +238,7 @@ TEST_F(SafetyRun, ProgramThatAnArchiveBroughtIsNeverStarted) {
   ASSERT_EQ(std::system(("cd " + root_ + "/make && /usr/bin/zip -q " + root_ + "/work/a.zip UNZIP.EXE && " +
                          "/usr/bin/zip -q " + root_ + "/work/b.zip note.txt").c_str()),
             0);
-  // The user's unzip: a stand-in that really extracts the archive it is given.
+  // The user's unzip: a script that really extracts the archive it is given.
   Tool("unzip", "for a; do case \"$a\" in *.zip) /usr/bin/unzip -o -qq \"$a\" || exit 1;; esac; done\nexit 0\n");
   const ProgramResult r = Qx({"D:\\WORK\\?.ZIP", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;

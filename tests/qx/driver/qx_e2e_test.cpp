@@ -180,7 +180,7 @@ TEST_F(QxRun, MailModeOverMissingInboundDoesNothing) {
   EXPECT_FALSE(Exists("nope"));
 }
 
-// QX.CFG counts only in the program's own directory: a stand-in unpacker
+// QX.CFG counts only in the program's own directory: a fake unpacker
 // named there runs; the same file in the current directory has no effect.
 TEST_F(QxRun, ConfigFileIsReadFromTheProgramDirectoryOnly) {
   fs::create_directories(root_ + "/bin");
@@ -277,7 +277,7 @@ TEST_F(QxRun, EveryMatchIsUnpackedAndAFailureIsKept) {
   EXPECT_EQ(seen.size(), 15u) << seen;
 }
 
-// A full mail run with a stand-in unpacker that writes one file into the
+// A full mail run with a fake unpacker that writes one file into the
 // directory it runs in: the file lands in MTMP$$$, is moved into the inbound
 // directory at the end, the archive is deleted
 // after its successful run, and MTMP$$$ is gone.

@@ -42,7 +42,7 @@ class TempTreeTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(root_ + "/" + rel).parent_path());
     std::ofstream(root_ + "/" + rel, std::ios::binary) << bytes;
   }
-  // A host program in tools/: a shell script for the test's own stand-in.
+  // A host program in tools/: a shell script, the test's own fake unpacker.
   void Tool(const std::string& name, const std::string& script) {
     Write("tools/" + name, "#!/bin/sh\nPATH=/usr/bin:/bin\n" + script);
     chmod((root_ + "/tools/" + name).c_str(), 0755);

@@ -44,7 +44,7 @@ dos::pc::MachineProfile MachineWith(dos::u32 emsKb, dos::u32 xmsKb, dos::u16 ima
   return p;
 }
 
-// What the stand-in child saw of QX while it ran.
+// What the fake child saw of QX while it ran.
 struct DuringRun {
   bool ran = false;
   int method = 0;
