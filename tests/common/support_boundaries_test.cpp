@@ -17,7 +17,7 @@ namespace {
 
 ShortString Raw(std::string_view bytes, int capacity = 255) { return ShortString(bytes, capacity); }
 
-TEST(AuditStrings, AssignmentAndConcatenationCutSilently) {
+TEST(ShortStringLimits, AssignmentAndConcatenationCutSilently) {
   ShortString ext(4);
   ext = ".ZIPX";
   EXPECT_EQ(ext, ".ZIP");
@@ -32,7 +32,7 @@ TEST(AuditStrings, AssignmentAndConcatenationCutSilently) {
   EXPECT_EQ((ShortString(std::string(250, 'A')) + "0123456789").Length(), 255);
 }
 
-TEST(AuditStrings, FindTextAndCopyText) {
+TEST(ShortStringLimits, FindTextAndCopyText) {
   struct Find {
     std::string sub, s;
     int pos;
@@ -49,7 +49,7 @@ TEST(AuditStrings, FindTextAndCopyText) {
   for (const Copy& c : copies) EXPECT_EQ(CopyText("ABCD", c.index, c.count), c.result) << c.index << "," << c.count;
 }
 
-TEST(AuditStrings, DeleteAndInsert) {
+TEST(ShortStringLimits, DeleteAndInsert) {
   struct Del {
     int index, count;
     const char* result;
@@ -73,7 +73,7 @@ TEST(AuditStrings, DeleteAndInsert) {
   }
 }
 
-TEST(AuditStrings, AppendStopsAtTheFullString) {
+TEST(ShortStringLimits, AppendStopsAtTheFullString) {
   ShortString s(std::string(254, 'A'));
   AppendChar(s, 'B');
   EXPECT_EQ(s.Length(), 255);
@@ -87,7 +87,7 @@ TEST(AuditStrings, AppendStopsAtTheFullString) {
   EXPECT_EQ(CopyText(t, 251, 5), "12345");
 }
 
-TEST(AuditStrings, CaseFoldingOfCodePage437) {
+TEST(ShortStringLimits, CaseFoldingOfCodePage437) {
   const unsigned char pairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
                                     {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
   for (const auto& p : pairs) {
@@ -110,7 +110,7 @@ TEST(AuditStrings, CaseFoldingOfCodePage437) {
   EXPECT_EQ(UpperText(Raw(std::string("a\0b", 3))), Raw(std::string("A\0B", 3)));
 }
 
-TEST(AuditStrings, StripCharModes) {
+TEST(ShortStringLimits, StripCharModes) {
   struct Case {
     char mode;
     const char* in;
@@ -122,7 +122,7 @@ TEST(AuditStrings, StripCharModes) {
   EXPECT_EQ(StripChar('A', 'X', "XXAXXBXX"), "AB");
 }
 
-TEST(AuditStrings, WordRoutines) {
+TEST(ShortStringLimits, WordRoutines) {
   struct Start {
     int start, n;
     const char* s;
@@ -147,7 +147,7 @@ TEST(AuditStrings, WordRoutines) {
   EXPECT_EQ(WordSpan(WordCount(tail), 1, tail), "C:\\OUT\\");
 }
 
-TEST(AuditStrings, Numbers) {
+TEST(ShortStringLimits, Numbers) {
   struct Case {
     std::int32_t v;
     const char* text;
@@ -155,7 +155,7 @@ TEST(AuditStrings, Numbers) {
   for (const Case& c : cases) EXPECT_EQ(IntToText(c.v), c.text);
 }
 
-TEST(AuditPathNames, TakingApart) {
+TEST(PathNameLimits, TakingApart) {
   struct Case {
     const char *path, *name, *dir, *base, *ext;
   } cases[] = {
@@ -181,7 +181,7 @@ TEST(AuditPathNames, TakingApart) {
   EXPECT_EQ(LastCharPos('.', ""), 0);
 }
 
-TEST(AuditPathNames, StripAndJoin) {
+TEST(PathNameLimits, StripAndJoin) {
   struct Strip {
     const char *in, *out;
   } strips[] = {{"D:\\", "D:\\"}, {"\\", "\\"}, {"D:\\TMP\\\\", "D:\\TMP\\"}, {"A\\", "A"}, {"D:", "D:"}, {"", ""}};
@@ -197,7 +197,7 @@ TEST(AuditPathNames, StripAndJoin) {
 // The joined path holds up to 255 characters whatever the capacities of
 // the parts: a 67-character directory (the result of DirOf or OwnDir) and a
 // file name give the whole path, not one cut to the directory's capacity.
-TEST(AuditPathNames, JoinedPathIsNotCutToTheDirectorysCapacity) {
+TEST(PathNameLimits, JoinedPathIsNotCutToTheDirectorysCapacity) {
   const std::string dir = "D:\\" + std::string(8, 'A') + "\\" + std::string(8, 'B') + "\\" + std::string(8, 'C') +
                           "\\" + std::string(8, 'D') + "\\" + std::string(8, 'E') + "\\" + std::string(8, 'F') + "\\" +
                           std::string(8, 'G');
@@ -209,9 +209,9 @@ TEST(AuditPathNames, JoinedPathIsNotCutToTheDirectorysCapacity) {
   EXPECT_EQ(JoinPath(ShortString("D:", 4), ShortString(std::string(200, 'N'))).Length(), 203);
 }
 
-using AuditFiles = DosDriveTest;
+using FileOperations = DosDriveTest;
 
-TEST_F(AuditFiles, ExistenceOfFilesAndDirectories) {
+TEST_F(FileOperations, ExistenceOfFilesAndDirectories) {
   Write("f.txt", "x");
   MakeDir("dir");
   MakeDir("e/sub");
@@ -233,7 +233,7 @@ TEST_F(AuditFiles, ExistenceOfFilesAndDirectories) {
 
 // MakePath: every missing level, the current directories of both drives
 // kept, error codes for what cannot be made.
-TEST_F(AuditFiles, MakePathLevelsAndRestoring) {
+TEST_F(FileOperations, MakePathLevelsAndRestoring) {
   MakeDir("tmp");
   MakeDir("e/cur");
   ASSERT_EQ(ChDir("E:\\CUR"), 0);
@@ -270,7 +270,7 @@ TEST_F(AuditFiles, MakePathLevelsAndRestoring) {
 }
 
 // A path that fills its 67-character variable still gets its last level.
-TEST_F(AuditFiles, MakePathOfAFullDirectoryVariable) {
+TEST_F(FileOperations, MakePathOfAFullDirectoryVariable) {
   const std::string rel = std::string(8, 'a') + "/" + std::string(8, 'b') + "/" + std::string(8, 'c') + "/" +
                           std::string(8, 'd') + "/" + std::string(8, 'e') + "/" + std::string(6, 'f') + "/tovex$$$.$$$";
   std::string dos = "D:\\" + rel;
@@ -283,7 +283,7 @@ TEST_F(AuditFiles, MakePathOfAFullDirectoryVariable) {
   EXPECT_EQ(GetDir(), "D:\\");
 }
 
-TEST_F(AuditFiles, RemoveTreeTakesEverythingAndEndsInTheParent) {
+TEST_F(FileOperations, RemoveTreeTakesEverythingAndEndsInTheParent) {
   Write("in/mtmp/a.txt", "x");
   Write("in/mtmp/sub/b.txt", "x");
   Write("in/mtmp/sub/c.txt", "x");
@@ -305,7 +305,7 @@ TEST_F(AuditFiles, RemoveTreeTakesEverythingAndEndsInTheParent) {
   }
 }
 
-TEST_F(AuditFiles, MoveFileOnOneDriveAndAcross) {
+TEST_F(FileOperations, MoveFileOnOneDriveAndAcross) {
   struct Case {
     const char* src;
     const char* dst;
@@ -339,7 +339,7 @@ TEST_F(AuditFiles, MoveFileOnOneDriveAndAcross) {
   EXPECT_EQ(GetDir(), "D:\\");
 }
 
-TEST_F(AuditFiles, CopyFileResultAndDestination) {
+TEST_F(FileOperations, CopyFileResultAndDestination) {
   Write("src.bin", std::string(70000, 'z'));
   EXPECT_TRUE(CopyFile("D:\\SRC.BIN", "E:\\DST.BIN"));
   EXPECT_EQ(Read("e/dst.bin"), std::string(70000, 'z'));
@@ -352,7 +352,7 @@ TEST_F(AuditFiles, CopyFileResultAndDestination) {
   EXPECT_TRUE(Exists("short.bin"));
 }
 
-class AuditLocate : public DosDriveTest {
+class LocateOrder : public DosDriveTest {
  protected:
   void SetUp() override {
     DosDriveTest::SetUp();
@@ -367,7 +367,7 @@ class AuditLocate : public DosDriveTest {
 
 // As named; then the bare name in the current directory (as a full path);
 // then along PATH in list order, the first hit winning.
-TEST_F(AuditLocate, OrderOfTheSearch) {
+TEST_F(LocateOrder, OrderOfTheSearch) {
   MakeDir("cur");
   Write("p1/scan.exe", "x");
   Write("p2/scan.exe", "x");

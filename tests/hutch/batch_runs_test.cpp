@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AuditHutch : public TempTreeTest {
+class HutchStaging : public TempTreeTest {
  protected:
   void SetUp() override {
     MakeTree("/tmp/qhXXXXXX", {"bin", "d/src/arc", "d/work"},
@@ -39,7 +39,7 @@ const char kShow[] = "ECHO H=%HUTCH%;A=%ADIR%;N=%ANAME%;E=%AEXT%;";
 const char kLevel[] = "IF ERRORLEVEL 1 ECHO LEVEL1\r\nIF ERRORLEVEL 2 ECHO LEVEL2\r\nIF ERRORLEVEL 3 ECHO LEVEL3";
 
 // The variables of a prepare run, for several archive names.
-TEST_F(AuditHutch, PrepareSetsTheVariablesFromANAME) {
+TEST_F(HutchStaging, PrepareSetsTheVariablesFromANAME) {
   struct Case {
     std::string setAname;  // the SET line before the run
     std::string shown;     // the N= and E= part afterwards
@@ -65,7 +65,7 @@ TEST_F(AuditHutch, PrepareSetsTheVariablesFromANAME) {
 // Names that fill their variables: the staging directory of a base that
 // makes it exactly 67 characters is created and entered; an archive in a
 // deep directory keeps its whole path without extension.
-TEST_F(AuditHutch, LongNamesAreKeptWhole) {
+TEST_F(HutchStaging, LongNamesAreKeptWhole) {
   const std::string base = "D:\\BBBBBBB1\\BBBBBBB2\\BBBBBBB3\\BBBBBBB4\\BBBBBBB5\\BBBBBB";
   const std::string temp = base + "\\TOVEX$$$.$$$";
   ASSERT_EQ(temp.size(), 67u);
@@ -84,7 +84,7 @@ TEST_F(AuditHutch, LongNamesAreKeptWhole) {
 // ANAME name another file): started in a directory longer than 67, or with
 // an archive whose directory is longer than 67 or whose name is longer
 // than 79.
-TEST_F(AuditHutch, PathsLongerThanDosAllowsAreRefused) {
+TEST_F(HutchStaging, PathsLongerThanDosAllowsAreRefused) {
   const std::string deep = "D:\\SRC\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6";  // 60
   fs::create_directories(root_ + "/d/src/aaaaaaa1/aaaaaaa2/aaaaaaa3/aaaaaaa4/aaaaaaa5/aaaaaaa6/eeeeeeee/f");
   struct Case {
@@ -109,7 +109,7 @@ TEST_F(AuditHutch, PathsLongerThanDosAllowsAreRefused) {
 // The second parameter decides: /D or -D in any case erases (a third
 // parameter, and only exactly three, also removes the base); anything else
 // only sets the variables, and ADIR stays as the prepare run left it.
-TEST_F(AuditHutch, SecondParameterModes) {
+TEST_F(HutchStaging, SecondParameterModes) {
   struct Case {
     const char* second;
     bool erases, baseGone;
@@ -139,7 +139,7 @@ TEST_F(AuditHutch, SecondParameterModes) {
 
 // A second prepare run replaces the values; each variable is there once;
 // a variable whose name only begins with ADIR is left alone.
-TEST_F(AuditHutch, RepeatedRunsReplaceTheirVariables) {
+TEST_F(HutchStaging, RepeatedRunsReplaceTheirVariables) {
   const ProgramResult r = Batch({"SET ADIRX=KEEP", "SET ANAME=A.ZIP", "HUTCH D:\\WORK", "CD \\SRC\\ARC",
                                  "SET ANAME=B.ARJ", "HUTCH D:\\WORK", "SET"});
   auto count = [&](const std::string& s) {
@@ -162,7 +162,7 @@ TEST_F(AuditHutch, RepeatedRunsReplaceTheirVariables) {
 // names, "=" and zeros, less the 19 that ANAME's old entry gives back. One
 // byte less and Hutch fails with 2, changing nothing. The padding is
 // measured against the interpreter's own variables.
-TEST_F(AuditHutch, EnvironmentRoomAtItsEdge) {
+TEST_F(HutchStaging, EnvironmentRoomAtItsEdge) {
   const ProgramResult listing = Batch({"SET"}, "/E:512");
   int used = 0;
   for (std::size_t p = 0, e; (e = listing.out.find("\r\n", p)) != std::string::npos; p = e + 2)
@@ -186,7 +186,7 @@ TEST_F(AuditHutch, EnvironmentRoomAtItsEdge) {
 // Failures: not enough room (nothing changed, nothing made) and a staging
 // directory that cannot be made (variables set, back in the caller's
 // directory).
-TEST_F(AuditHutch, FailureTable) {
+TEST_F(HutchStaging, FailureTable) {
   ProgramResult r = Batch({"SET PAD=" + std::string(80, 'P'), "SET ANAME=ARC\\TEST.ZIP", "HUTCH D:\\WORK", kLevel,
                            kShow, "CD"},
                           "/E:256");
@@ -217,7 +217,7 @@ TEST_F(AuditHutch, FailureTable) {
 // Whenever the first call fits, the /D call at the same size fits too and
 // leaves no staging tree: for every padding of the environment and every
 // size from the smallest that takes the first call to 64 bytes above it.
-TEST_F(AuditHutch, RemovalFitsWheneverPreparingDid) {
+TEST_F(HutchStaging, RemovalFitsWheneverPreparingDid) {
   int from = 128;  // a longer padding never needs a smaller block
   for (int pad = 0; pad <= 32; ++pad) {
     const std::vector<std::string> lines = {"SET PAD=" + std::string(pad, 'P'), "HUTCH D:\\WORK", "IF ERRORLEVEL 1 GOTO END",

@@ -23,7 +23,7 @@ namespace {
 
 // ---------------------------------------------------------------- switches
 
-TEST(AuditSwitches, EachLetterSetsItsOwnField) {
+TEST(SwitchFields, EachLetterSetsItsOwnField) {
   struct Case {
     char letter;
     bool Options::*field;
@@ -44,7 +44,7 @@ TEST(AuditSwitches, EachLetterSetsItsOwnField) {
   EXPECT_FALSE(options.Replace);
 }
 
-TEST(AuditSwitches, ViewBeforePrintBeforeTest) {
+TEST(SwitchFields, ViewBeforePrintBeforeTest) {
   struct Case {
     const char* tail;
     bool view, print, test;
@@ -59,7 +59,7 @@ TEST(AuditSwitches, ViewBeforePrintBeforeTest) {
   }
 }
 
-TEST(AuditSwitches, BadArchiveDirectoryValue) {
+TEST(SwitchFields, BadArchiveDirectoryValue) {
   struct Case {
     const char* upperTail;
     const char* dir;
@@ -73,7 +73,7 @@ TEST(AuditSwitches, BadArchiveDirectoryValue) {
   for (const Case& c : cases) EXPECT_EQ(BadArchiveDirFrom(c.upperTail), c.dir) << c.upperTail;
 }
 
-TEST(AuditSwitches, PasswordAsTyped) {
+TEST(SwitchFields, PasswordAsTyped) {
   struct Case {
     const char* tail;
     const char* password;
@@ -86,7 +86,7 @@ TEST(AuditSwitches, PasswordAsTyped) {
   }
 }
 
-TEST(AuditSwitches, TargetAndFileSpecifications) {
+TEST(SwitchFields, TargetAndFileSpecifications) {
   struct Case {
     const char* upperTail;
     const char* target;
@@ -112,7 +112,7 @@ TEST(AuditSwitches, TargetAndFileSpecifications) {
   }
 }
 
-TEST(AuditArchiveNames, DirectoryOfTheSpecWithTheFoundName) {
+TEST(ArchiveSpecNames, DirectoryOfTheSpecWithTheFoundName) {
   const std::string deep = "D:\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6\\AAAAAAA7";
   ASSERT_EQ(deep.size(), 65u);
   struct Case {
@@ -132,7 +132,7 @@ TEST(AuditArchiveNames, DirectoryOfTheSpecWithTheFoundName) {
   EXPECT_EQ(ArchiveNameFor(ShortString(deeper + "\\*.*", 79), "ARCHIVE1.ZIP"), (deep + "\\B\\ARCHIVE1.ZI").c_str());
 }
 
-TEST(AuditMailFilter, WeekdayAndLastCharacter) {
+TEST(MailFilterRule, WeekdayAndLastCharacter) {
   struct Case {
     const char* name;
     bool passes;
@@ -145,7 +145,7 @@ TEST(AuditMailFilter, WeekdayAndLastCharacter) {
 
 // ---------------------------------------------------------------- QX.CFG lines
 
-class AuditConfig : public ::testing::Test {
+class ConfigEntries : public ::testing::Test {
  protected:
   void SetUp() override { ResetToolNames(); }
   void TearDown() override { ResetToolNames(); }
@@ -153,7 +153,7 @@ class AuditConfig : public ::testing::Test {
 
 constexpr int kZip = 4, kUc2 = 8;
 
-TEST_F(AuditConfig, LineRules) {
+TEST_F(ConfigEntries, LineRules) {
   struct Case {
     std::string line;
     int family, slot;
@@ -185,7 +185,7 @@ TEST_F(AuditConfig, LineRules) {
   }
 }
 
-TEST_F(AuditConfig, EveryKeyOnlyItsOwnEntry) {
+TEST_F(ConfigEntries, EveryKeyOnlyItsOwnEntry) {
   for (int f = 1; f <= kToolFamilies; ++f)
     for (int s = 1; s <= kToolSlots; ++s) {
       ResetToolNames();
@@ -210,7 +210,7 @@ std::string Report(const std::string& name, const std::string& type, int code) {
   return "\r\nThe archive type of " + name + " is:  " + type + " (" + std::to_string(code) + ")\r\n";
 }
 
-class AuditQx : public ::testing::Test {
+class QxRuns : public ::testing::Test {
  protected:
   void SetUp() override {
     char tmpl[] = "/tmp/qaXXXXXX";
@@ -252,7 +252,7 @@ class AuditQx : public ::testing::Test {
   std::string root_;
 };
 
-TEST_F(AuditQx, UsageReportAndSilentEnds) {
+TEST_F(QxRuns, UsageReportAndSilentEnds) {
   const std::string usageStart = " \xFE\xFE\xFE Quexor \xFE\xFE\xFE,  Version 1.33b\r\n\r\n";
   const std::string usageEnd = "                /A    target directory = Archive name";
   struct Case {
@@ -292,7 +292,7 @@ TEST_F(AuditQx, UsageReportAndSilentEnds) {
 }
 
 // The found name joined to a deep directory is the whole name.
-TEST_F(AuditQx, IdentifyInADeepDirectory) {
+TEST_F(QxRuns, IdentifyInADeepDirectory) {
   const std::string rel = "aaaaaaa1/aaaaaaa2/aaaaaaa3/aaaaaaa4/aaaaaaa5/aaaaaaa6/aaaaaaa7";
   const std::string dos = "D:\\AAAAAAA1\\AAAAAAA2\\AAAAAAA3\\AAAAAAA4\\AAAAAAA5\\AAAAAAA6\\AAAAAAA7";
   Write(rel + "/archive1.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
@@ -307,7 +307,7 @@ TEST_F(AuditQx, IdentifyInADeepDirectory) {
 
 // The search finds files only: a directory that matches is skipped, and a
 // pattern that matches nothing but directories is "File not found".
-TEST_F(AuditQx, SearchFindsFilesNotDirectories) {
+TEST_F(QxRuns, SearchFindsFilesNotDirectories) {
   fs::create_directories(root_ + "/in/sub.zip");
   Write("in/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
   ProgramResult r = Qx({"D:\\IN\\*.ZIP", "/I"});
@@ -319,7 +319,7 @@ TEST_F(AuditQx, SearchFindsFilesNotDirectories) {
 
 // The scanner for /S: SCANVIR.BAT, then F-PROT.EXE, then SCAN.EXE; the
 // first one found scans, and QX ends with 252 after it.
-TEST_F(AuditQx, ScannerOrder) {
+TEST_F(QxRuns, ScannerOrder) {
   Tool("unzip", "exit 0\n");
   for (const char* scanner : {"f-prot", "scan"})
     Tool(scanner, std::string("echo ") + scanner + " >> \"${0%/*}/scan.log\"\nexit 0\n");
@@ -341,7 +341,7 @@ TEST_F(AuditQx, ScannerOrder) {
 
 // Mail mode under /I: the filter still decides, but no temporary directory
 // is made and none is cleaned up.
-TEST_F(AuditQx, MailModeWithIdentifyOnly) {
+TEST_F(QxRuns, MailModeWithIdentifyOnly) {
   Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
   Write("in/x.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
   const ProgramResult r = Qx({"D:\\IN", "/M", "/I"});
@@ -353,7 +353,7 @@ TEST_F(AuditQx, MailModeWithIdentifyOnly) {
 
 // QX.CFG beside QX is found there, with QX at the root of a drive and in a
 // directory deep enough that the file's path is longer than a directory.
-TEST_F(AuditQx, ConfigBesideQxAtTheRootAndInADeepDirectory) {
+TEST_F(QxRuns, ConfigBesideQxAtTheRootAndInADeepDirectory) {
   Tool("rec", "echo ran >> \"${0%/*}/rec.log\"\nexit 0\n");
   Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
   for (const std::string rel : {"", "bbbbbbb1/bbbbbbb2/bbbbbbb3/bbbbbbb4/bbbbbbb5/bbbbbbb6/bbbbbbb7"}) {
@@ -370,7 +370,7 @@ TEST_F(AuditQx, ConfigBesideQxAtTheRootAndInADeepDirectory) {
 // What the driver hands on: the directory the unpacker runs in and its
 // command tail (a fake of the kind that takes password and file
 // specifications).
-TEST_F(AuditQx, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
+TEST_F(QxRuns, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
   Tool("pkunzip", "printf '%s|%s\\n' \"$PWD\" \"$DOSTAIL\" > \"${0%/*}/last.log\"\nexit 0\n");
   Write("bin/QX.CFG", "ZIPU1=D:\\TOOLS\\PKUNZIP.EXE\r\n");
   struct Case {
@@ -413,7 +413,7 @@ TEST_F(AuditQx, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
 // Mail mode: the second parameter is an unpack directory only when /M is
 // the last parameter, there are three or more, and it holds a "\" or has
 // ":" second. The fake unpacker writes one file where it runs.
-TEST_F(AuditQx, MailModeExplicitDirectoryRule) {
+TEST_F(QxRuns, MailModeExplicitDirectoryRule) {
   Tool("unzip", "echo \"$PWD\" > unpacked.txt\necho b > b.txt\necho c > c.txt\n/bin/mkdir sub\necho d > sub/d.txt\nexit 0\n");
   struct Case {
     std::vector<std::string> args;
@@ -448,7 +448,7 @@ TEST_F(AuditQx, MailModeExplicitDirectoryRule) {
 
 // A mail archive whose unpacker fails: its code is QX's, the archive goes
 // into BADARC.$QX of the inbound directory, and the loop goes on.
-TEST_F(AuditQx, MailModeFailureMovesTheArchiveAside) {
+TEST_F(QxRuns, MailModeFailureMovesTheArchiveAside) {
   Tool("unzip", "case \"$DOSTAIL\" in *X.MO1*) exit 3;; esac\necho ok > ok.txt\nexit 0\n");
   Write("in/x.mo1", std::string(kZipBytes, sizeof kZipBytes - 1));
   Write("in/x.tu2", std::string(kZipBytes, sizeof kZipBytes - 1));
@@ -464,7 +464,7 @@ TEST_F(AuditQx, MailModeFailureMovesTheArchiveAside) {
 // QX run from the interpreter shares its current directory: whichever way
 // QX ends (scan, failing unpacker, nothing found, directory not made, /I,
 // mail mode), the caller is back where it started.
-TEST_F(AuditQx, StartDirectoryIsBackAfterEveryWayOut) {
+TEST_F(QxRuns, StartDirectoryIsBackAfterEveryWayOut) {
   Tool("unzip", "case \"$DOSTAIL\" in *BAD*) exit 5;; esac\nexit 0\n");
   Write("bin/scanvir.bat", "@ECHO SCANNED %1\r\n");
   Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));

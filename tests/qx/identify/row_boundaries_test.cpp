@@ -53,7 +53,7 @@ void ExpectCodes(const std::vector<CodeCase>& cases) {
 
 // "HA" at 0 is HA (12) in the format rows but Crush/HA (26) in the Crush
 // rows: it shows whether the gate opened.
-TEST(AuditCrushGate, OpensOnlyForItsOffsets) {
+TEST(CrushGate, OpensOnlyForItsOffsets) {
   ExpectCodes({
       {"CRUSH$ at 33", 60, {{0, "HA"}, {33, "CRUSH$"}}, 12},
       {"CRUSH$ at 34", 60, {{0, "HA"}, {34, "CRUSH$"}}, 26},
@@ -80,7 +80,7 @@ TEST(AuditCrushGate, OpensOnlyForItsOffsets) {
   });
 }
 
-TEST(AuditTableA, RowsInOrderWithTheirOffsets) {
+TEST(CrushRows, RowsInOrderWithTheirOffsets) {
   ExpectCodes({
       {"A1 before A2", 60, {{0, "CRUSH"}, {5, "PK\x03\x04"sv}}, 46},
       {"A2", 60, {{0, "PK\x03\x04"sv}, {30, ".CRU"}}, 22},
@@ -105,7 +105,7 @@ TEST(AuditTableA, RowsInOrderWithTheirOffsets) {
   });
 }
 
-TEST(AuditTableB, SignatureOffsetsAndFirstOccurrence) {
+TEST(FormatRows, SignatureOffsetsAndFirstOccurrence) {
   ExpectCodes({
       {"B1 at 1", 40, {{1, "PK\x03\x04"sv}}, 0},
       {"B3 1F 8B 08 08", 40, {{0, "\x1F\x8B\x08\x08"sv}}, 38},
@@ -240,7 +240,7 @@ TEST(AuditTableB, SignatureOffsetsAndFirstOccurrence) {
   });
 }
 
-TEST(AuditTableB, OrderOfOverlappingRows) {
+TEST(FormatRows, OrderOfOverlappingRows) {
   ExpectCodes({
       {"B2 before B3", 500, {{0, "\x1F\x8B\x08\x08"sv}, {464, "GWinZip"}}, 2},
       {"B3 before B33", 40, {{0, "\x1F\x8B\x08\x08"sv}}, 38},
@@ -255,7 +255,7 @@ TEST(AuditTableB, OrderOfOverlappingRows) {
   });
 }
 
-TEST(AuditTableB, Codec) {
+TEST(FormatRows, Codec) {
   ExpectCodes({
       {"H[2] = 1F", 40, {{0, "\x76\xFF\x1F"sv}}, 66},
       {"H[2] = 20", 40, {{0, "\x76\xFF\x20"sv}}, 53},
@@ -274,7 +274,7 @@ TEST(AuditTableB, Codec) {
   });
 }
 
-TEST(AuditTableB, LzhFamily) {
+TEST(FormatRows, LzhFamily) {
   ExpectCodes({
       {"-l at 2, H[6] -", 40, {{2, "-lh5-"}}, 4},
       {"-l at 2, H[6] x", 40, {{2, "-lh5x"}}, 0},
@@ -302,7 +302,7 @@ TEST(AuditTableB, LzhFamily) {
   });
 }
 
-TEST(AuditTableB, TrailerRows) {
+TEST(FormatRows, TrailerRows) {
   ExpectCodes({
       {"B41 without ZAR tail", 40, {{0, "\x00\x06"sv}}, 68},
       // TTComp gives way to a ZAR trailer, which B94 then takes.
@@ -331,7 +331,7 @@ TEST(AuditTableB, TrailerRows) {
   });
 }
 
-TEST(AuditTableB, NameRowsAndTheArcWalk) {
+TEST(FormatRows, NameRowsAndTheArcWalk) {
   ExpectCodes({
       {".ari lower case", 40, {}, 77, "y.ari"},
       {".tar lower case", 40, {}, 104, "y.tar"},
@@ -358,7 +358,7 @@ TEST(AuditTableB, NameRowsAndTheArcWalk) {
   });
 }
 
-TEST(AuditFlags, BitsAndTheirBytes) {
+TEST(ArchiveFlagBits, BitsAndTheirBytes) {
   struct Case {
     const char* what;
     std::vector<Piece> pieces;
@@ -392,7 +392,7 @@ TEST(AuditFlags, BitsAndTheirBytes) {
   }
 }
 
-TEST(AuditFlags, SelfExtractorRowsSetNone) {
+TEST(ArchiveFlagBits, SelfExtractorRowsSetNone) {
   // Header bytes that would set both flags for ARJ, RAR and VEX alike.
   std::vector<Piece> flagBytes = {{6, "\x58"sv}, {8, "\x46"sv}, {10, "\x25"sv}};
   struct Case {
@@ -420,7 +420,7 @@ TEST(AuditFlags, SelfExtractorRowsSetNone) {
   }
 }
 
-TEST(AuditProbes, OffsetsLengthsAndFirstOccurrence) {
+TEST(ProbeRows, OffsetsLengthsAndFirstOccurrence) {
   struct Case {
     const char* what;
     bool (*probe)(const FileView&);
@@ -475,7 +475,7 @@ TEST(AuditProbes, OffsetsLengthsAndFirstOccurrence) {
   for (const Case& c : cases) EXPECT_EQ(c.probe(WholeView(Build(c.size, c.pieces))), c.holds) << c.what;
 }
 
-TEST(AuditProbes, DietRules) {
+TEST(ProbeRows, DietRules) {
   struct Case {
     const char* what;
     std::vector<Piece> pieces;
@@ -503,7 +503,7 @@ TEST(AuditProbes, DietRules) {
   }
 }
 
-TEST(AuditProbes, ProbeRowsInOrder) {
+TEST(ProbeRows, ProbeRowsInOrder) {
   ExpectCodes({
       {"UC2 self-extractor before AIN", 400, {{28, "UC2X"}, {32, "AIN"}}, 48},
       {"AIN before LZExe", 400, {{28, "LZ"}, {32, "AIN"}}, 35},
@@ -521,7 +521,7 @@ TEST(AuditProbes, ProbeRowsInOrder) {
   });
 }
 
-TEST(AuditExecutables, ImageSizeAndTheHeaderAfterIt) {
+TEST(ExecutableImage, ImageSizeAndTheHeaderAfterIt) {
   struct Size {
     std::uint16_t lastPage, pages;
     std::int32_t size;
@@ -558,7 +558,7 @@ TEST(AuditExecutables, ImageSizeAndTheHeaderAfterIt) {
   });
 }
 
-TEST(AuditExecutables, FlagsComeFromTheHeaderAfterTheImage) {
+TEST(ExecutableImage, FlagsComeFromTheHeaderAfterTheImage) {
   std::string s = Build(600, {{0, Mz(0x100, 1)}, {8, "\xFF"sv}, {256 + 6, "\x08**VEX**"sv}});
   Identification r = IdentifyFromView(WholeView(s), ShortString("D:\\X.EXE"));
   EXPECT_EQ(r.code, 90);
@@ -566,7 +566,7 @@ TEST(AuditExecutables, FlagsComeFromTheHeaderAfterTheImage) {
   EXPECT_FALSE(r.isAvLocked);
 }
 
-TEST(AuditTypeNames, EveryNameAsListed) {
+TEST(TypeNameList, EveryNameAsListed) {
   const char* names[116] = {
       "unknown", "ARC", "ZIP", "ZOO", "LZH", "DWC", "MDCD", "LBR", "ARJ", "HYP", "UC2", "HAP",
       "HA", "HPack", "SQZ (Squeeze It)", "RAR", "PAK", "ARC+", "LIM", "BSN (BSA/PTS-DOS)", "PUT",
@@ -587,7 +587,7 @@ TEST(AuditTypeNames, EveryNameAsListed) {
   for (int code = 116; code <= 254; ++code) EXPECT_TRUE(kTypeNames[code].empty()) << code;
 }
 
-TEST(AuditIdentifyArchive, NamesThatAreNoExistingFile) {
+TEST(IdentifyArchiveNames, NamesThatAreNoExistingFile) {
   DriveD d;
   d.Write("W1.ZIP", Build(40, {{0, "PK\x03\x04"sv}}));
   d.MakeDir("DIR.ZIP");

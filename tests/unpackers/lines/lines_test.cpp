@@ -95,7 +95,7 @@ const LineCase kLines[] = {
     {"VEX.EXE", " t -r -c- -y  A.VEX ", Action::kTest, true, Existing::kKeep, "", "A.VEX", "", {}},
 };
 
-TEST(Lines, EachHandlerLineReadsAsItsRequest) {
+TEST(UnpackerLines, EachHandlerLineReadsAsItsRequest) {
   for (const LineCase& c : kLines) {
     SCOPED_TRACE(std::string(c.program) + c.tail);
     const unpack::Personality* p = unpack::FindPersonality(c.program);
@@ -113,7 +113,7 @@ TEST(Lines, EachHandlerLineReadsAsItsRequest) {
   }
 }
 
-TEST(Lines, LinesAProgramDoesNotTakeAreRefused) {
+TEST(UnpackerLines, LinesAProgramDoesNotTakeAreRefused) {
   const struct {
     const char* program;
     const char* tail;
@@ -133,7 +133,7 @@ TEST(Lines, LinesAProgramDoesNotTakeAreRefused) {
   }
 }
 
-TEST(Lines, PersonalityFollowsTheProgramName) {
+TEST(UnpackerLines, PersonalityFollowsTheProgramName) {
   EXPECT_STREQ(unpack::FindPersonality("/opt/q/lib/quexor/unpack/pkunzip")->name, "PKUNZIP");
   EXPECT_STREQ(unpack::FindPersonality("C:\\TOOLS\\UNRAR.EXE")->name, "UNRAR");
   EXPECT_STREQ(unpack::FindPersonality("Untgz.exe")->name, "UNTGZ");

@@ -155,7 +155,7 @@ std::vector<std::uint8_t> RandomLengths(int count, int minLen, int maxLen, std::
   }
 }
 
-TEST(AuditTables, CodesFollowTheLengthSort) {
+TEST(HuffmanCodeModel, CodesFollowTheLengthSort) {
   std::mt19937 rng(7);
   for (int round = 0; round < 3000; ++round) {
     int bits = round % 3 == 0 ? 7 : 11;
@@ -257,7 +257,7 @@ std::vector<std::uint32_t> ModelChunks(const std::vector<std::uint32_t>& ends) {
 
 // Random blocks of literals, reuses and new distances of every class the
 // output allows, over tables sent with every top, base and run shape.
-TEST(AuditDecoder, RandomStreamsMatchTheModel) {
+TEST(DecoderModel, RandomStreamsMatchTheModel) {
   for (unsigned seed : {1u, 2u, 3u}) {
     std::mt19937 rng(seed);
     ModelStream m;
@@ -343,7 +343,7 @@ TEST(AuditDecoder, RandomStreamsMatchTheModel) {
 
 // A table sent with top 0 has only zero runs: no symbol has a length, and
 // the first symbol of the sorted order decodes with one bit.
-TEST(AuditDecoder, TableOfRunsOnlyGivesTheFirstSortedSymbol) {
+TEST(DecoderModel, TableOfRunsOnlyGivesTheFirstSortedSymbol) {
   for (int count : {5, 40, 65, 200}) {
     std::vector<std::uint8_t> zeros(count + 1, 0);
     std::vector<std::uint16_t> table(2048, 0);
@@ -377,7 +377,7 @@ struct CommentCase {
   std::uint32_t capacity;
 };
 
-TEST(AuditComments, ContextCopiesFollowTheLastPositionOfEachSum) {
+TEST(CommentContextModel, ContextCopiesFollowTheLastPositionOfEachSum) {
   std::mt19937 rng(11);
   std::vector<std::uint8_t> lengths(283, 0);
   for (int c = 'a'; c <= 'h'; ++c) lengths[c] = 5;
@@ -430,7 +430,7 @@ TEST(AuditComments, ContextCopiesFollowTheLastPositionOfEachSum) {
 
 // ---- headers and search ------------------------------------------------------
 
-TEST(AuditHeaders, MainHeaderFoundAtWindowEdgesAndOtherDataSkipped) {
+TEST(HeaderSearchModel, MainHeaderFoundAtWindowEdgesAndOtherDataSkipped) {
   struct Case {
     const char* name;
     std::size_t prefix;     // bytes before the main header
@@ -496,7 +496,7 @@ Bytes StoredFileArchive(std::size_t prefix, const Bytes& content) {
 
 // The search reads whole windows while fewer than 28 MB have been read: the
 // last window reaches 512 bytes past the limit.
-TEST(AuditHeaders, SearchLimitCountsTheBytesRead) {
+TEST(HeaderSearchModel, SearchLimitCountsTheBytesRead) {
   struct Case {
     const char* name;
     std::size_t signatureAt;
@@ -519,7 +519,7 @@ TEST(AuditHeaders, SearchLimitCountsTheBytesRead) {
 
 // A stored file comes in chunks of 32760 bytes (the buffer less 8, read in
 // pieces of at most 4096).
-TEST(AuditDecoder, StoredFileChunks) {
+TEST(DecoderModel, StoredFileChunks) {
   Bytes content(70000);
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<std::uint8_t>(i * 7 + (i >> 9));
   TempDrive drive;
@@ -530,7 +530,7 @@ TEST(AuditDecoder, StoredFileChunks) {
   EXPECT_EQ(d.crc, Crc(content));
 }
 
-TEST(AuditHeaders, VolumeNamesFromTheExtensionDigits) {
+TEST(HeaderSearchModel, VolumeNamesFromTheExtensionDigits) {
   struct Case {
     const char* from;
     const char* to;
@@ -550,9 +550,9 @@ TEST(AuditHeaders, VolumeNamesFromTheExtensionDigits) {
 
 // ---- dictionary memory end to end ----------------------------------------------
 
-class AuditMemory : public DevexTree {};
+class DictionaryMemory : public DevexTree {};
 
-TEST_F(AuditMemory, ReportLinesFollowTheReservation) {
+TEST_F(DictionaryMemory, ReportLinesFollowTheReservation) {
   struct Case {
     const char* machine;
     const char* lines;  // after the banner
@@ -578,7 +578,7 @@ TEST_F(AuditMemory, ReportLinesFollowTheReservation) {
 // Matches reaching 700 KB back with a 256 KB ring: every far copy comes from
 // the far store, whose pages may be EMS, XMS or both, and often spans two
 // pages; the earlier data of a solid archive may be a stored file.
-TEST_F(AuditMemory, FarStoreServesMatchesBeyondASmallRing) {
+TEST_F(DictionaryMemory, FarStoreServesMatchesBeyondASmallRing) {
   std::string half = RandomLetters(700000, 5);
   auto big = FileEntry("BIG.TXT", half + half);
   big.compress.dictionaryParameter = 10;
@@ -606,7 +606,7 @@ TEST_F(AuditMemory, FarStoreServesMatchesBeyondASmallRing) {
 // far page run on from file to file, the ring wraps inside files, and later
 // files copy from earlier ones (from the far store when the ring is too
 // small for the distance).
-TEST_F(AuditMemory, SolidFilesRunOnThroughASmallRing) {
+TEST_F(DictionaryMemory, SolidFilesRunOnThroughASmallRing) {
   auto randomText = [](std::size_t n, unsigned seed) {
     std::string t;
     while (t.size() < n) {
@@ -658,9 +658,9 @@ TEST_F(AuditMemory, SolidFilesRunOnThroughASmallRing) {
 
 // Next-volume question: Always spares the question for volumes that exist,
 // not for a missing one, which is asked for (with the beep) until refused.
-class AuditVolumes : public DevexTree {};
+class MissingVolumePrompt : public DevexTree {};
 
-TEST_F(AuditVolumes, AlwaysStillAsksForAMissingVolume) {
+TEST_F(MissingVolumePrompt, AlwaysStillAsksForAMissingVolume) {
   std::string content = RandomLetters(60000, 17);
   vexwriter::ArchiveOptions split;
   split.volumeSize = 9000;

@@ -23,7 +23,7 @@ namespace {
 
 // A tree with an 8.3 name; D: is the tree and the only drive besides E:
 // (tree/E2), so D: is the current drive when devex runs in the tree.
-class AuditTree : public DevexTree {
+class TranscriptTree : public DevexTree {
  protected:
   void SetUp() override {
     if (!tree_.empty()) RemoveTree(tree_);  // a case table starts afresh
@@ -58,10 +58,10 @@ const std::string kProcessingA = "\n\n  Processing archive D:\\A.VEX\n";
 const std::string kOk = "          CRC OK";
 const std::string kAsk = "\n  Overwrite existing file? (Yes,Always,No,Cancel) ";
 
-using AuditTranscript = AuditTree;
+using ExtractAndTestTranscript = TranscriptTree;
 
 // The whole output after the banner, byte for byte, for the usual flows.
-TEST_F(AuditTranscript, ExtractTestAndOverwriteFlows) {
+TEST_F(ExtractAndTestTranscript, ExtractTestAndOverwriteFlows) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
@@ -108,7 +108,7 @@ TEST_F(AuditTranscript, ExtractTestAndOverwriteFlows) {
   SetUp();
 }
 
-TEST_F(AuditTranscript, CrcErrorAndAuthenticityAtTheEnd) {
+TEST_F(ExtractAndTestTranscript, CrcErrorAndAuthenticityAtTheEnd) {
   auto bad = FileEntry("BAD.TXT", "contents");
   bad.crcOverride = 0x01020304;
   vexwriter::ArchiveOptions options;
@@ -123,7 +123,7 @@ TEST_F(AuditTranscript, CrcErrorAndAuthenticityAtTheEnd) {
 
 // Without room for the 32 KB buffer devex stops at once, before looking at
 // its command line: no usage text and no closing line feed.
-TEST_F(AuditTranscript, NoRoomForTheBufferEndsAtOnce) {
+TEST_F(ExtractAndTestTranscript, NoRoomForTheBufferEndsAtOnce) {
   Build("A.VEX", {FileEntry("A.TXT", "a")});
   for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"x", "D:\\A.VEX", "D:\\OUT"}}) {
     RunOptions small = On();
@@ -136,7 +136,7 @@ TEST_F(AuditTranscript, NoRoomForTheBufferEndsAtOnce) {
 }
 
 // L, V and T show no comments; E and X show both with their titles.
-TEST_F(AuditTranscript, CommentsOnlyWhenExtracting) {
+TEST_F(ExtractAndTestTranscript, CommentsOnlyWhenExtracting) {
   auto noted = FileEntry("N.TXT", "n");
   noted.comment = "note";
   vexwriter::ArchiveOptions options;
@@ -153,11 +153,11 @@ TEST_F(AuditTranscript, CommentsOnlyWhenExtracting) {
   EXPECT_LT(x.output.find("Main comment"), x.output.find("File comment"));
 }
 
-using AuditNames = AuditTree;
+using ArchiveAndDestinationNames = TranscriptTree;
 
 // Run in D:\SUB: the archive argument is completed with the current drive
 // and directory and an extension; the destination is resolved from it.
-TEST_F(AuditNames, ArchiveNameCompletion) {
+TEST_F(ArchiveAndDestinationNames, ArchiveNameCompletion) {
   Mkdir("SUB");
   Mkdir("X.D");
   Build("SUB/S.VEX", {FileEntry("S.TXT", "s")});
@@ -197,7 +197,7 @@ TEST_F(AuditNames, ArchiveNameCompletion) {
   }
 }
 
-TEST_F(AuditNames, DestinationForms) {
+TEST_F(ArchiveAndDestinationNames, DestinationForms) {
   Mkdir("SUB");
   Build("A.VEX", {FileEntry("A.TXT", "a")});
   struct Case {
@@ -228,7 +228,7 @@ TEST_F(AuditNames, DestinationForms) {
 }
 
 // The archive search allows hidden and system files.
-TEST_F(AuditNames, HiddenAndSystemArchivesAreFound) {
+TEST_F(ArchiveAndDestinationNames, HiddenAndSystemArchivesAreFound) {
   Build("H.VEX", {FileEntry("H.TXT", "h")});
   if (setxattr(Path("H.VEX").c_str(), "user.DOSATTRIB", "0x26", 4, 0) != 0)
     GTEST_SKIP() << "no extended attributes here";
@@ -239,7 +239,7 @@ TEST_F(AuditNames, HiddenAndSystemArchivesAreFound) {
   }
 }
 
-using AuditListing = AuditTree;
+using ListingRows = TranscriptTree;
 
 Bytes ListArchiveBytes(const std::vector<FileHeaderSpec>& files) {
   Bytes archive = MainHeader(MainHeaderSpec{});
@@ -260,7 +260,7 @@ FileHeaderSpec Listed(const std::string& name, std::size_t packed, std::uint32_t
 
 // Rows and totals of hand-made headers (the listing decodes nothing):
 // ratio rounding, year modulo 100, the flag columns, the 32-character cut.
-TEST_F(AuditListing, RowsRatiosFlagsAndTotals) {
+TEST_F(ListingRows, RowsRatiosFlagsAndTotals) {
   std::vector<FileHeaderSpec> files = {
       Listed("HALF.DAT", 512, 1000),  // 51.2
       Listed("UP.DAT", 1, 200),       // 0.5 rounds up
@@ -298,7 +298,7 @@ TEST_F(AuditListing, RowsRatiosFlagsAndTotals) {
   EXPECT_EQ(plain.output.find("ABCDEFGH"), std::string::npos);
 }
 
-TEST_F(AuditListing, EmptyAndBrokenArchives) {
+TEST_F(ListingRows, EmptyAndBrokenArchives) {
   WriteHostFile(Path("E.VEX"), ListArchiveBytes({}));
   RunResult empty = RunOn({"l", "D:\\E.VEX"});
   EXPECT_EQ(empty.exitCode, 0);
@@ -315,9 +315,9 @@ TEST_F(AuditListing, EmptyAndBrokenArchives) {
   EXPECT_NE(r.output.find("\xB3 1 file\n"), std::string::npos);
 }
 
-using AuditOutput = AuditTree;
+using OutputFileObstacles = TranscriptTree;
 
-TEST_F(AuditOutput, AlwaysHoldsForLaterArchivesOfTheRun) {
+TEST_F(OutputFileObstacles, AlwaysHoldsForLaterArchivesOfTheRun) {
   Build("A1.VEX", {FileEntry("F.TXT", "first")});
   Build("A2.VEX", {FileEntry("F.TXT", "second"), FileEntry("G.TXT", "g")});
   Mkdir("OUT");
@@ -333,7 +333,7 @@ TEST_F(AuditOutput, AlwaysHoldsForLaterArchivesOfTheRun) {
 
 // What stands in the way of an output name, and what devex says about it:
 // an output that could not be made ends the run with 7.
-TEST_F(AuditOutput, ObstaclesAndTheirMessages) {
+TEST_F(OutputFileObstacles, ObstaclesAndTheirMessages) {
   struct Case {
     const char* what;
     std::vector<vexwriter::Entry> entries;
@@ -386,7 +386,7 @@ TEST_F(AuditOutput, ObstaclesAndTheirMessages) {
 // destination's too; directory components take ~1, only the last
 // component looks for a free number. (A plain FAT drive holds no long
 // names, so the destination's 8.3 form is a directory of its own.)
-TEST_F(AuditOutput, ShortNamesOnAPlainDriveIncludeTheDestination) {
+TEST_F(OutputFileObstacles, ShortNamesOnAPlainDriveIncludeTheDestination) {
   Mkdir("E2");
   Build("A.VEX", {FileEntry("VERYLONGDIRECTORY\\FILE.TXT", "f"), FileEntry("SHORT.TXT", "s"),
                   FileEntry("LONGERNAME.TXT", "l")});
@@ -406,9 +406,9 @@ TEST_F(AuditOutput, ShortNamesOnAPlainDriveIncludeTheDestination) {
   EXPECT_EQ(Read("E2/longde~1/LONGER~2.TXT"), "l");
 }
 
-using AuditPassword = AuditTree;
+using PasswordPrompt = TranscriptTree;
 
-TEST_F(AuditPassword, PromptTranscriptAndIgnoredKeys) {
+TEST_F(PasswordPrompt, PromptTranscriptAndIgnoredKeys) {
   Build("A.VEX", {Secret("F.TXT", SampleText(2000), "abc")});
   // Backspace on an empty line writes nothing; tab, DEL and bytes above 7Eh
   // are not stored.
@@ -426,7 +426,7 @@ TEST_F(AuditPassword, PromptTranscriptAndIgnoredKeys) {
                 "\nTesting D:\\OUT\\F.TXT" + kOk + "\n");
 }
 
-TEST_F(AuditPassword, CancelPaths) {
+TEST_F(PasswordPrompt, CancelPaths) {
   struct Case {
     const char* what;
     std::string keys;
@@ -459,9 +459,9 @@ RunResult RunWithWaitingKeys(const std::string& tree, const std::vector<std::str
   return RunDevex(tree, args, options);
 }
 
-using AuditKeys = AuditTree;
+using KeysWhileRunning = TranscriptTree;
 
-TEST_F(AuditKeys, WaitingEscapeCancelsAtTheFirstPoll) {
+TEST_F(KeysWhileRunning, WaitingEscapeCancelsAtTheFirstPoll) {
   Build("A.VEX", {FileEntry("A.TXT", "a")});
   Build("B.VEX", {FileEntry("B.TXT", "b")});
   RunResult list = RunWithWaitingKeys(tree_, {"l", "D:\\*.VEX"}, "1B");
@@ -544,7 +544,7 @@ RunResult RunOnTerminal(const std::string& tree, const std::vector<std::string>&
   return r;
 }
 
-TEST_F(AuditKeys, ListingPausesEveryFullPageOnATerminal) {
+TEST_F(KeysWhileRunning, ListingPausesEveryFullPageOnATerminal) {
   std::vector<FileHeaderSpec> files;
   for (int i = 0; i < 30; ++i) files.push_back(Listed("R" + std::to_string(100 + i) + ".DAT", 1, 1));
   WriteHostFile(Path("P.VEX"), ListArchiveBytes(files));

@@ -11,7 +11,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Behaviour : public StandInTree {
+class StandinExtraction : public StandInTree {
  protected:
   void SetUp() override {
     StandInTree::SetUp();
@@ -26,7 +26,7 @@ class Behaviour : public StandInTree {
   void UsePkunzip() { Write("bin/QX.CFG", "ZIPU1=PKUNZIP.EXE\r\n"); }
 };
 
-TEST_F(Behaviour, PasswordsTraditionalAndAesThroughPkunzip) {
+TEST_F(StandinExtraction, PasswordsTraditionalAndAesThroughPkunzip) {
   ZipSample({"-P", "Secret"});
   ASSERT_TRUE(Tool({"7z", "a", "-tzip", "-pSecret", "-mem=AES256", "../work/B.ZIP", "a.txt", "sub"}));
   UsePkunzip();
@@ -48,7 +48,7 @@ TEST_F(Behaviour, PasswordsTraditionalAndAesThroughPkunzip) {
 
 // UNZIP's line carries no password: with /G QX takes PKUNZIP.EXE, whose
 // line does, with nothing configured; a wrong password still fails.
-TEST_F(Behaviour, PasswordRunsTakeTheProgramWhoseLineCarriesIt) {
+TEST_F(StandinExtraction, PasswordRunsTakeTheProgramWhoseLineCarriesIt) {
   ZipSample({"-P", "Secret"});
   RunResult wrong = Qx({"A.ZIP", "D:\\OUT\\", "/GWrong", "/D"});
   EXPECT_NE(wrong.exitCode, 0) << wrong.out;
@@ -59,7 +59,7 @@ TEST_F(Behaviour, PasswordRunsTakeTheProgramWhoseLineCarriesIt) {
   EXPECT_EQ(FilesIn("out"), SampleFiles());
 }
 
-TEST_F(Behaviour, HostileMembersStayInsideTheTarget) {
+TEST_F(StandinExtraction, HostileMembersStayInsideTheTarget) {
   Write("src/deep/x.txt", "inside");
   fs::create_symlink("/etc/passwd", Host("src/deep/link"));
   ASSERT_TRUE(Tool({"tar", "cPf", "../../work/E.TAR", "../a.txt", Host("src/sub/b.dat"), "link", "x.txt"}, "src/deep"));
@@ -75,7 +75,7 @@ TEST_F(Behaviour, HostileMembersStayInsideTheTarget) {
   EXPECT_EQ(Read("a.txt"), "");
 }
 
-TEST_F(Behaviour, NothingIsWrittenThroughALinkInTheTarget) {
+TEST_F(StandinExtraction, NothingIsWrittenThroughALinkInTheTarget) {
   ASSERT_TRUE(Tool({"tar", "cf", "../work/A.TAR", "a.txt", "sub"}));
   fs::create_directories(Host("elsewhere"));
   Write("elsewhere/a.txt", "theirs");
@@ -89,7 +89,7 @@ TEST_F(Behaviour, NothingIsWrittenThroughALinkInTheTarget) {
   EXPECT_TRUE(fs::is_symlink(Host("out/a.txt")));
 }
 
-TEST_F(Behaviour, ADamagedMemberNeverReplacesAnExistingFile) {
+TEST_F(StandinExtraction, ADamagedMemberNeverReplacesAnExistingFile) {
   ZipSample();
   std::string bytes = Read("work/A.ZIP");
   std::size_t at = bytes.find("sub/Long Name.txt") + 40;  // inside that member's packed data
@@ -103,7 +103,7 @@ TEST_F(Behaviour, ADamagedMemberNeverReplacesAnExistingFile) {
   EXPECT_EQ(FilesIn("out").size(), 3u);  // no temporary file left behind
 }
 
-TEST_F(Behaviour, AReadOnlyFileIsNeverReplaced) {
+TEST_F(StandinExtraction, AReadOnlyFileIsNeverReplaced) {
   ZipSample();
   Write("out/a.txt", "mine, read-only");
   fs::permissions(Host("out/a.txt"), fs::perms::owner_read | fs::perms::group_read);
@@ -114,7 +114,7 @@ TEST_F(Behaviour, AReadOnlyFileIsNeverReplaced) {
   EXPECT_EQ(FilesIn("out").size(), 3u);  // the other members, and nothing left over
 }
 
-TEST_F(Behaviour, FileSpecificationsPickMembers) {
+TEST_F(StandinExtraction, FileSpecificationsPickMembers) {
   ZipSample();
   RunResult r = Qx({"A.ZIP", "*.DAT", "LONG*.*", "D:\\OUT\\"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -125,7 +125,7 @@ TEST_F(Behaviour, FileSpecificationsPickMembers) {
   EXPECT_NE(none.out.find("No files matching"), std::string::npos) << none.out;
 }
 
-TEST_F(Behaviour, AnswersForLinesItCannotCarryOut) {
+TEST_F(StandinExtraction, AnswersForLinesItCannotCarryOut) {
   ZipSample();
   RunResult missing = StandIn("unzip", {"-t", "NOSUCH.ZIP"});
   EXPECT_EQ(missing.exitCode, 9) << missing.out;
@@ -151,7 +151,7 @@ namespace {
 
 // Stored names keep their spelling on the host where code page 437 has
 // their characters; a drive without long names gets 8.3 names.
-TEST_F(Behaviour, StoredNamesOnTheHost) {
+TEST_F(StandinExtraction, StoredNamesOnTheHost) {
   Write("src/names/m\xC3\xA4rz.txt", "umlaut");          // märz.txt
   Write("src/names/\xE6\x97\xA5\xE6\x9C\xAC.txt", "cjk");  // no CP437 form
   ASSERT_TRUE(Tool({"zip", "-qr", "-X", "../../work/N.ZIP", "."}, "src/names"));
@@ -176,7 +176,7 @@ TEST_F(Behaviour, StoredNamesOnTheHost) {
 
 namespace {
 
-TEST_F(Behaviour, AHardLinkInATarBecomesACopyOfItsFile) {
+TEST_F(StandinExtraction, AHardLinkInATarBecomesACopyOfItsFile) {
   Write("src/h/orig.txt", "one file, two names");
   fs::create_hard_link(Host("src/h/orig.txt"), Host("src/h/second.txt"));
   ASSERT_TRUE(Tool({"tar", "cf", "../../work/H.TAR", "orig.txt", "second.txt"}, "src/h"));

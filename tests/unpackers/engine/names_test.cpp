@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(Names, SpecificationsFollowTheDosWildcardRules) {
+TEST(MemberNames, SpecificationsFollowTheDosWildcardRules) {
   const struct {
     const char* spec;
     const char* member;
@@ -27,7 +27,7 @@ TEST(Names, SpecificationsFollowTheDosWildcardRules) {
   EXPECT_FALSE(unpack::AnySpecMatches({"*.DOC"}, "a.txt"));
 }
 
-TEST(Names, StoredNamesNeverLeaveTheTarget) {
+TEST(MemberNames, StoredNamesNeverLeaveTheTarget) {
   const struct {
     const char* stored;
     bool flat;
@@ -65,7 +65,7 @@ TEST(Names, StoredNamesNeverLeaveTheTarget) {
 
 namespace {
 
-TEST(Names, ShortFormsForDrivesWithoutLongNames) {
+TEST(MemberNames, ShortFormsForDrivesWithoutLongNames) {
   const struct {
     const char* component;
     const char* shortForm;
