@@ -4,9 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "qx/identify/place_filter.h"
 
 namespace {
 
@@ -194,49 +192,6 @@ EmbeddedKind KindAt(const Place& s, const FileView& file, EmbeddedArchive& out) 
   return EmbeddedKind::None;
 }
 
-#if !defined(__SSE2__)
-// Whether a header check may pass at p: the first byte of an ARJ or RAR
-// header, the dashes around an LHA method, the ZOO tag. p[0, 21) is readable.
-bool MayStartHeader(const std::uint8_t* p) {
-  return p[0] == 0x60 || p[0] == 'R' || (p[2] == '-' && p[6] == '-') || p[20] == 0xDC;
-}
-#endif
-
-// Bit k set where MayStartHeader(p + k) holds, for k < 16; p[0, 36) is
-// readable. The scan checks headers only there.
-unsigned HeaderCandidates(const std::uint8_t* p) {
-#if defined(__SSE2__)
-  auto eq = [](const std::uint8_t* q, int c) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8(static_cast<char>(c)));
-  };
-  __m128i first = _mm_or_si128(eq(p, 0x60), eq(p, 'R'));
-  __m128i dashes = _mm_and_si128(eq(p + 2, '-'), eq(p + 6, '-'));
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(first, dashes), eq(p + 20, 0xDC))));
-#else
-  unsigned bits = 0;
-  for (int k = 0; k < 16; ++k)
-    if (MayStartHeader(p + k)) bits |= 1u << k;
-  return bits;
-#endif
-}
-
-// Bit k set where a ZIP end record's signature starts at p + k, for k < 16;
-// p[0, 19) is readable.
-unsigned EndRecordCandidates(const std::uint8_t* p) {
-#if defined(__SSE2__)
-  auto eq = [](const std::uint8_t* q, int c) {
-    return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), _mm_set1_epi8(static_cast<char>(c)));
-  };
-  __m128i all = _mm_and_si128(_mm_and_si128(eq(p, 'P'), eq(p + 1, 'K')), _mm_and_si128(eq(p + 2, 5), eq(p + 3, 6)));
-  return static_cast<unsigned>(_mm_movemask_epi8(all));
-#else
-  unsigned bits = 0;
-  for (int k = 0; k < 16; ++k)
-    if (std::memcmp(p + k, "PK\x05\x06", 4) == 0) bits |= 1u << k;
-  return bits;
-#endif
-}
-
 // The first checked header in the scan bytes from start.
 EmbeddedArchive ScanFrom(const FileView& file, std::int64_t start) {
   static thread_local std::vector<std::uint8_t> spare;
@@ -255,14 +210,7 @@ EmbeddedArchive ScanFrom(const FileView& file, std::int64_t start) {
     found.start = start + i;
     return true;
   };
-  std::int64_t i = 0;
-  for (; i < last && i + 36 <= n; i += 16) {
-    unsigned bits = HeaderCandidates(bytes + i);
-    if (last - i < 16) bits &= (1u << (last - i)) - 1;
-    for (; bits != 0; bits &= bits - 1)
-      if (headerAt(i + __builtin_ctz(bits))) return found;
-  }
-  for (; i < last; ++i)
+  for (std::int64_t i = NextHeaderPlace(bytes, n, 0, last); i < last; i = NextHeaderPlace(bytes, n, i + 1, last))
     if (headerAt(i)) return found;
   found = EmbeddedArchive();
   return found;
@@ -308,22 +256,10 @@ EmbeddedArchive ZipByEndRecord(const FileView& file) {
   const std::uint8_t* tail = BytesAt(file, base, n, spare);
   if (tail == nullptr) return found;
   // The signatures from the last place an end record fits down to the
-  // first byte, sixteen places at a time.
-  std::int64_t block = n - kZipEndRecord - 15;
-  for (; block > -16; block -= 16) {
-    unsigned bits;
-    if (block >= 0) {
-      bits = EndRecordCandidates(tail + block);
-    } else {
-      bits = 0;
-      for (std::int64_t k = -block; k < 16; ++k)
-        if (std::memcmp(tail + block + k, "PK\x05\x06", 4) == 0) bits |= 1u << k;
-    }
-    for (; bits != 0; bits &= ~(1u << (31 - __builtin_clz(bits)))) {
-      std::int64_t i = block + 31 - __builtin_clz(bits);
-      if (EndRecordLeadsToMember(file, tail, n, base, i, found)) return found;
-    }
-  }
+  // first byte.
+  for (std::int64_t i = LastEndRecordPlace(tail, n, 0, n - kZipEndRecord + 1); i >= 0;
+       i = LastEndRecordPlace(tail, n, 0, i))
+    if (EndRecordLeadsToMember(file, tail, n, base, i, found)) return found;
   return found;
 }
 

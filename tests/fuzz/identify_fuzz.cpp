@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "qx/identify/core.h"
+#include "qx/identify/place_filter.h"
 #include "qx/identify/probes.h"
 
 namespace {
@@ -23,6 +25,25 @@ void Exercise(const FileView& view, const ShortString& name) {
   ReadHeader(view, header);
 }
 
+// Every place each filter passes, from both ends, by one path.
+std::vector<std::int64_t> Places(const std::uint8_t* data, std::int64_t size, FilterPath path) {
+  std::vector<std::int64_t> places;
+  for (std::int64_t k = NextHeaderPlace(data, size, 0, size, path); k < size;
+       k = NextHeaderPlace(data, size, k + 1, size, path))
+    places.push_back(k);
+  places.push_back(-1);
+  for (std::int64_t k = LastEndRecordPlace(data, size, 0, size, path); k >= 0;
+       k = LastEndRecordPlace(data, size, 0, k, path))
+    places.push_back(k);
+  return places;
+}
+
+void PathsAgree(const std::uint8_t* data, std::int64_t size) {
+  std::vector<std::int64_t> plain = Places(data, size, FilterPath::Plain);
+  for (FilterPath path : {FilterPath::Sse2, FilterPath::Avx2})
+    if (PathRuns(path) && Places(data, size, path) != plain) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -32,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   whole.head = data;
   whole.headLen = whole.size;
   Exercise(whole, ShortString("D:\\FUZZ.BIN"));
+  PathsAgree(data, whole.size);
 
   std::size_t pos = 0;
   if (size < 5) return 0;

@@ -82,6 +82,7 @@ TEST(EmbeddedArchives, SelfExtractorsAndLeadingDataGetTheirType) {
       {"Windows LHA self-extractor", Fixture("lha/lhmelt_16536/sfx_winsfx_213.exe"), 4, 14970},
       {"RAR 4 after a stub", Stub(40000) + StoredRar({{"a.txt", "hello"}}), 15, 40000},
       {"RAR 5 after a stub", Stub(333) + StoredRar5({{"a.txt", "hello"}}), 15, 333},
+      {"RAR 4 at the last place looked at", Stub(65535) + StoredRar({{"a", "b"}}), 15, 65535},
       {"RAR after a Windows program's last section", PeStub(70000) + StoredRar({{"a", "b"}}), 15, 70000},
       {"ZIP whose offsets ignore the stub", Stub(100000) + OneMemberZip(), 2, 100000},
   };

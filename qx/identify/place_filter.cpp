@@ -1,0 +1,205 @@
+#include "qx/identify/place_filter.h"
+
+#include <array>
+#include <cstring>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QX_X86 1
+#endif
+
+namespace {
+
+// A byte a header has at an offset from its first byte.
+struct ByteAt {
+  std::uint8_t offset;
+  std::uint8_t value;
+};
+// Bytes that all stand at a place where a header of one kind starts.
+struct Group {
+  std::array<ByteAt, 4> bytes;
+  int count;
+};
+
+// ARJ's 60 EA; "R" and 1A of the RAR 1.5 to 5 signature "Rar!" 1A 07; the
+// dashes around an LHA method; the first two bytes of the ZOO tag.
+constexpr std::array<Group, 4> kHeaderFilter = {{
+    {{{{0, 0x60}, {1, 0xEA}}}, 2},
+    {{{{0, 'R'}, {4, 0x1A}}}, 2},
+    {{{{2, '-'}, {6, '-'}}}, 2},
+    {{{{20, 0xDC}, {21, 0xA7}}}, 2},
+}};
+// "PK" 05 06.
+constexpr std::array<Group, 1> kEndRecordFilter = {{{{{{0, 'P'}, {1, 'K'}, {2, 0x05}, {3, 0x06}}}, 4}}};
+
+template <const auto& F>
+bool Passes(const std::uint8_t* p) {
+  for (const Group& g : F) {
+    bool all = true;
+    for (int k = 0; k < g.count && all; ++k) all = p[g.bytes[k].offset] == g.bytes[k].value;
+    if (all) return true;
+  }
+  return false;
+}
+
+#if defined(QX_X86) && defined(__SSE2__)
+// Bit k set where the place p + k passes, for k < 16.
+template <const auto& F>
+unsigned Sse2Mask(const std::uint8_t* p) {
+  __m128i any = _mm_setzero_si128();
+#pragma GCC unroll 8
+  for (const Group& g : F) {
+    __m128i all = _mm_set1_epi8(-1);
+#pragma GCC unroll 4
+    for (int k = 0; k < g.count; ++k) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + g.bytes[k].offset));
+      all = _mm_and_si128(all, _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(g.bytes[k].value))));
+    }
+    any = _mm_or_si128(any, all);
+  }
+  return static_cast<unsigned>(_mm_movemask_epi8(any));
+}
+
+template <const auto& F>
+std::int64_t Sse2Next(const std::uint8_t* b, std::int64_t i, std::int64_t to) {
+  for (; i + 16 <= to; i += 16)
+    if (unsigned m = Sse2Mask<F>(b + i)) return i + __builtin_ctz(m);
+  return i;
+}
+
+template <const auto& F>
+std::int64_t Sse2Last(const std::uint8_t* b, std::int64_t from, std::int64_t top) {
+  for (; top - 16 >= from; top -= 16)
+    if (unsigned m = Sse2Mask<F>(b + top - 16)) return top - 16 + (32 - __builtin_clz(m));
+  return top;
+}
+#endif
+
+#if defined(QX_X86)
+template <const auto& F>
+__attribute__((target("avx2"))) unsigned Avx2Mask(const std::uint8_t* p) {
+  __m256i any = _mm256_setzero_si256();
+#pragma GCC unroll 8
+  for (const Group& g : F) {
+    __m256i all = _mm256_set1_epi8(-1);
+#pragma GCC unroll 4
+    for (int k = 0; k < g.count; ++k) {
+      __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + g.bytes[k].offset));
+      all = _mm256_and_si256(all, _mm256_cmpeq_epi8(v, _mm256_set1_epi8(static_cast<char>(g.bytes[k].value))));
+    }
+    any = _mm256_or_si256(any, all);
+  }
+  return static_cast<unsigned>(_mm256_movemask_epi8(any));
+}
+
+template <const auto& F>
+__attribute__((target("avx2"))) std::int64_t Avx2Next(const std::uint8_t* b, std::int64_t i, std::int64_t to) {
+  for (; i + 32 <= to; i += 32)
+    if (unsigned m = Avx2Mask<F>(b + i)) return i + __builtin_ctz(m);
+  return i;
+}
+
+template <const auto& F>
+__attribute__((target("avx2"))) std::int64_t Avx2Last(const std::uint8_t* b, std::int64_t from, std::int64_t top) {
+  for (; top - 32 >= from; top -= 32)
+    if (unsigned m = Avx2Mask<F>(b + top - 32)) return top - 32 + (32 - __builtin_clz(m));
+  return top;
+}
+#endif
+
+// Bytes after a place that a filter reads.
+template <const auto& F>
+constexpr std::int64_t Span() {
+  int most = 0;
+  for (const Group& g : F)
+    for (int k = 0; k < g.count; ++k)
+      if (g.bytes[k].offset > most) most = g.bytes[k].offset;
+  return most + 1;
+}
+constexpr std::int64_t kMostSpan = 32;
+static_assert(Span<kHeaderFilter>() <= kMostSpan && Span<kEndRecordFilter>() <= kMostSpan);
+
+// The places from start on, whose bytes run past size, tested on a copy of
+// the last bytes with zeros after them.
+struct NearEnd {
+  std::uint8_t bytes[2 * kMostSpan] = {};
+  std::int64_t start;
+  NearEnd(const std::uint8_t* b, std::int64_t size, std::int64_t from) : start(from) {
+    if (size > start) std::memcpy(bytes, b + start, static_cast<std::size_t>(size - start));
+  }
+  const std::uint8_t* At(std::int64_t k) const { return bytes + (k - start); }
+};
+
+// Each wide path moves i up to the first place that passes or to where
+// fewer places than a block remain; the plain loop goes on to the places
+// near the end, which it tests on their copy.
+template <const auto& F>
+std::int64_t Next(const std::uint8_t* b, std::int64_t size, std::int64_t i, std::int64_t to, FilterPath path) {
+  std::int64_t whole = size - (Span<F>() - 1);  // places whose filter bytes all lie below size
+  if (whole > to) whole = to;
+#if defined(QX_X86)
+  if (path == FilterPath::Avx2) i = Avx2Next<F>(b, i, whole);
+#endif
+#if defined(QX_X86) && defined(__SSE2__)
+  if (path != FilterPath::Plain) i = Sse2Next<F>(b, i, whole);
+#endif
+  for (; i < whole; ++i)
+    if (Passes<F>(b + i)) return i;
+  if (i >= to) return to;
+  NearEnd end(b, size, i);
+  for (; i < to; ++i)
+    if (Passes<F>(end.At(i))) return i;
+  return to;
+}
+
+// The same downwards: the places near the end first, then the wide paths
+// lower top to just above the last place that passes.
+template <const auto& F>
+std::int64_t Last(const std::uint8_t* b, std::int64_t size, std::int64_t from, std::int64_t top, FilterPath path) {
+  std::int64_t whole = size - (Span<F>() - 1);
+  if (whole < from) whole = from;
+  if (top > whole) {
+    NearEnd end(b, size, whole);
+    for (; top > whole; --top)
+      if (Passes<F>(end.At(top - 1))) return top - 1;
+  }
+#if defined(QX_X86)
+  if (path == FilterPath::Avx2) top = Avx2Last<F>(b, from, top);
+#endif
+#if defined(QX_X86) && defined(__SSE2__)
+  if (path != FilterPath::Plain) top = Sse2Last<F>(b, from, top);
+#endif
+  for (std::int64_t k = top - 1; k >= from; --k)
+    if (Passes<F>(b + k)) return k;
+  return from - 1;
+}
+
+}  // namespace
+
+bool PathRuns(FilterPath path) {
+  switch (path) {
+    case FilterPath::Plain: return true;
+#if defined(QX_X86) && defined(__SSE2__)
+    case FilterPath::Sse2: return true;
+    case FilterPath::Avx2: return __builtin_cpu_supports("avx2");
+#endif
+    default: return false;
+  }
+}
+
+FilterPath WidestPath() {
+  static const FilterPath widest = PathRuns(FilterPath::Avx2)   ? FilterPath::Avx2
+                                   : PathRuns(FilterPath::Sse2) ? FilterPath::Sse2
+                                                                : FilterPath::Plain;
+  return widest;
+}
+
+std::int64_t NextHeaderPlace(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,
+                             FilterPath path) {
+  return Next<kHeaderFilter>(bytes, size, from, to, path);
+}
+
+std::int64_t LastEndRecordPlace(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,
+                                FilterPath path) {
+  return Last<kEndRecordFilter>(bytes, size, from, to, path);
+}
