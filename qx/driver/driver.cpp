@@ -15,14 +15,14 @@
 #include "dos/files/files.h"
 #include "dos/files/find.h"
 #include "dos/session/process.h"
-#include "qx/driver/config.h"
-#include "qx/driver/volume_sets.h"
 #include "qx/dispatch/dispatch.h"
 #include "qx/dispatch/handlers/messages.h"
+#include "qx/dispatch/tool_names.h"
+#include "qx/dispatch/volume_sets.h"
 #include "qx/identify/identify.h"
+#include "qx/identify/report.h"
 #include "qx/job.h"
 #include "qx/launch/brought_programs.h"
-#include "qx/identify/report.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "dos/text/printable.h"
 #include "dos/session/process.h"
 #include "qx/dispatch/handlers/messages.h"
-#include "qx/driver/volume_sets.h"
+#include "qx/dispatch/volume_sets.h"
 #include "qx/job.h"
 
 // Uncut: the directory QX returns to must be the one it left, also when a

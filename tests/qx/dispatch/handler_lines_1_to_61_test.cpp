@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "qx/driver/config.h"
 #include "qx/dispatch/dispatch.h"
+#include "qx/dispatch/tool_names.h"
 #include "tests/qx/dispatch/dispatch_fixture.h"
 
 namespace {

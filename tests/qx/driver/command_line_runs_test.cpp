@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/strings.h"
-#include "qx/driver/config.h"
+#include "qx/dispatch/tool_names.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
 #include "run_program.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "qx/driver/config.h"
+#include "qx/dispatch/tool_names.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qx/driver/volume_sets.h"
+#include "qx/dispatch/volume_sets.h"
 #include "tests/common/dos_drive_fixture.h"
 
 namespace {

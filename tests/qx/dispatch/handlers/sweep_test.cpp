@@ -6,9 +6,9 @@
 #include <string>
 
 #include "common/paths.h"
-#include "qx/driver/config.h"
 #include "qx/dispatch/dispatch.h"
 #include "qx/dispatch/handlers/table.h"
+#include "qx/dispatch/tool_names.h"
 #include "tests/qx/dispatch/dispatch_fixture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 // text would otherwise only show when that type and switch come along.
 #include <gtest/gtest.h>
 
-#include "qx/driver/config.h"
 #include "qx/dispatch/handlers/rules.h"
 #include "qx/dispatch/handlers/table.h"
+#include "qx/dispatch/tool_names.h"
 #include "qx/job.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "qx/driver/volume_sets.h"
+#include "qx/dispatch/volume_sets.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 // The built-in tool-name table: key prefix and three default unpacker
 // program names per archive family, in table order.
-#include "qx/driver/config_defaults.h"
+#include "qx/dispatch/tool_name_defaults.h"
 
 const ToolFamilyDefaults kToolDefaults[kToolFamilies] = {
     {"ARC", "PKUNPAK.EXE", "XARC.EXE", "ARCE.COM"},

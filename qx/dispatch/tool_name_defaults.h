@@ -1,6 +1,6 @@
 // The built-in defaults of the tool-name table.
 #pragma once
-#include "qx/driver/config.h"
+#include "qx/dispatch/tool_names.h"
 
 struct ToolFamilyDefaults {
   const char* keyPrefix;  // the keys are the prefix followed by U1, U2, U3

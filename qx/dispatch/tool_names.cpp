@@ -1,11 +1,11 @@
 // QX.CFG: one "KEY=value" per line in the program's directory, overriding
 // the built-in unpacker names of the tool-name table.
-#include "qx/driver/config.h"
+#include "qx/dispatch/tool_names.h"
 
 #include "common/paths.h"
 #include "common/strings.h"
 #include "dos/files/files.h"
-#include "qx/driver/config_defaults.h"
+#include "qx/dispatch/tool_name_defaults.h"
 
 namespace {
 
