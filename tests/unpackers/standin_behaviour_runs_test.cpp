@@ -123,6 +123,13 @@ TEST_F(StandinExtraction, FileSpecificationsPickMembers) {
   RunResult none = Qx({"A.ZIP", "*.DOC", "D:\\NONE\\"});
   EXPECT_EQ(none.exitCode, 11) << none.out;
   EXPECT_NE(none.out.find("No files matching"), std::string::npos) << none.out;
+  // UNZIP's exclusions, as a user types them.
+  RunResult excluded = StandIn("unzip", {"A.ZIP", "-x", "*.TXT", "-d", "D:\\EXCL"});
+  EXPECT_EQ(excluded.exitCode, 0) << excluded.out;
+  EXPECT_EQ(FilesIn("excl"), (std::map<std::string, std::string>{{"sub/b.dat", SampleFiles().at("sub/b.dat")}}));
+  RunResult all = StandIn("unzip", {"A.ZIP", "-x", "*.*", "-d", "D:\\ALL"});
+  EXPECT_EQ(all.exitCode, 11) << all.out;
+  EXPECT_NE(all.out.find("No files matching"), std::string::npos) << all.out;
 }
 
 TEST_F(StandinExtraction, AnswersForLinesItCannotCarryOut) {

@@ -125,7 +125,7 @@ class Run {
         break;
       }
       ++seen_;
-      if (!AnySpecMatches(rq_.specs, m.name)) continue;
+      if (!Picked(rq_.specs, rq_.excluded, m.name)) continue;
       if (m.isDir) {
         if (rq_.action == Action::kExtract && rq_.withPaths) MakeDirectoryMember(m);
         ++matchedDirs_;
@@ -170,7 +170,7 @@ class Run {
     if (rq_.action == Action::kList) listing_.End();
     // An archive of directories only did its job when they were made.
     if (matched_ == 0 && matchedDirs_ == 0 && worst_ == Outcome::kOk) {
-      Say(rq_.specs.empty() ? "No files in " + archive_ + "\r\n" : "No files matching in " + archive_ + "\r\n");
+      Say(rq_.specs.empty() && rq_.excluded.empty() ? "No files in " + archive_ + "\r\n" : "No files matching in " + archive_ + "\r\n");
       Note(Outcome::kNoMatch);
     }
     if (rq_.action == Action::kTest) {

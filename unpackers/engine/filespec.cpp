@@ -80,4 +80,11 @@ bool AnySpecMatches(const std::vector<std::string>& specs, const std::string& me
   return false;
 }
 
+bool Picked(const std::vector<std::string>& specs, const std::vector<std::string>& excluded,
+            const std::string& memberName) {
+  for (const std::string& s : excluded)
+    if (SpecMatches(s, memberName)) return false;
+  return AnySpecMatches(specs, memberName);
+}
+
 }  // namespace unpack

@@ -17,4 +17,9 @@ bool SpecMatches(const std::string& spec, const std::string& memberName);
 // True when the member matches one of the specifications (or there are none).
 bool AnySpecMatches(const std::vector<std::string>& specs, const std::string& memberName);
 
+// True when the request's specifications pick the member and none of its
+// exclusions leaves it out.
+bool Picked(const std::vector<std::string>& specs, const std::vector<std::string>& excluded,
+            const std::string& memberName);
+
 }  // namespace unpack

@@ -22,6 +22,7 @@ struct Request {
   std::string archive;           // DOS name as the line gave it
   std::string target;            // directory to extract into; empty: current
   std::vector<std::string> specs;  // file specifications; empty: every member
+  std::vector<std::string> excluded;  // members matching one of these are left out
   std::string outputName;        // a one-file format: the name to write it under
                                  // (EXPAND's destination file); empty: the stored one
 };

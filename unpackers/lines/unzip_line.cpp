@@ -1,12 +1,15 @@
 // UNZIP's line: unzip [-opts] archive [specs] [-x excluded] [-d dir].
 // Options may be bundled (-oq). QX sends -o, -u, -n, -v, -p, -t and always
 // "-s -C"; -s (blanks to underscores) is accepted and has no work to do on
-// long names, -C (case-insensitive specs) is how specs always match.
+// long names, -C (case-insensitive specs) is how specs always match. Every
+// plain word after -x (the archive aside) is an exclusion, matched as specs
+// are; a member that matches one is left out.
 #include "unpackers/lines/lines.h"
 
 namespace unpack {
 
 bool ParseUnzipLine(const Words& words, Request& rq, std::string& error) {
+  bool excluding = false;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::string& w = words[i];
     if (w.size() > 1 && w[0] == '-') {
@@ -19,6 +22,7 @@ bool ParseUnzipLine(const Words& words, Request& rq, std::string& error) {
           case 'u': case 'f': rq.existing = Existing::kUpdate; break;
           case 'n': rq.existing = Existing::kKeep; break;
           case 'j': rq.withPaths = false; break;
+          case 'x': excluding = true; break;
           case 's': case 'C': case 'q': case 'a': case 'L': case 'X': break;
           case 'P':
             if (k + 1 < w.size()) rq.password = w.substr(k + 1);
@@ -38,7 +42,7 @@ bool ParseUnzipLine(const Words& words, Request& rq, std::string& error) {
     } else if (rq.archive.empty()) {
       rq.archive = w;
     } else {
-      rq.specs.push_back(w);
+      (excluding ? rq.excluded : rq.specs).push_back(w);
     }
   }
   return ArchiveNamed(rq, error);

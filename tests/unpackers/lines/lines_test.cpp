@@ -113,6 +113,28 @@ TEST(UnpackerLines, EachHandlerLineReadsAsItsRequest) {
   }
 }
 
+// Every plain word after UNZIP's -x is an exclusion, also before -d; the
+// archive stays the first plain word.
+TEST(UnpackerLines, UnzipExclusionsFollowDashX) {
+  const struct {
+    const char* tail;
+    std::vector<std::string> specs, excluded;
+  } kCases[] = {
+      {" -o A.ZIP *.* -x *.TXT SUB\\* -d OUT", {"*.*"}, {"*.TXT", "SUB\\*"}},
+      {" -x A.ZIP *.TXT", {}, {"*.TXT"}},
+      {" -ox A.ZIP", {}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.tail);
+    unpack::Request rq;
+    std::string error;
+    ASSERT_TRUE(unpack::FindPersonality("UNZIP")->parse(unpack::SplitTail(c.tail), rq, error)) << error;
+    EXPECT_EQ(rq.archive, "A.ZIP");
+    EXPECT_EQ(rq.specs, c.specs);
+    EXPECT_EQ(rq.excluded, c.excluded);
+  }
+}
+
 TEST(UnpackerLines, LinesAProgramDoesNotTakeAreRefused) {
   const struct {
     const char* program;
