@@ -24,7 +24,12 @@ qx/driver            qx/dispatch qx/identify qx/launch qx common dos
 hutch                common dos
 shell                common dos
 vex                  dos
-unpackers            vex dos
+unpackers            unpackers/lines unpackers/backends unpackers/engine dos
+unpackers/namelist   unpackers
+unpackers/lines      unpackers/engine dos
+unpackers/backends   unpackers/zipmethods unpackers/engine vex dos
+unpackers/zipmethods unpackers/engine
+unpackers/engine     dos
 '
 
 awk -v table="$table" '

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 #include "unpackers/engine/engine.h"
 #include "unpackers/lines/lines.h"
 

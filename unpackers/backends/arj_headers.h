@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "unpackers/backends/backend.h"
 #include "unpackers/backends/tool_output.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

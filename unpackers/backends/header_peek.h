@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
-#include "unpackers/backends/backend.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/libarchive_backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <memory>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

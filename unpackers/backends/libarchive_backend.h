@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

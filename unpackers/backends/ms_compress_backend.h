@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 struct mspack_system;
 

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <string>
 
-#include "unpackers/backends/backend.h"
 #include "unpackers/backends/tool_output.h"
 #include "unpackers/backends/walked_members.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "unpackers/backends/backend.h"
 #include "unpackers/backends/dos_stream.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "unpackers/backends/backend.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/zip_directory.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 #include "unpackers/engine/request.h"
 
 namespace unpack {

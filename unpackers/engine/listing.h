@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 #include "unpackers/engine/member_path.h"
 #include "unpackers/engine/request.h"
 

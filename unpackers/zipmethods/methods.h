@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 #include "unpackers/zipmethods/bit_input.h"
 
 namespace unpack::zipmethods {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "unpackers/backends/backend.h"
+#include "unpackers/engine/backend.h"
 
 namespace unpack::zipmethods {
 
