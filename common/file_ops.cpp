@@ -4,11 +4,11 @@
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/files/same_file.h"
+#include "dos/names/drives.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/program_heap.h"
-#include "dos/files/same_file.h"
 
 namespace {
 

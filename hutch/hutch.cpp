@@ -11,8 +11,8 @@
 #include "common/strings.h"
 #include "dos/files/console.h"
 #include "dos/names/drives.h"
-#include "dos/text/printable.h"
 #include "dos/session/process.h"
+#include "dos/text/printable.h"
 #include "hutch/master_env.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // HUTCH: staging directory helper of the repack batch file.
 #include "common/paths.h"
-#include "dos/session/process.h"
+#include "dos/exec/startup.h"
+#include "dos/files/terminate.h"
 #include "hutch/hutch.h"
 
 int main(int argc, char** argv) {

@@ -1,6 +1,6 @@
 // QX: identifies archives from their contents and unpacks them with the
 // matching outside unpacker.
-#include "dos/session/process.h"
+#include "dos/exec/startup.h"
 #include "qx/driver/driver.h"
 
 int main(int argc, char** argv) {

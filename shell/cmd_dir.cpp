@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "dos/pc/keyboard.h"
 #include "shell/commands.h"
 #include "shell/file_args.h"

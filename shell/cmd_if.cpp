@@ -2,9 +2,9 @@
 // IF [NOT] EXIST file command
 // IF [NOT] text1==text2 command
 #include "common/strings.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
+#include "dos/names/drives.h"
 #include "shell/commands.h"
 #include "shell/execute.h"
 #include "shell/messages.h"

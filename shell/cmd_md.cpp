@@ -2,9 +2,9 @@
 // has long names).
 #include <string>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
-#include "dos/names/longnames.h"
+#include "dos/files/long_files.h"
+#include "dos/names/drives.h"
 #include "shell/commands.h"
 #include "shell/file_args.h"
 #include "shell/shell_state.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
-#include "dos/names/longnames.h"
+#include "dos/files/long_files.h"
+#include "dos/names/drives.h"
 #include "shell/commands.h"
 #include "shell/file_args.h"
 #include "shell/messages.h"

@@ -1,8 +1,8 @@
 // RD / RMDIR dir: removes an empty directory that is not the current one.
 #include <string>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "shell/commands.h"
 #include "shell/file_args.h"
 #include "shell/shell_state.h"

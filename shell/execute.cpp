@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "dos/exec/exec.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "shell/batch.h"
 #include "shell/commands.h"
 #include "shell/environment.h"

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
+#include "dos/files/long_files.h"
+#include "dos/names/drives.h"
 #include "dos/names/longnames.h"
 #include "dos/pc/keyboard.h"
 #include "shell/batch.h"
-#include "shell/environment.h"
 #include "shell/commands.h"
+#include "shell/environment.h"
 #include "shell/messages.h"
 #include "shell/shell_state.h"
 

@@ -2,7 +2,9 @@
 // without /C, lines are read from standard input until its end.
 #include <string>
 
+#include "dos/exec/startup.h"
 #include "dos/files/files.h"
+#include "dos/files/terminate.h"
 #include "dos/pc/breaks.h"
 #include "dos/session/process.h"
 #include "shell/environment.h"

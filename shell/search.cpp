@@ -1,8 +1,8 @@
 #include "shell/search.h"
 
 #include "common/path_list.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "shell/commands.h"
 #include "shell/environment.h"
 

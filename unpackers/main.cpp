@@ -4,6 +4,8 @@
 // family it reads and the reader behind it.
 #include <clocale>
 
+#include "dos/exec/startup.h"
+#include "dos/files/terminate.h"
 #include "dos/session/process.h"
 #include "unpackers/engine/console.h"
 #include "unpackers/engine/engine.h"

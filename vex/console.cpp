@@ -10,9 +10,9 @@
 #include <thread>
 
 #include "dos/files/console.h"
-#include "dos/text/printable.h"
 #include "dos/pc/keyboard.h"
 #include "dos/pc/screen.h"
+#include "dos/text/printable.h"
 #include "vex/state.h"
 
 namespace vex {

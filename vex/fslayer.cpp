@@ -4,11 +4,12 @@
 
 #include <string>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
 #include "dos/files/host_links.h"
-#include "dos/names/longnames.h"
+#include "dos/files/long_files.h"
 #include "dos/files/same_file.h"
+#include "dos/names/drives.h"
+#include "dos/names/longnames.h"
 #include "vex/paths.h"
 #include "vex/state.h"
 

@@ -1,5 +1,6 @@
 // DEVEX: lists, tests and extracts VEX archives.
-#include "dos/session/process.h"
+#include "dos/exec/startup.h"
+#include "dos/files/terminate.h"
 #include "vex/driver.h"
 
 int main(int argc, char** argv) {

@@ -6,13 +6,13 @@
 
 #include <sys/stat.h>
 
-#include "dos/files/console_render.h"
-#include "dos/names/drives.h"
 #include "dos/exec/exec_spawn.h"
+#include "dos/files/console_render.h"
 #include "dos/files/handles.h"
+#include "dos/names/drives.h"
+#include "dos/names/resolve.h"
 #include "dos/pc/keyboard.h"
 #include "dos/session/process.h"
-#include "dos/names/resolve.h"
 
 namespace dos {
 

@@ -60,9 +60,5 @@ std::vector<std::string> HostArgsFromTail(std::string_view tail);
 // with PATH translated to host directories joined by ":" (entries that do not
 // resolve are left out).
 std::vector<std::string> HostEnvFromBlock(const std::vector<u8>& block);
-// A DOS environment block built from "NAME=value" entries.
-std::vector<u8> BlockFromEntries(const std::vector<std::string>& entries);
-// The "NAME=value" entries of a DOS environment block, up to its empty entry.
-std::vector<std::string> EntriesFromBlock(const std::vector<u8>& block);
 
 }  // namespace dos

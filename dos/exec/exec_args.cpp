@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/names/drives.h"
 #include "dos/exec/exec.h"
 #include "dos/files/find.h"
+#include "dos/names/drives.h"
 #include "dos/names/resolve.h"
 
 namespace dos {
@@ -127,15 +127,6 @@ void AddHostWords(const std::string& w, const std::string& cwd, std::vector<std:
 }
 
 }  // namespace
-
-std::string HostCurrentDir() {
-  std::string dir;
-  if (GetCurrentDir(0, dir) != kOk) return std::string();
-  std::string dosName = std::string(1, static_cast<char>('A' + GetCurrentDrive())) + ":\\" + dir;
-  std::string host;
-  if (ResolveToHost(dosName.c_str(), host, true) != kOk) return std::string();
-  return host;
-}
 
 std::vector<std::string> HostArgsFromTail(std::string_view tail) {
   std::vector<std::string> args;

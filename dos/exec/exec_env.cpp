@@ -2,9 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "dos/text/cp437.h"
-#include "dos/names/drives.h"
 #include "dos/exec/exec.h"
+#include "dos/names/drives.h"
+#include "dos/session/process.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 
@@ -31,18 +32,6 @@ std::string HostPathList(const std::string& dosList) {
 
 }  // namespace
 
-std::vector<std::string> EntriesFromBlock(const std::vector<u8>& block) {
-  std::vector<std::string> entries;
-  std::size_t i = 0;
-  while (i < block.size() && block[i] != 0) {
-    std::size_t start = i;
-    while (i < block.size() && block[i] != 0) ++i;
-    entries.emplace_back(reinterpret_cast<const char*>(block.data()) + start, i - start);
-    ++i;  // the entry's NUL
-  }
-  return entries;
-}
-
 std::vector<std::string> HostEnvFromBlock(const std::vector<u8>& block) {
   std::vector<std::string> env;
   for (std::string entry : EntriesFromBlock(block)) {
@@ -55,18 +44,6 @@ std::vector<std::string> HostEnvFromBlock(const std::vector<u8>& block) {
     env.push_back(entry);
   }
   return env;
-}
-
-std::vector<u8> BlockFromEntries(const std::vector<std::string>& entries) {
-  std::vector<u8> block;
-  for (const std::string& e : entries) {
-    if (e.empty()) continue;
-    block.insert(block.end(), e.begin(), e.end());
-    block.push_back(0);
-  }
-  if (block.empty()) block.push_back(0);
-  block.push_back(0);
-  return block;
 }
 
 }  // namespace dos

@@ -7,20 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "dos/text/cp437.h"
+#include "dos/exec/startup.h"
 #include "dos/names/drives.h"
 #include "dos/names/names.h"
-#include "dos/session/process.h"
 #include "dos/names/resolve.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 namespace {
-
-// Host text (UTF-8) in code page 437 where it has a CP437 form.
-std::string ToDosText(const std::string& host) {
-  std::string cp;
-  return Utf8ToCp437(host, cp) ? cp : host;
-}
 
 bool HostEntryExists(const std::string& path, bool* isDir = nullptr) {
   struct stat st;
@@ -91,7 +85,7 @@ std::string DosFormOfHostPath(const std::string& arg, const std::string& cwd) {
   std::string pattern;
   const std::size_t cut = host.rfind('/');
   if (!trailingSlash && HasWildcards(host.substr(cut + 1)) && !HostEntryExists(host)) {
-    pattern = ToDosText(host.substr(cut + 1));
+    pattern = Cp437FormOfHostText(host.substr(cut + 1));
     host = cut == 0 ? "/" : host.substr(0, cut);
   }
   // Missing folders keep their long names: they get the DOS names they
@@ -108,7 +102,7 @@ std::string DosFormOfHostPath(const std::string& arg, const std::string& cwd) {
 }  // namespace
 
 std::string DosFormOfHostArgument(const std::string& arg) {
-  const std::string typed = ToDosText(arg);
+  const std::string typed = Cp437FormOfHostText(arg);
   // DOS names, drive names and switches without a "/" stay as typed.
   if (arg.empty() || arg.find('\\') != std::string::npos || (arg.size() >= 2 && arg[1] == ':')) return typed;
   const std::string cwd = HostWorkingDir();

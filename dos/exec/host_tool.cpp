@@ -15,10 +15,10 @@
 #include <atomic>
 #include <cstdint>
 
-#include "dos/names/drives.h"
 #include "dos/exec/exec_spawn.h"
-#include "dos/session/fatal_signals.h"
+#include "dos/names/drives.h"
 #include "dos/names/resolve.h"
+#include "dos/session/fatal_signals.h"
 
 extern char** environ;
 

@@ -7,10 +7,9 @@
 #include <unistd.h>
 
 #include "dos/files/console_render.h"
-#include "dos/text/cp437.h"
 #include "dos/files/files.h"
-#include "dos/pc/breaks.h"
-#include "dos/pc/screen.h"
+#include "dos/machine_hooks.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 
@@ -74,14 +73,14 @@ void FlushConsoleOutput() {
 }
 
 void ConsoleWrite(std::string_view bytes) {
-  pc::CheckBreak();  // console output is a Ctrl-C check point, as in DOS
+  MachineCheckBreak();  // console output is a Ctrl-C check point, as in DOS
   if (g_holding) {
     Held().append(bytes);
     if (Held().size() >= kHeldBytes) FlushConsoleOutput();
   } else {
     WriteThrough(1, bytes);
   }
-  pc::ScreenFollowConsole(bytes);  // the BIOS cursor follows the terminal
+  MachineFollowConsole(bytes);  // the BIOS cursor follows the terminal
 }
 void ConsoleWriteError(std::string_view bytes) {
   FlushConsoleOutput();

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "dos/session/process.h"
+#include "dos/files/terminate.h"
 
 namespace dos {
 namespace {

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "dos/files/attributes.h"
-#include "dos/text/cp437.h"
 #include "dos/files/host_call.h"
 #include "dos/names/names.h"
 #include "dos/names/resolve.h"
 #include "dos/names/state.h"
+#include "dos/text/cp437.h"
 
 // Services on directory entries by name: attributes, delete, rename,
 // directories.

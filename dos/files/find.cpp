@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "dos/files/attributes.h"
-#include "dos/text/cp437.h"
 #include "dos/files/dostime.h"
 #include "dos/names/drives.h"
 #include "dos/names/names.h"
 #include "dos/names/resolve.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 

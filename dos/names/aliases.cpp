@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dos/text/cp437.h"
 #include "dos/names/names.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 namespace {

@@ -8,14 +8,14 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#include "dos/text/cp437.h"
+#include "dos/machine_hooks.h"
 #include "dos/names/drive_table.h"
 #include "dos/names/longnames.h"
 #include "dos/names/names.h"
-#include "dos/pc/profile.h"
 #include "dos/names/planned_names.h"
 #include "dos/names/resolve.h"
 #include "dos/names/state.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 namespace {
@@ -313,7 +313,7 @@ bool DriveIsMapped(u8 drive) { return drive < 26 && Drive(drive).mapped; }
 // A DOS without the long-name functions (DOSMACHINE lfn=0) offers them on
 // no drive at all.
 bool DriveHasLongNames(u8 drive) {
-  return DriveIsMapped(drive) && Drive(drive).longNames && pc::Profile().longNames;
+  return DriveIsMapped(drive) && Drive(drive).longNames && MachineOffersLongNames();
 }
 
 bool DriveIsRemote(u8 drive) {
@@ -436,6 +436,15 @@ u16 GetFreeSpaceAt(const char* dosDir, std::uint64_t& freeBytes) {
   if (statvfs(host.c_str(), &vfs) != 0) return kPathNotFound;
   freeBytes = static_cast<std::uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   return kOk;
+}
+
+std::string HostCurrentDir() {
+  std::string dir;
+  if (GetCurrentDir(0, dir) != kOk) return std::string();
+  std::string dosName = std::string(1, static_cast<char>('A' + GetCurrentDrive())) + ":\\" + dir;
+  std::string host;
+  if (ResolveToHost(dosName.c_str(), host, true) != kOk) return std::string();
+  return host;
 }
 
 }  // namespace dos

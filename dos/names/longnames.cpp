@@ -1,18 +1,15 @@
+// Long-name services on names: short and long forms of a path, names
+// planned before they exist, volume information, long current directories.
 #include "dos/names/longnames.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "dos/names/aliases.h"
-#include "dos/text/cp437.h"
 #include "dos/names/drive_table.h"
 #include "dos/names/drives.h"
-#include "dos/files/files.h"
-#include "dos/files/host_call.h"
 #include "dos/names/names.h"
 #include "dos/names/planned_names.h"
 #include "dos/names/resolve.h"
 #include "dos/names/state.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 namespace {
@@ -20,11 +17,6 @@ namespace {
 u8 DriveOfName(const char* name) {
   if (name && name[0] && name[1] == ':') return static_cast<u8>(Cp437Upper(static_cast<u8>(name[0])) - 'A');
   return GetCurrentDrive();
-}
-
-bool LongNamesOn(const char* name) {
-  u8 d = DriveOfName(name);
-  return d < 26 && DriveHasLongNames(d);
 }
 
 // Short and long forms of every component of an existing path.
@@ -65,6 +57,11 @@ u16 FullPathName(const char* path, bool longForm, std::string& out) {
 }
 
 }  // namespace
+
+bool LongNamesOn(const char* name) {
+  u8 d = DriveOfName(name);
+  return d < 26 && DriveHasLongNames(d);
+}
 
 u16 GetShortPathName(const char* path, std::string& out) { return FullPathName(path, false, out); }
 
@@ -124,67 +121,6 @@ u16 GetVolumeInformation(const char* root, VolumeInfo& info) {
   return kOk;
 }
 
-u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle, u16& actionTaken) {
-  if (!LongNamesOn(name)) return kLfnUnsupported;
-  if ((action & ~(kActionOpen | kActionReplace | kActionCreate)) || (action & 3) == 3 || action == 0)
-    return kInvalidFunction;
-  Resolved r;
-  if (u16 err = ResolveDos(name, r, true)) return err;
-  // The plain services below get the name without the trailing blanks and
-  // dots that a long name drops.
-  std::string plain = name;
-  size_t keep = plain.find_last_not_of(" .");
-  if (keep != std::string::npos && plain[keep] != '\\' && plain[keep] != ':') plain.resize(keep + 1);
-  name = plain.c_str();
-  u8 openMode = static_cast<u8>(mode & 0x87);
-  if (r.exists) {
-    if (r.isDir || r.isRoot) return kAccessDenied;
-    if (action & kActionOpen) {
-      actionTaken = 1;
-      return OpenFile(name, openMode, handle);
-    }
-    if (action & kActionReplace) {
-      actionTaken = 3;
-      return CreateFile(name, static_cast<u8>(attr), handle);
-    }
-    return kFileExists;
-  }
-  if (!(action & kActionCreate)) return kFileNotFound;
-  if (r.host.empty()) return kPathNotFound;
-  // Create under the long spelling, then open it as a plain DOS file.
-  u16 err;
-  int fd = static_cast<int>(HostCall(r.drive, true, kPathNotFound, err, [&] {
-    return static_cast<long>(open(r.host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  }));
-  if (err) return err == kDiskFull ? static_cast<u16>(kAccessDenied) : err;
-  if (fd >= 0) close(fd);
-  NoteHostEntryAdded(r.hostDir, HostBaseName(r.host), false);
-  if (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem)) SetAttributes(name, static_cast<u8>(attr | kAttrArchive));
-  actionTaken = 2;
-  err = OpenFile(name, openMode, handle);
-  // A read-only new file is still writable through the handle that made it.
-  if (err == kAccessDenied && (attr & kAttrReadOnly)) {
-    SetAttributes(name, static_cast<u8>(attr & ~kAttrReadOnly));
-    err = OpenFile(name, openMode, handle);
-    SetAttributes(name, static_cast<u8>(attr));
-  }
-  return err;
-}
-
-u16 LongMakeDir(const char* name) {
-  if (!LongNamesOn(name)) return kLfnUnsupported;
-  return MakeDirNamed(name, true);
-}
-
-u16 LongRenameFile(const char* oldName, const char* newName) {
-  if (!LongNamesOn(newName)) return kLfnUnsupported;
-  return RenameNamed(oldName, newName, true);
-}
-
-u16 LongRemoveDir(const char* name) {
-  if (!LongNamesOn(name)) return kLfnUnsupported;
-  return RemoveDir(name);
-}
 
 u16 LongChangeDir(const char* name) {
   if (!LongNamesOn(name)) return kLfnUnsupported;

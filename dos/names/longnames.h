@@ -1,7 +1,9 @@
-// Long-name services (INT 21h 71xxh) for programs that keep long names where
-// the drive offers them. Every call answers kLfnUnsupported on a drive
-// marked as having no long names. Names are CP437 bytes; a long name that is
-// created keeps its spelling (no 8.3 cut, no case change).
+// Long-name services (INT 21h 71xxh) on names, for programs that keep long
+// names where the drive offers them: the short and long forms of a path,
+// planned names, volume information, long current directories (the file
+// services are in dos/files/long_files.h). Every call answers
+// kLfnUnsupported on a drive marked as having no long names. Names are CP437
+// bytes.
 #pragma once
 #include <string>
 #include "dos/types.h"
@@ -10,6 +12,10 @@ namespace dos {
 
 // AX value of a DOS without the long-name functions.
 constexpr u16 kLfnUnsupported = 0x7100;
+
+// True when the drive of name (its drive letter, else the current drive)
+// offers the long-name functions.
+bool LongNamesOn(const char* name);
 
 // 7160h CL=1: full short (8.3) form of an existing name, "D:\LONGFI~1\A.TXT".
 u16 GetShortPathName(const char* path, std::string& out);
@@ -40,21 +46,6 @@ constexpr u16 kVolumeCasePreserved = 0x0002;
 constexpr u16 kVolumeLongNames = 0x4000;
 u16 GetVolumeInformation(const char* root, VolumeInfo& info);
 
-// 716Ch extended open/create. mode: access bits 0-2 and 80h (no inherit);
-// action: bit 0 open an existing file, bit 1 replace (truncate) it, bit 4
-// create a missing one. actionTaken: 1 opened, 2 created, 3 replaced.
-enum LongOpenAction : u16 {
-  kActionOpen = 0x01,
-  kActionReplace = 0x02,
-  kActionCreate = 0x10,
-};
-u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle, u16& actionTaken);
-
-u16 LongMakeDir(const char* name);    // 7139h
-// 7156h: rename within a drive; the new name keeps its long spelling. As 56h,
-// an existing newName is not replaced (kAccessDenied).
-u16 LongRenameFile(const char* oldName, const char* newName);
-u16 LongRemoveDir(const char* name);  // 713Ah
 u16 LongChangeDir(const char* name);  // 713Bh
 // 7147h: current directory of drive (0 = default, 1 = A ...) in long form,
 // without drive and leading backslash.

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "dos/names/aliases.h"
-#include "dos/text/cp437.h"
 #include "dos/names/dir_reader.h"
 #include "dos/names/resolve.h"
+#include "dos/text/cp437.h"
 
 namespace dos {
 namespace {

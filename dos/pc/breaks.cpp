@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include "dos/files/critical.h"
-#include "dos/session/fatal_signals.h"
+#include "dos/files/terminate.h"
 #include "dos/pc/terminal.h"
-#include "dos/session/process.h"
+#include "dos/session/fatal_signals.h"
 
 namespace dos::pc {
 namespace {

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <string>
-#include "dos/text/cp437.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/breaks.h"
 #include "dos/pc/machine_state.h"
 #include "dos/pc/terminal.h"
 #include "dos/session/process.h"
+#include "dos/text/cp437.h"
 
 namespace dos::pc {
 namespace {

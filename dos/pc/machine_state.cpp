@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include "dos/pc/machine_link.h"
 #include "dos/session/process.h"
 
 namespace dos::pc {
@@ -13,6 +14,7 @@ namespace {
 std::unique_ptr<MachineState> g_machine;
 
 void Build(MachineState& m) {
+  ConnectMachine();  // the DOS services ask this machine from now on
   SetVersion(m.profile.dosMajor, m.profile.dosMinor);
   // 64 KB of slack past the end: a copy that runs over FFFF:FFFF lands in
   // it instead of in the host heap.

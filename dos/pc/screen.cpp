@@ -4,11 +4,11 @@
 
 #include <cstring>
 #include <string>
-#include "dos/text/cp437.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/breaks.h"
 #include "dos/pc/machine_state.h"
 #include "dos/pc/terminal.h"
+#include "dos/text/cp437.h"
 
 namespace dos::pc {
 namespace {

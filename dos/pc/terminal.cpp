@@ -10,8 +10,8 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#include "dos/session/fatal_signals.h"
 #include "dos/pc/breaks.h"
+#include "dos/session/fatal_signals.h"
 
 namespace dos::pc {
 namespace {

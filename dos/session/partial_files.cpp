@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "dos/session/fatal_signals.h"
 #include "dos/files/handle_table.h"
+#include "dos/session/fatal_signals.h"
 
 namespace dos {
 namespace {

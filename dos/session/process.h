@@ -1,30 +1,13 @@
-// Process start-up and end: command tail, program path, environment, exit.
+// The process record: what DOS keeps in the PSP and the environment block
+// (command tail, program path, environment), the DOS version, and the host
+// arguments a Linux program started this one with. Start-up fills it
+// (dos/exec/startup.h); the end of a program is dos/files/terminate.h.
 #pragma once
 #include <string>
 #include <vector>
 #include "dos/types.h"
 
 namespace dos {
-
-// How the host arguments of a program started from a Linux program become
-// its command tail: as typed, or each host path and long host name turned
-// into its DOS name first (the user programs: QX, DEVEX, Hutch, dosshell).
-enum class HostArguments { kAsTyped, kDosNames };
-
-// Called first by every program's main. Builds what DOS puts in the PSP:
-// the raw command tail (DOSTAIL from a DOS-layer parent, else the host
-// arguments joined by single blanks with a leading blank), the program's own
-// DOS path, and the DOS environment block.
-void Startup(int argc, char** argv, HostArguments hostArguments = HostArguments::kAsTyped);
-
-// One host argument in DOS form (see README, "Host names on the command
-// line"): an argument with a "/" whose leading part exists on the host
-// ("sub/a.zip", "./a.zip", "/tmp/x/", "/tmp/in/*.zip"; a leading "/" only
-// when its first component exists in the host root, so "/R" stays a switch)
-// becomes its DOS name, a trailing "/" a "\"; a bare name of an existing
-// host entry that is not its own 8.3 name becomes its alias. Anything else
-// stays as typed (in code page 437).
-std::string DosFormOfHostArgument(const std::string& arg);
 
 // One argument of a program started from a Linux program: the word its
 // command tail holds for it, the argument as typed (in code page 437), and
@@ -37,6 +20,13 @@ struct HostArgument {
 // The argument that gave this word of the command tail (any case); nullptr
 // when the tail came from a DOS parent or no argument gave the word.
 const HostArgument* HostArgumentOf(const std::string& word);
+
+// What start-up found: the counted tail, the program's own DOS path, the
+// environment ("NAME=value"), the host arguments that gave the tail (none
+// when a DOS parent gave it), and whether the DOS parent's standard output
+// was PRN. The environment block is rebuilt from them.
+void RecordStart(std::string tail, std::string programPath, std::vector<std::string> variables,
+                 std::vector<HostArgument> hostArguments, bool stdoutWasPrinter);
 
 // True when standard output is the printer: redirected to PRN here, or
 // handed over as PRN by the DOS parent (a line ending in " >PRN").
@@ -56,16 +46,16 @@ void SetEnv(const char* name, const char* value);
 const std::vector<std::string>& EnvironmentVariables();
 // The program's own full DOS path, as stored after the environment.
 const std::string& ProgramPath();
+// True when entry ("NAME=value") sets the variable name (exact case).
+bool EntrySets(const std::string& entry, const char* name);
+
+// A DOS environment block built from "NAME=value" entries.
+std::vector<u8> BlockFromEntries(const std::vector<std::string>& entries);
+// The "NAME=value" entries of a DOS environment block, up to its empty entry.
+std::vector<std::string> EntriesFromBlock(const std::vector<u8>& block);
 
 // DOS version as major, minor (default 6.22); the machine profile sets it.
 void GetVersion(u8& major, u8& minor);
 void SetVersion(u8 major, u8 minor);
-
-// Exit actions run in reverse order of installation on every way out
-// (Terminate, a normal return from main through Terminate, a run-time error).
-using ExitAction = void (*)();
-void AddExitAction(ExitAction action);
-// INT 21h 4Ch: runs the exit actions, flushes, ends the process with code.
-[[noreturn]] void Terminate(u8 code);
 
 }  // namespace dos

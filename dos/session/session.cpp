@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "dos/exec/exec.h"
+#include "dos/files/terminate.h"
+#include "dos/names/state.h"
 #include "dos/session/fatal_signals.h"
 #include "dos/session/process.h"
-#include "dos/names/state.h"
 
 namespace dos {
 namespace {

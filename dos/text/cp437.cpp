@@ -150,4 +150,9 @@ std::string Cp437LowerText(std::string_view s) {
   return out;
 }
 
+std::string Cp437FormOfHostText(const std::string& utf8) {
+  std::string cp;
+  return Utf8ToCp437(utf8, cp) ? cp : utf8;
+}
+
 }  // namespace dos

@@ -13,6 +13,9 @@ std::string Cp437ToUtf8(std::string_view bytes);
 // CP437 form of UTF-8 text; false when the text is not valid UTF-8 or holds a
 // character that code page 437 lacks.
 bool Utf8ToCp437(std::string_view utf8, std::string& out);
+// Host text (UTF-8) in code page 437 where it has a CP437 form, else as it
+// is (command-line arguments, environment values).
+std::string Cp437FormOfHostText(const std::string& utf8);
 
 // Case mapping of code page 437 (letters with a capital in the code page).
 u8 Cp437Upper(u8 c);

@@ -6,6 +6,7 @@
 #include "common/path_list.h"
 #include "common/paths.h"
 #include "common/strings.h"
+#include "dos/files/terminate.h"
 #include "dos/names/drives.h"
 #include "dos/session/process.h"
 #include "qx/dispatch/handlers/frame.h"

@@ -3,7 +3,7 @@
 
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/session/process.h"
+#include "dos/files/terminate.h"
 #include "qx/dispatch/handlers/frame.h"
 #include "qx/dispatch/handlers/messages.h"
 #include "qx/job.h"

@@ -14,6 +14,7 @@
 #include "dos/files/console.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
+#include "dos/files/terminate.h"
 #include "dos/session/process.h"
 #include "qx/dispatch/dispatch.h"
 #include "qx/dispatch/handlers/messages.h"

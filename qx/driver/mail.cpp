@@ -17,6 +17,7 @@
 #include "dos/files/dir_lock.h"
 #include "dos/files/find.h"
 #include "dos/files/host_links.h"
+#include "dos/files/terminate.h"
 #include "dos/session/process.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"

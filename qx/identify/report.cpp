@@ -6,8 +6,8 @@
 
 #include "dos/files/console.h"
 #include "dos/text/printable.h"
-#include "qx/job.h"
 #include "qx/identify/type_names.h"
+#include "qx/job.h"
 
 ShortString TypeName(std::uint8_t code) { return ShortString(kTypeNames[code], 22); }
 

@@ -6,8 +6,8 @@
 #include "common/path_list.h"
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/names/drives.h"
 #include "dos/files/entry_age.h"
+#include "dos/names/drives.h"
 #include "dos/session/process.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "common/strings.h"
-#include "dos/names/drives.h"
-#include "dos/files/find.h"
 #include "dos/files/files.h"
+#include "dos/files/find.h"
+#include "dos/names/drives.h"
 #include "dos/pc/breaks.h"
 #include "qx/swap/swap.h"
 

@@ -2,8 +2,8 @@
 #include "common/strings.h"
 #include "dos/files/files.h"
 #include "dos/session/process.h"
-#include "qx/swap/swap.h"
 #include "qx/swap/engine.h"
+#include "qx/swap/swap.h"
 
 namespace {
 

@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/ems.h"
 #include "dos/pc/profile.h"
 #include "dos/pc/xms.h"
-#include "qx/swap/swap.h"
 #include "qx/swap/engine.h"
+#include "qx/swap/swap.h"
 
 SwapParameterBlock swapParams;
 

@@ -4,9 +4,9 @@
 
 #include "dos/exec/exec.h"
 #include "dos/files/files.h"
+#include "dos/files/terminate.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
-#include "dos/session/process.h"
 
 namespace {
 

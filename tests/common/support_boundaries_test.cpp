@@ -8,8 +8,8 @@
 #include "common/current_dir.h"
 #include "common/paths.h"
 #include "common/strings.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "dos/session/process.h"
 #include "dos_drive_fixture.h"
 

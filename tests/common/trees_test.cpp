@@ -3,8 +3,8 @@
 
 #include "common/current_dir.h"
 #include "common/paths.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "dos_drive_fixture.h"
 
 namespace {

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "dos/names/drives.h"
 #include "dos/exec/exec.h"
+#include "dos/exec/startup.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
 #include "dos/files/handles.h"
+#include "dos/names/drives.h"
 #include "dos/pc/keyboard.h"
 #include "dos/session/process.h"
 #include "tests/exec/test_tree.h"

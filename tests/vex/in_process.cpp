@@ -4,8 +4,8 @@
 
 #include "dos/names/drive_table.h"
 #include "vex/crc.h"
-#include "vex/file_decoder.h"
 #include "vex/dictionary.h"
+#include "vex/file_decoder.h"
 #include "vex/reader.h"
 #include "vex/state.h"
 

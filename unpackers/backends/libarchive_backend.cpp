@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/text/cp437.h"
 #include "dos/files/dostime.h"
 #include "dos/names/longnames.h"
+#include "dos/text/cp437.h"
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/header_peek.h"
 #include "unpackers/backends/rar_start.h"

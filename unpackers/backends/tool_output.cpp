@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "dos/exec/host_tool.h"
 #include "dos/files/files.h"
 #include "dos/files/host_links.h"
-#include "dos/exec/host_tool.h"
 #include "unpackers/backends/dos_stream.h"
 
 namespace unpack {

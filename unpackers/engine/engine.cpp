@@ -3,9 +3,9 @@
 #include <map>
 #include <vector>
 
-#include "dos/text/cp437.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
+#include "dos/text/cp437.h"
 #include "dos/text/printable.h"
 #include "unpackers/engine/console.h"
 #include "unpackers/engine/filespec.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "dos/text/cp437.h"
 #include "dos/names/names.h"
+#include "dos/text/cp437.h"
 
 namespace unpack {
 

@@ -1,9 +1,9 @@
 #include "unpackers/engine/output_file.h"
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
 #include "dos/files/host_links.h"
-#include "dos/names/longnames.h"
+#include "dos/files/long_files.h"
+#include "dos/names/drives.h"
 #include "dos/session/partial_files.h"
 
 namespace unpack {

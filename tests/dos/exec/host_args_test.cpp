@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "dos/names/drive_table.h"
+#include "dos/exec/startup.h"
 #include "dos/files/files.h"
-#include "dos/session/process.h"
+#include "dos/names/drive_table.h"
 #include "temp_tree.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "dos/files/critical.h"
+#include "dos/files/files.h"
 #include "dos/names/drive_table.h"
 #include "dos/names/drives.h"
-#include "dos/files/files.h"
 #include "temp_tree.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <vector>
 #include <string>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
 #include "dos/files/handles.h"
+#include "dos/names/drives.h"
 #include "temp_tree.h"
 
 namespace {

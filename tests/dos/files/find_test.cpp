@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
+#include "dos/names/drives.h"
 #include "temp_tree.h"
 
 namespace {

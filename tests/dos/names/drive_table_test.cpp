@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "dos/files/files.h"
 #include "dos/names/drive_table.h"
 #include "dos/names/drives.h"
-#include "dos/files/files.h"
 #include "dos/names/names.h"
 #include "dos/names/state.h"
 #include "temp_tree.h"

@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
+#include "dos/files/long_files.h"
+#include "dos/names/drives.h"
 #include "dos/names/longnames.h"
 #include "temp_tree.h"
 

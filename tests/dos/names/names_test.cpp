@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "dos/names/aliases.h"
-#include "dos/names/drives.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
-#include "dos/names/longnames.h"
+#include "dos/files/long_files.h"
+#include "dos/names/aliases.h"
+#include "dos/names/drives.h"
 #include "dos/names/names.h"
 #include "temp_tree.h"
 

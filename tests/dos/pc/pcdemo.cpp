@@ -12,6 +12,9 @@
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include "dos/exec/startup.h"
+#include "dos/files/console.h"
+#include "dos/files/terminate.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/breaks.h"
@@ -21,7 +24,6 @@
 #include "dos/pc/profile.h"
 #include "dos/pc/screen.h"
 #include "dos/pc/xms.h"
-#include "dos/files/console.h"
 #include "dos/session/process.h"
 
 using namespace dos;

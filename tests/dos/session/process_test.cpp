@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "dos/exec/startup.h"
+#include "dos/files/terminate.h"
 #include "dos/names/drives.h"
 #include "dos/session/process.h"
 #include "temp_tree.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dos/exec/startup.h"
 #include "dos/session/process.h"
 
 int main(int argc, char** argv) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "dos/names/drive_table.h"
 #include "dos/files/find.h"
+#include "dos/names/drive_table.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "qx/identify/identify.h"
-#include "qx/job.h"
 #include "qx/identify/probes.h"
 #include "qx/identify/type_names.h"
+#include "qx/job.h"
 #include "tests/qx/identify/test_files.h"
 
 using namespace std::string_view_literals;

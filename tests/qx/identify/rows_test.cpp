@@ -6,8 +6,8 @@
 #include <string>
 
 #include "qx/identify/identify.h"
-#include "qx/job.h"
 #include "qx/identify/signatures.h"
+#include "qx/job.h"
 #include "tests/qx/identify/test_files.h"
 
 using namespace std::string_view_literals;

@@ -8,8 +8,9 @@
 
 #include "common/path_list.h"
 #include "common/short_string.h"
-#include "dos/names/drives.h"
+#include "dos/exec/startup.h"
 #include "dos/files/files.h"
+#include "dos/names/drives.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/keyboard.h"

@@ -14,10 +14,11 @@
 #include <vector>
 
 #include "common/short_string.h"
-#include "dos/names/drive_table.h"
-#include "dos/names/drives.h"
+#include "dos/exec/startup.h"
 #include "dos/files/files.h"
 #include "dos/files/handles.h"
+#include "dos/names/drive_table.h"
+#include "dos/names/drives.h"
 #include "dos/pc/address_space.h"
 #include "dos/pc/arena.h"
 #include "dos/pc/profile.h"
@@ -25,8 +26,8 @@
 #include "dos/pc/xms.h"
 #include "dos/session/process.h"
 #include "qx/launch/launcher.h"
-#include "qx/swap/swap.h"
 #include "qx/swap/engine.h"
+#include "qx/swap/swap.h"
 #include "tests/exec/test_tree.h"
 
 namespace {

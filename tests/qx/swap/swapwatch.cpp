@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "dos/exec/startup.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
+#include "dos/files/terminate.h"
 #include "dos/session/process.h"
 
 int main(int argc, char** argv) {
