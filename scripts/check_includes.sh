@@ -6,7 +6,8 @@
 # A row names a folder and the folders whose headers its files may include
 # besides its own. A file belongs to the longest row that is a prefix of its
 # folder, so a row stands for its folder and every sub-folder without a row of
-# its own (dos/ with all of its sub-folders is the one layer "dos"; the
+# its own (dos/ with all of its sub-folders is the one layer "dos", whose
+# folders check_layering.sh keeps in their order; the
 # files directly in qx/ are main.cpp and the run-wide records job.h).
 # tests/, tools/ and bench/ are not checked.
 set -euo pipefail
