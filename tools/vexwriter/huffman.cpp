@@ -5,69 +5,56 @@
 
 namespace vexwriter {
 
-namespace {
-
-struct Node {
-  std::uint64_t weight;
-  int symbol;  // -1 for a package
-  int left, right;
-};
-
-void CountLeaves(const std::vector<Node>& pool, int index, std::vector<std::uint8_t>& lengths) {
-  // Iterative walk: packages can nest maxBits deep only, but keep the stack explicit.
-  std::vector<int> stack{index};
-  while (!stack.empty()) {
-    int i = stack.back();
-    stack.pop_back();
-    const Node& n = pool[i];
-    if (n.symbol >= 0) {
-      ++lengths[n.symbol];
-    } else {
-      stack.push_back(n.left);
-      stack.push_back(n.right);
-    }
-  }
-}
-
-}  // namespace
-
 std::vector<std::uint8_t> LimitedCodeLengths(const std::vector<std::uint32_t>& frequencies, int maxBits) {
   std::vector<std::uint8_t> lengths(frequencies.size(), 0);
-  std::vector<Node> pool;
-  std::vector<int> leaves;
-  for (std::size_t s = 0; s < frequencies.size(); ++s) {
-    if (frequencies[s] == 0) continue;
-    pool.push_back({frequencies[s], static_cast<int>(s), -1, -1});
-    leaves.push_back(static_cast<int>(pool.size()) - 1);
-  }
+  std::vector<int> leaves;  // used symbols, by weight (ties in symbol order)
+  for (std::size_t s = 0; s < frequencies.size(); ++s)
+    if (frequencies[s] != 0) leaves.push_back(static_cast<int>(s));
   const std::size_t used = leaves.size();
   if (used == 0) return lengths;
   if (used == 1) {
-    lengths[pool[leaves[0]].symbol] = 1;
+    lengths[leaves[0]] = 1;
     return lengths;
   }
-  std::stable_sort(leaves.begin(), leaves.end(),
-                   [&](int a, int b) { return pool[a].weight < pool[b].weight; });
+  std::stable_sort(leaves.begin(), leaves.end(), [&](int a, int b) { return frequencies[a] < frequencies[b]; });
 
-  std::vector<int> list = leaves;
-  for (int level = 1; level < maxBits; ++level) {
-    std::vector<int> packages;
-    for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
-      pool.push_back({pool[list[i]].weight + pool[list[i + 1]].weight, -1, list[i], list[i + 1]});
-      packages.push_back(static_cast<int>(pool.size()) - 1);
+  // Package-merge: each level's list is the leaves merged with the pairs of
+  // the list before (a leaf first among equal weights). Only the weights and
+  // which items are leaves are kept: a package holds the first items of the
+  // list before it, so the leaves of a level's first m items are counted
+  // and their packages followed down without a tree.
+  const std::size_t most = 2 * used;
+  const int levels = maxBits < 1 ? 1 : maxBits;
+  std::vector<std::uint64_t> weights(most), next(most);
+  std::vector<std::uint32_t> leavesBefore(static_cast<std::size_t>(levels) * (most + 1));  // per level, item i
+  std::vector<std::size_t> sizes(static_cast<std::size_t>(levels));
+  for (std::size_t i = 0; i < used; ++i) weights[i] = frequencies[leaves[i]];
+  sizes[0] = used;
+  for (std::size_t i = 0; i <= used; ++i) leavesBefore[i] = static_cast<std::uint32_t>(i);
+  for (int level = 1; level < levels; ++level) {
+    const std::size_t packages = sizes[level - 1] / 2;
+    std::uint32_t* before = &leavesBefore[static_cast<std::size_t>(level) * (most + 1)];
+    std::size_t a = 0, b = 0, n = 0;
+    while (a < used || b < packages) {
+      before[n] = static_cast<std::uint32_t>(a);
+      const std::uint64_t package = b < packages ? weights[2 * b] + weights[2 * b + 1] : 0;
+      if (b == packages || (a < used && frequencies[leaves[a]] <= package)) {
+        next[n++] = frequencies[leaves[a++]];
+      } else {
+        next[n++] = package;
+        ++b;
+      }
     }
-    std::vector<int> merged;
-    merged.reserve(leaves.size() + packages.size());
-    std::size_t a = 0, b = 0;
-    while (a < leaves.size() || b < packages.size()) {
-      if (b == packages.size() || (a < leaves.size() && pool[leaves[a]].weight <= pool[packages[b]].weight))
-        merged.push_back(leaves[a++]);
-      else
-        merged.push_back(packages[b++]);
-    }
-    list = std::move(merged);
+    before[n] = static_cast<std::uint32_t>(a);
+    sizes[level] = n;
+    std::swap(weights, next);
   }
-  for (std::size_t i = 0; i < 2 * used - 2 && i < list.size(); ++i) CountLeaves(pool, list[i], lengths);
+  std::size_t take = std::min(2 * used - 2, sizes[levels - 1]);
+  for (int level = levels - 1; level >= 0 && take > 0; --level) {
+    const std::uint32_t leafCount = leavesBefore[static_cast<std::size_t>(level) * (most + 1) + take];
+    for (std::uint32_t i = 0; i < leafCount; ++i) ++lengths[leaves[i]];
+    take = 2 * (take - leafCount);
+  }
   return lengths;
 }
 
