@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tools/vexwriter/bit_writer.h"
+#include "tools/vexwriter/bucket_finder.h"
 #include "tools/vexwriter/huffman.h"
 #include "tools/vexwriter/match_finder.h"
 #include "tools/vexwriter/table_writer.h"
@@ -141,9 +142,10 @@ Choice Resolve(Choice c, const RecentDistances& recent) {
 // The parse over the window buffer. Positions count from the buffer's start;
 // Rebase follows a slide of the buffer. A parse stops at `until` (the data
 // past it is kept as look-ahead) or when the block is full.
+template <typename Finder>
 class Parser {
  public:
-  Parser(const std::uint8_t* data, MatchFinder& finder, const CompressOptions& options)
+  Parser(const std::uint8_t* data, Finder& finder, const CompressOptions& options)
       : data_(data),
         finder_(finder),
         options_(options),
@@ -243,7 +245,7 @@ class Parser {
       Emit(out, here, recent);
       // Inside a long match of a greedy parse only the last positions are
       // worth adding (at the low levels already in a shorter one).
-      if (!options_.lazy && here.length > std::min<std::uint32_t>(32, options_.niceLength)) finder_.SkipTo(pos_ - 8);
+      if (here.length > std::min<std::uint32_t>(32, options_.niceLength)) finder_.SkipTo(pos_ - 8);
     }
   }
 
@@ -459,7 +461,7 @@ class Parser {
   std::size_t misses_ = 0;                         // positions in a row where nothing matched
 
   const std::uint8_t* data_;
-  MatchFinder& finder_;
+  Finder& finder_;
   CompressOptions options_;
   std::uint32_t maxDistance_;
   std::size_t pos_ = 0;
@@ -547,12 +549,12 @@ CompressOptions LevelOptions(int level) {
     int chain;
     std::uint32_t nice;
   };
-  // 1-5 greedy over four-byte chains of 4 positions, the walk ending at a
-  // longer match the higher the level; 6 lazy; 7 lazy priced match by match;
-  // 8-9 the cheapest path.
+  // 1-3 greedy, 4-6 lazy by one byte, over buckets of 4 or 8 positions,
+  // the search ending at a longer match the higher the level; 7 lazy
+  // priced match by match; 8-9 the cheapest path.
   static const Level kLevels[] = {
-      {false, true, false, 4, 12},    {false, true, false, 4, 16},   {false, true, false, 4, 24},
-      {false, true, false, 4, 32},    {false, true, false, 4, 48},   {false, true, true, 8, 64},
+      {false, true, false, 4, 12},    {false, true, false, 4, 24},   {false, true, false, 8, 32},
+      {false, true, true, 4, 32},     {false, true, true, 8, 64},    {false, true, true, 8, 128},
       {false, false, true, 128, 259}, {true, false, true, 32, 259},  {true, false, true, 128, 259},
   };
   const Level& l = kLevels[std::clamp(level, 1, kBestLevel) - 1];
@@ -579,7 +581,7 @@ struct Compressor::State {
   Bytes window;
   std::size_t end = 0;  // valid bytes in window
   MatchFinder finder;
-  Parser parser;
+  Parser<MatchFinder> parser;
   bool inFile = false;
   bool firstBlock = true;
   std::size_t fileStart = 0;  // window position of the file's first byte
@@ -620,8 +622,12 @@ struct Compressor::State {
 
   std::vector<Step> ParseSegment(std::size_t from, std::size_t to, std::size_t fileStart,
                                    const RecentDistances* known, const Costs& segmentCosts) const {
-    MatchFinder segmentFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain, true);
-    Parser segmentParser(window.data(), segmentFinder, options);
+    BucketFinder segmentFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain);
+    Parser<BucketFinder> segmentParser(window.data(), segmentFinder, options);
+    // The table is filled from half a dictionary before the segment: it
+    // keeps a few positions a bucket, and farther ones are mostly gone.
+    const std::size_t fill = history / 2;
+    segmentFinder.SkipTo(from > fill ? from - fill : 0);
     RecentDistances own = known ? *known : RecentDistances{};
     std::vector<Symbol> unused;
     std::vector<Step> choices;
@@ -744,7 +750,7 @@ struct Compressor::State {
         // guessed costs.
         MatchFinder trialFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain, false);
         trialFinder.SetEnd(end);
-        Parser trial(window.data(), trialFinder, options);
+        Parser<MatchFinder> trial(window.data(), trialFinder, options);
         trial.SkipTo(at);
         trial.StartBlock(costs);
         RecentDistances trialRecent = recent;

@@ -11,8 +11,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
+
+#include "tools/vexwriter/match_length.h"
 
 namespace vexwriter {
 
@@ -86,19 +87,7 @@ inline std::uint32_t MatchFinder::MatchLength(std::size_t pos, std::uint32_t dis
   if (distance == 0 || distance > pos) return 0;
   std::size_t limit = size_ - pos;
   if (limit > maxLength) limit = maxLength;
-  const std::uint8_t* a = data_ + pos;
-  const std::uint8_t* b = a - distance;
-  std::uint32_t n = 0;
-  // Eight bytes at a time; the first differing byte ends the match.
-  while (n + 8 <= limit) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + n, 8);
-    std::memcpy(&y, b + n, 8);
-    if (x != y) return n + static_cast<std::uint32_t>(__builtin_ctzll(x ^ y) >> 3);
-    n += 8;
-  }
-  while (n < limit && a[n] == b[n]) ++n;
-  return n;
+  return CommonPrefix(data_ + pos, data_ + pos - distance, limit);
 }
 
 template <typename Visit>

@@ -1,0 +1,137 @@
+// Match finder of the fast levels: a hash table of buckets, each holding the
+// last kWays positions whose four bytes hash to it, newest first. A lookup
+// and an insert touch one bucket (half a cache line) and no chain; each slot
+// keeps eight more bits of the hash beside the position, so most positions
+// of other four-byte strings are passed over without reading the data. A
+// small table of the last position of each three-byte hash adds the near
+// three-byte matches programs are full of.
+//
+// The interface is MatchFinder's, for a segment's parse: positions count from
+// the start of the window buffer, which does not slide meanwhile.
+#pragma once
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tools/vexwriter/match_length.h"
+
+namespace vexwriter {
+
+class BucketFinder {
+ public:
+  static constexpr int kWays = 8;
+  // maxDistance: the longest copy distance allowed; ways: slots looked at
+  // per position (1 to kWays).
+  BucketFinder(const std::uint8_t* data, std::uint32_t maxDistance, int ways);
+
+  void SetEnd(std::size_t end) { size_ = end; }
+  std::size_t End() const { return size_; }
+  std::size_t MemoryBytes() const { return (table_.size() + near_.size()) * sizeof(std::uint32_t); }
+
+  // Positions below pos are never added.
+  void SkipTo(std::size_t pos) {
+    if (pos > inserted_) inserted_ = pos;
+  }
+  // Adds every position below `end` not yet added.
+  void InsertUpTo(std::size_t end) {
+    if (end + 4 > size_) end = size_ >= 4 ? size_ - 3 : 0;
+    for (; inserted_ < end; ++inserted_) {
+      // The bucket a few positions on is loaded meanwhile.
+      if (inserted_ + kAhead + 4 <= size_) __builtin_prefetch(Bucket(Hash(inserted_ + kAhead)), 1);
+      const std::uint32_t h = Hash(inserted_);
+      std::uint32_t* slot = Bucket(h);
+      std::uint32_t older[kWays - 1];  // a fixed-size copy: a few moves, no call
+      __builtin_memcpy(older, slot, sizeof older);
+      __builtin_memcpy(slot + 1, older, sizeof older);
+      slot[0] = (h & 0xFF) << 24 | static_cast<std::uint32_t>(inserted_);
+      near_[Hash3(inserted_)] = static_cast<std::uint32_t>(inserted_);
+    }
+  }
+  // MatchFinder::ForEachCandidate over the bucket's slots whose tag agrees
+  // (`chain` of them, 0: the finder's ways), newest first, for matches of
+  // four bytes or more; without one, the last position with the same three
+  // bytes (up to kNearReach back).
+  template <typename Visit>
+  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit, int chain = 0,
+                        std::uint32_t nice = 0) const;
+
+  std::uint32_t MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const {
+    if (distance == 0 || distance > pos) return 0;
+    std::size_t limit = size_ - pos;
+    if (limit > maxLength) limit = maxLength;
+    return CommonPrefix(data_ + pos, data_ + pos - distance, limit);
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr std::size_t kAhead = 8;
+  static constexpr std::uint32_t kNearReach = 8192;  // farthest copy a three-byte match may have
+  static constexpr int kNearBits = 14;
+  static constexpr std::uint32_t kPositionMask = 0xFFFFFF;  // windows stay below 16 MB
+
+  // The bucket index in the high bits, the slot's tag in the low eight.
+  std::uint32_t Hash(std::size_t pos) const {
+    std::uint32_t v;
+    __builtin_memcpy(&v, data_ + pos, 4);
+    return (v * 2654435761u) >> (24 - bucketBits_);
+  }
+  std::uint32_t Hash3(std::size_t pos) const {
+    std::uint32_t v;
+    __builtin_memcpy(&v, data_ + pos, 4);
+    return ((v << 8) * 2654435761u) >> (32 - kNearBits);
+  }
+  std::uint32_t* Bucket(std::uint32_t hash) { return &table_[(hash >> 8) * kWays]; }
+  const std::uint32_t* Bucket(std::uint32_t hash) const { return &table_[(hash >> 8) * kWays]; }
+
+  const std::uint8_t* data_;
+  std::size_t size_ = 0;
+  std::uint32_t maxDistance_;
+  int ways_;
+  int bucketBits_;
+  std::size_t inserted_ = 0;
+  std::vector<std::uint32_t> table_;
+  std::vector<std::uint32_t> near_;  // the last position of each three-byte hash
+};
+
+template <typename Visit>
+void BucketFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
+                                    int chain, std::uint32_t nice) const {
+  if (chain <= 0 || chain > ways_) chain = ways_;
+  if (pos + 4 > size_) return;
+  std::size_t limit = size_ - pos;
+  if (limit > maxLength) limit = maxLength;
+  if (beat >= limit) return;
+  // Past `enough` the walk ends; the candidate found is still measured in full.
+  const std::uint32_t enough = nice > 0 && nice < limit ? nice : static_cast<std::uint32_t>(limit);
+  const std::uint8_t* here = data_ + pos;
+  const std::uint32_t h = Hash(pos);
+  const std::uint32_t tag = h & 0xFF;
+  const std::uint32_t* slot = Bucket(h);
+  for (int i = 0; i < kWays && chain > 0; ++i) {
+    const std::uint32_t s = slot[i];
+    if (s == kNone) break;
+    if (s >> 24 != tag) continue;
+    --chain;
+    const std::uint32_t candidate = s & kPositionMask;
+    if (candidate >= pos) continue;
+    if (pos - candidate > maxDistance_) break;  // the slots after it are older
+    if (here[beat] != data_[candidate + beat]) continue;
+    const std::uint32_t length = CommonPrefix(here, data_ + candidate, limit);
+    if (length > beat && length >= 4) {
+      visit(static_cast<std::uint32_t>(pos - candidate), length);
+      beat = length;
+      if (beat >= enough) return;
+    }
+  }
+  if (beat >= 4) return;
+  // Nothing of four bytes or more: the last position with the same three
+  // bytes, when a match of three can be coded there.
+  const std::uint32_t candidate = near_[Hash3(pos)];
+  if (candidate != kNone && candidate < pos && pos - candidate <= std::min(kNearReach, maxDistance_)) {
+    const std::uint32_t length = CommonPrefix(here, data_ + candidate, limit);
+    if (length > beat && length >= 3) visit(static_cast<std::uint32_t>(pos - candidate), length);
+  }
+}
+
+}  // namespace vexwriter
