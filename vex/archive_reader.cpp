@@ -84,6 +84,9 @@ bool ArchiveReader::FindMainHeader() {
         return true;
       }
     }
+    // A failed candidate's header read moved the file position (a long
+    // header reads past the window): the scan goes on where the window
+    // ends, over the file's own bytes.
     if (!file_->Seek(total)) return false;
     if (valid < kScratchSize) return false;  // that was the end of the file
     std::memmove(scratch_, scratch_ + kScratchSize - 512, 512);
