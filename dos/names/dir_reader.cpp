@@ -144,6 +144,103 @@ std::string ExeViewName(const HostEntry& e) {
   return IsValidShortName(exe) ? exe : std::string();
 }
 
+namespace {
+
+// The first claim of an entry, in the order ReadHostDir settles them: own
+// 8.3 names, then NAME.EXE views, then level-0 aliases.
+enum class Claim { Own, ExeView, Alias };
+
+// host in upper case equals name (ASCII names without building a string).
+bool UpperEquals(const std::string& host, const std::string& name) {
+  bool ascii = true;
+  for (char c : host)
+    if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+  if (!ascii) return HostNameUpper437(host) == name;
+  if (host.size() != name.size()) return false;
+  for (size_t i = 0; i < host.size(); ++i) {
+    char c = host[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
+// Whether the entry other could want name in a whole reading where the
+// entry whose first claim it is claims it at stage: as its own name (any
+// stage), as its NAME.EXE view (the entry's own name settles first) or as
+// its level-0 alias (only aliases meet aliases). Generous where the kind
+// of the other entry would need a stat: then a whole reading decides.
+bool MayClaim(const std::string& other, const std::string& name, Claim stage) {
+  if (UpperEquals(other, name)) return true;
+  if (stage == Claim::Own) return false;
+  if (other.find('.') == std::string::npos && name.size() > 4 && name.compare(name.size() - 4, 4, ".EXE") == 0 &&
+      UpperEquals(other, name.substr(0, name.size() - 4)))
+    return true;
+  if (stage != Claim::Alias) return false;
+  // An alias starts with the first character of its name's base that is no
+  // blank or dot, or with '_' (a character DOS refuses, or no such
+  // character); only names that agree there are worth the hash.
+  size_t first = other.find_first_not_of(". ");
+  if (first == std::string::npos) return false;
+  unsigned char c = static_cast<unsigned char>(other[first]);
+  if (name[0] != '_' && c < 0x80) {
+    u8 up = Cp437Upper(c);
+    if (!IsShortNameChar(up) || static_cast<char>(up) != name[0]) return false;
+  }
+  HostEntry e;
+  e.host = other;
+  e.hostUpper = HostNameUpper437(other);
+  return AliasFor(e, 0, false) == name || AliasFor(e, 0, true) == name;
+}
+
+}  // namespace
+
+bool QuickDosName(const std::string& hostDir, const std::string& host, const DirListing* pinned, HostEntry& out) {
+  if (host.empty() || host == "." || host == ".." || host.find('/') != std::string::npos) return false;
+  // The entry's kind as a reading sees it: the entry's own type, a link's
+  // target's.
+  const std::string path = JoinHost(hostDir, host);
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  unsigned char type = IFTODT(st.st_mode);
+  if (S_ISLNK(st.st_mode)) {
+    bool ok = stat(path.c_str(), &st) == 0;
+    type = !ok ? DT_UNKNOWN : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+  }
+  HostEntry x;
+  x.host = host;
+  x.isDir = type == DT_DIR;
+  x.isRegular = type == DT_REG;
+  x.hostUpper = HostNameUpper437(host);
+  bool exeView = NeedsExeCheck(x, type) && IsExecutableFile(hostDir, host);
+  Claim stage = Claim::Alias;
+  std::string name;
+  if (exeView && !(name = ExeViewName(x)).empty()) stage = Claim::ExeView;
+  else if (!exeView && !x.hostUpper.empty() && IsValidShortName(x.hostUpper)) name = x.hostUpper, stage = Claim::Own;
+  else name = AliasFor(x, 0, exeView);
+  if (name.empty() || (pinned && pinned->byDos.count(name))) return false;
+
+  DIR* d = opendir(hostDir.c_str());
+  if (!d) return false;
+  bool seen = false, rival = false;
+  std::string other;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
+    other.assign(e->d_name);
+    if (other == host) {
+      seen = true;
+    } else if (MayClaim(other, name, stage)) {
+      rival = true;
+      break;
+    }
+  }
+  closedir(d);
+  if (!seen || rival) return false;
+  x.dos = std::move(name);
+  out = std::move(x);
+  return true;
+}
+
 std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut,
                                         const DirListing* previous) {
   DIR* d = opendir(hostDir.c_str());

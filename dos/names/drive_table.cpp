@@ -106,14 +106,9 @@ void SetStartDirectory() {
   std::string host = g_table[best].hostRoot;
   std::vector<std::string> dosParts;
   for (const std::string& comp : SplitParts(cwd.substr(host == "/" ? 1 : host.size()), '/')) {
-    auto listing = ListHostDir(host);
-    const HostEntry* found = nullptr;
-    if (listing) {
-      auto it = listing->byHost.find(comp);
-      if (it != listing->byHost.end()) found = &listing->entries[it->second];
-    }
-    if (!found) return;  // unreadable: stay at the root
-    dosParts.push_back(found->dos);
+    HostEntry found;
+    if (!HostEntryNamed(host, comp, found)) return;  // unreadable: stay at the root
+    dosParts.push_back(found.dos);
     host = JoinHost(host, comp);
   }
   st.SetCurrentDir(static_cast<u8>(best), JoinDos(dosParts));

@@ -25,6 +25,13 @@ void EnsureLoaded() { Drive(0); }
 // Looks a directory component up in its parent's listing.
 bool StepInto(const std::string& host, const std::string& part, bool cutLongNames, std::string& next,
               std::string& dosName) {
+  HostEntry pinned;
+  if (PinnedEntryOfDosName(host, part, pinned)) {
+    if (!pinned.isDir) return false;
+    next = JoinHost(host, pinned.host);
+    dosName = pinned.dos;
+    return true;
+  }
   auto listing = ListHostDir(host);
   if (!listing) return false;
   const HostEntry* e = FindEntry(*listing, part, cutLongNames);
@@ -396,10 +403,8 @@ bool HostToDos(const std::string& hostPath, std::string& dosName, bool planMissi
   for (const std::string& comp : SplitParts(path.substr(host == "/" ? 1 : host.size()), '/')) {
     if (comp == ".") continue;
     std::string dos;
-    if (auto listing = ListHostDir(host)) {
-      auto it = listing->byHost.find(comp);
-      if (it != listing->byHost.end()) dos = listing->entries[it->second].dos;
-    }
+    HostEntry entry;
+    if (HostEntryNamed(host, comp, entry)) dos = entry.dos;
     if (dos.empty()) {
       std::string cp;
       if (!Utf8ToCp437(comp, cp)) return false;

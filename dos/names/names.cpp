@@ -28,6 +28,30 @@ std::map<std::string, CachedDir>& Cache() {
   return *cache;
 }
 
+// Entries of directories not read whole that got their DOS names from the
+// directory's names alone (QuickDosName). They keep them for the run: a
+// later whole reading takes them as its earlier names.
+std::map<std::string, DirListing>& Pinned() {
+  static auto* pinned = new std::map<std::string, DirListing>;
+  return *pinned;
+}
+
+constexpr size_t kMostPinned = 4;
+
+void Pin(const std::string& hostDir, const HostEntry& e) {
+  DirListing& l = Pinned()[hostDir];
+  size_t index = l.entries.size();
+  l.entries.push_back(e);
+  l.byHost.emplace(e.host, index);
+  l.byDos.emplace(e.dos, index);
+}
+
+// A pinned entry that is still there as the kind it was.
+bool StillThere(const std::string& hostDir, const HostEntry& e) {
+  struct stat st;
+  return stat(JoinHost(hostDir, e.host).c_str(), &st) == 0 && S_ISDIR(st.st_mode) == e.isDir;
+}
+
 bool SameTime(const timespec& a, const timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -72,8 +96,13 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
   if (it != cache.end() && CacheStillValid(it->second, st)) return it->second.listing;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  auto listing = ReadHostDir(hostDir, errnoOut, it != cache.end() ? it->second.listing.get() : nullptr);
+  auto pinned = Pinned().find(hostDir);
+  const DirListing* previous = it != cache.end()           ? it->second.listing.get()
+                               : pinned != Pinned().end() ? &pinned->second
+                                                          : nullptr;
+  auto listing = ReadHostDir(hostDir, errnoOut, previous);
   if (!listing) return nullptr;
+  if (pinned != Pinned().end()) Pinned().erase(pinned);
   // A program that walks a huge tree would keep every listing; beyond this
   // many directories the cache starts afresh (names may then move).
   if (cache.size() > 4096) cache.clear();
@@ -85,6 +114,44 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
   c.selfUpdated = false;
   c.stale = false;
   return listing;
+}
+
+bool HostEntryNamed(const std::string& hostDir, const std::string& host, HostEntry& out) {
+  // A directory not read yet: its names alone decide where they can.
+  if (Cache().find(hostDir) == Cache().end()) {
+    auto pinned = Pinned().find(hostDir);
+    const DirListing* pins = pinned != Pinned().end() ? &pinned->second : nullptr;
+    if (pins) {
+      auto h = pins->byHost.find(host);
+      if (h != pins->byHost.end() && StillThere(hostDir, pins->entries[h->second])) {
+        out = pins->entries[h->second];
+        return true;
+      }
+    }
+    // A few entries so; a program that names many entries of one folder
+    // is served by one whole reading instead of a pass over it per entry.
+    if ((!pins || pins->entries.size() < kMostPinned) && QuickDosName(hostDir, host, pins, out)) {
+      Pin(hostDir, out);
+      return true;
+    }
+  }
+  auto listing = ListHostDir(hostDir);
+  if (!listing) return false;
+  auto h = listing->byHost.find(host);
+  if (h == listing->byHost.end()) return false;
+  out = listing->entries[h->second];
+  return true;
+}
+
+bool PinnedEntryOfDosName(const std::string& hostDir, std::string_view component, HostEntry& out) {
+  if (Cache().find(hostDir) != Cache().end()) return false;
+  auto pinned = Pinned().find(hostDir);
+  if (pinned == Pinned().end()) return false;
+  const DirListing& pins = pinned->second;
+  auto d = pins.byDos.find(Cp437UpperText(component));
+  if (d == pins.byDos.end() || !StillThere(hostDir, pins.entries[d->second])) return false;
+  out = pins.entries[d->second];
+  return true;
 }
 
 std::shared_ptr<const DirListing> CachedHostDir(const std::string& hostDir) {
@@ -113,6 +180,7 @@ void ForgetHostDir(const std::string& hostDir) {
 
 void ResetHostDirCache() {
   Cache().clear();
+  Pinned().clear();
   Confirmed().clear();
   ForgetResolvedDirs();
 }
@@ -171,6 +239,8 @@ void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName,
 }
 
 void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostName) {
+  auto pinned = Pinned().find(hostDir);
+  if (pinned != Pinned().end() && pinned->second.byHost.count(hostName)) Pinned().erase(pinned);
   CachedDir* c = CacheAfterOwnChange(hostDir);
   if (!c) return;
   DirListing& l = *c->listing;

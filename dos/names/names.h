@@ -38,6 +38,16 @@ struct DirListing {
 // Listing of a host directory; nullptr if it is not a readable directory
 // (errnoOut tells why).
 std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* errnoOut = nullptr);
+// The entry host of hostDir with its DOS name, as the directory's listing
+// gives it. For a directory not read yet, the directory's names alone
+// decide where no other entry could claim the name; only where one could
+// is the directory read whole (a large folder on the way to a program
+// costs one pass over its names). False when the entry is not there.
+bool HostEntryNamed(const std::string& hostDir, const std::string& host, HostEntry& out);
+// The entry of hostDir that such a lookup gave the DOS name component, for
+// a directory not read whole; false when there is none (a whole reading
+// must tell).
+bool PinnedEntryOfDosName(const std::string& hostDir, std::string_view component, HostEntry& out);
 // The cached listing of a directory as it stands, without asking the host
 // whether it changed; nullptr when none is cached. A name found there must
 // still be checked (ConfirmedHostEntry, or the host call that uses it).
