@@ -1,3 +1,5 @@
+// Children in process groups of their own: the terminal handed over and back,
+// key signals passed on, a running child ended before the parent by a kill.
 #include "dos/exec/child_group.h"
 
 #include <cerrno>

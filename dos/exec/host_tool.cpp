@@ -1,3 +1,5 @@
+// Host tools run for a program of ours: the PATH search, the run itself, and
+// the private output directories removed also by a kill signal.
 #include "dos/exec/host_tool.h"
 
 #include <cerrno>

@@ -1,3 +1,5 @@
+// Attribute bytes of host entries: read-only from the permissions, hidden,
+// system and archive from user.DOSATTRIB (text and binary forms).
 #include "dos/files/attributes.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// The console writer: standard output and error through handles 1 and 2,
+// held in blocks when asked, CP437 rendered for the terminal.
 #include "dos/files/console.h"
 
 #include <cctype>

@@ -1,3 +1,5 @@
+// Critical errors: the installed handler, the host errors that count as
+// critical, and the answer "abort" ending the program.
 #include "dos/files/critical.h"
 
 #include <cerrno>

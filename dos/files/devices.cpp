@@ -1,3 +1,4 @@
+// The devices behind NUL, CON, PRN and AUX, PRN's target from DOSPRN.
 #include "dos/files/devices.h"
 
 #include <fcntl.h>

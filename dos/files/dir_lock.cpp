@@ -1,3 +1,4 @@
+// Advisory locks on directories (ClaimDirectory).
 #include "dos/files/dir_lock.h"
 
 #include <fcntl.h>

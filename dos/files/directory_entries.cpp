@@ -1,3 +1,5 @@
+// Services on directory entries: attributes, deletion, renaming, making and
+// removing directories.
 #include "dos/files/files.h"
 
 #include <fcntl.h>

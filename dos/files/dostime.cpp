@@ -1,3 +1,4 @@
+// DOS packed date and time to and from host time.
 #include "dos/files/dostime.h"
 
 namespace dos {

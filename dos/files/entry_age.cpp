@@ -1,3 +1,4 @@
+// Host time stamps: whether an entry changed since a moment of the run.
 #include "dos/files/entry_age.h"
 
 #include <fcntl.h>

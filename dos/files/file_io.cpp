@@ -1,3 +1,5 @@
+// Reading, writing and seeking through handles, duplicates, file times and
+// device information.
 #include "dos/files/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Opening, creating and closing files by DOS name.
 #include "dos/files/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// Directory searches (4Eh/4Fh): DOS patterns matched against DOS names and
+// long names, the entries' data filled in.
 #include "dos/files/find.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// The process's 20 DOS handles and the host descriptors behind them.
 #include "dos/files/handle_table.h"
 
 #include <unistd.h>

@@ -1,3 +1,5 @@
+// Host calls of the file services: host base names, cached listings kept in
+// step with entries the layer makes or deletes.
 #include "dos/files/host_call.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Host symbolic links by DOS name: recognised and removed as links.
 #include "dos/files/host_links.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Whether two DOS names reach the same host file.
 #include "dos/files/same_file.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,5 @@
+// Aliases of host names that are no 8.3 names: LON~XXXX.ZIP from a hash of
+// the whole name, at three levels for collisions.
 #include "dos/names/aliases.h"
 
 #include <cstdint>

@@ -1,3 +1,5 @@
+// Reading a host directory into its DOS view: every entry's DOS name,
+// executables without an extension as NAME.EXE.
 #include "dos/names/dir_reader.h"
 
 #include <dirent.h>

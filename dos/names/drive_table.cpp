@@ -1,3 +1,5 @@
+// The drive table: the start drive and directory, DOSDRIVES parsed, the host
+// directory that covers a host path.
 #include "dos/names/drive_table.h"
 
 #include <limits.h>

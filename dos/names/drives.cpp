@@ -1,3 +1,5 @@
+// DOS names resolved to host paths through the drives, current drive and
+// directories, full names, free space.
 #include "dos/names/drives.h"
 
 #include <sys/stat.h>

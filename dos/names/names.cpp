@@ -1,3 +1,5 @@
+// Cached directory listings in their DOS view, entries found by DOS, exact
+// or any-case host name, and the layer's own changes kept in step.
 #include "dos/names/names.h"
 
 #include <sys/stat.h>

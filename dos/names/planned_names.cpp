@@ -1,3 +1,4 @@
+// Names planned for entries not made yet: the host name a DOS name will get.
 #include "dos/names/planned_names.h"
 
 #include <map>

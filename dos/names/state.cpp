@@ -1,3 +1,4 @@
+// The in-process default of the shared DOS state and the backing in use.
 #include "dos/names/state.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 // The machine-wide DOS state that processes of one tree share: current drive
 // and current directory per drive. The layer keeps it in-process by default;
-// the session (dos/session.h, which also holds the master environment)
+// the session (dos/session/session.h, which also holds the master environment)
 // installs a shared backing.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// Byte, word and block access to the 1 MB address space; interrupt vectors.
 #include "dos/pc/address_space.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The one emulated PC of the process: built from the profile on first use,
+// rebuilt by ResetMachine.
 #include "dos/pc/machine_state.h"
 
 #include <cstdlib>

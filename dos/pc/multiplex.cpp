@@ -1,3 +1,4 @@
+// INT 2Fh: the 4DOS/NDOS installation check.
 #include "dos/pc/multiplex.h"
 
 #include "dos/pc/profile.h"

@@ -1,3 +1,5 @@
+// The terminal: where keys and the screen go, raw mode and its return on
+// every way out, stop and continue, reads with a time-out.
 #include "dos/pc/terminal.h"
 
 #include <cerrno>

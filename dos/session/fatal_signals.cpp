@@ -1,3 +1,4 @@
+// Clean-up actions run when a kill signal or a fatal fault ends the program.
 #include "dos/session/fatal_signals.h"
 
 #include <signal.h>

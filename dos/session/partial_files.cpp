@@ -1,3 +1,5 @@
+// Output files removed when a kill signal ends the program before they are
+// complete.
 #include "dos/session/partial_files.h"
 
 #include <signal.h>

@@ -1,3 +1,5 @@
+// The session file shared by the DOS-layer processes of one tree: made,
+// joined, written through and re-read; removed by its root.
 #include "dos/session/session.h"
 
 #include <dirent.h>

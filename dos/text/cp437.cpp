@@ -1,3 +1,4 @@
+// Code page 437: conversion to and from UTF-8, case mapping.
 #include "dos/text/cp437.h"
 
 namespace dos {

@@ -1,3 +1,4 @@
+// Outside names made safe for the screen: control characters shown as "?".
 #include "dos/text/printable.h"
 
 namespace dos {

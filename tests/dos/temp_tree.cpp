@@ -1,3 +1,4 @@
+// The temporary drive D: of the DOS layer's tests.
 #include "temp_tree.h"
 
 #include <stdlib.h>

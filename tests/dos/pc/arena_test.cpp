@@ -1,3 +1,5 @@
+// The memory arena: the start layout, allocation, resizing and the errors
+// of a damaged chain.
 #include <string>
 #include <vector>
 #include "dos/pc/address_space.h"

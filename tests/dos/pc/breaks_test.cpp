@@ -1,3 +1,4 @@
+// Critical-error and Ctrl-C / Ctrl-Break handlers.
 #include "dos/files/critical.h"
 #include "dos/pc/breaks.h"
 #include "pc_fixture.h"

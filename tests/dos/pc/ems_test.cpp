@@ -1,3 +1,4 @@
+// EMS: the driver's answers, allocation and mapping errors, the page frame.
 #include <cstring>
 #include "dos/pc/address_space.h"
 #include "dos/pc/ems.h"

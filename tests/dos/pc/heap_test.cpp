@@ -1,3 +1,4 @@
+// The program heap inside the program's block.
 #include "dos/pc/arena.h"
 #include "dos/pc/program_heap.h"
 #include "pc_fixture.h"

@@ -1,3 +1,4 @@
+// The BIOS keyboard ring, key scripts and Ctrl-C at a poll.
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>

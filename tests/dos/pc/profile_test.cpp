@@ -1,3 +1,4 @@
+// DOSMACHINE read into the profile, and the machine built from it.
 #include <string>
 #include "dos/pc/interrupts.h"
 #include "dos/pc/multiplex.h"

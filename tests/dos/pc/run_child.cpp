@@ -1,3 +1,4 @@
+// Test programs run as children with scripted standard input.
 #include "run_child.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// The text screen: mode, cells, cursor, scrolling, glyphs.
 #include <string>
 #include "dos/pc/address_space.h"
 #include "dos/pc/interrupts.h"

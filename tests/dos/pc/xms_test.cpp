@@ -1,3 +1,4 @@
+// XMS: presence, allocation, moves and their errors.
 #include <cstring>
 #include <vector>
 #include "dos/pc/address_space.h"
