@@ -48,6 +48,18 @@ std::vector<Token> Tokenize(const std::vector<std::uint8_t>& lengths, int count,
   return tokens;
 }
 
+// Lone zeros and runs of the differences of a table's values when zero
+// stretches are cut as Tokenize cuts them.
+void CountZeros(int zeros, std::uint32_t& lone, std::uint32_t& runs) {
+  while (zeros >= 4) {
+    int take = zeros < 19 ? zeros : 19;
+    if (zeros - take > 0 && zeros - take < 4) take = zeros - 4;
+    ++runs;
+    zeros -= take;
+  }
+  lone += static_cast<std::uint32_t>(zeros);
+}
+
 Plan BestPlan(const std::vector<std::uint8_t>& lengths, int maxSymbol) {
   Plan best;
   int count = 0, minLength = 99, maxLength = 0;
@@ -59,13 +71,32 @@ Plan BestPlan(const std::vector<std::uint8_t>& lengths, int maxSymbol) {
   }
   if (maxLength == 0 || maxLength > kTableBits) return best;
   for (int lowBase = 0; lowBase < minLength && lowBase <= 15; ++lowBase) {
+    // Every value is below top, so a difference is 0 modulo top only between
+    // equal neighbours: the zero runs are the same for every top, and a
+    // difference d becomes symbol d, or d + top when negative.
+    std::uint32_t differences[31] = {};  // by d + 15
+    std::uint32_t lone = 0, runs = 0;
+    int previous = 0, zeros = 0;
+    for (int i = 0; i <= count; ++i) {
+      const int value = lengths[i] == 0 ? 0 : lengths[i] - lowBase;
+      const int d = value - previous;
+      previous = value;
+      if (d == 0) {
+        ++zeros;
+        continue;
+      }
+      CountZeros(zeros, lone, runs);
+      zeros = 0;
+      ++differences[d + 15];
+    }
+    CountZeros(zeros, lone, runs);
     for (int top = maxLength - lowBase + 1; top <= 15; ++top) {
-      std::vector<Token> tokens = Tokenize(lengths, count, lowBase, top);
       std::vector<std::uint32_t> frequencies(top + 1, 0);
-      std::uint32_t runs = 0;
-      for (const Token& t : tokens) {
-        ++frequencies[t.symbol];
-        if (t.symbol == top) ++runs;
+      frequencies[0] = lone;
+      frequencies[top] += runs;
+      for (int d = 1; d < top; ++d) {
+        frequencies[d] += differences[d + 15];
+        frequencies[top - d] += differences[15 - d];
       }
       std::vector<std::uint8_t> pre = LimitedCodeLengths(frequencies, kPreTableBits);
       std::uint32_t bits = 9 + 4 + 4 + 3 * (top + 1) + 4 * runs;
@@ -74,12 +105,12 @@ Plan BestPlan(const std::vector<std::uint8_t>& lengths, int maxSymbol) {
         best.count = count;
         best.lowBase = lowBase;
         best.top = top;
-        best.tokens = std::move(tokens);
         best.preLengths = std::move(pre);
         best.bits = bits;
       }
     }
   }
+  if (best.bits != 0xFFFFFFFFu) best.tokens = Tokenize(lengths, best.count, best.lowBase, best.top);
   return best;
 }
 
