@@ -65,7 +65,7 @@ class BucketFinder {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-  static constexpr std::size_t kAhead = 8;
+  static constexpr std::size_t kAhead = 16;
   static constexpr std::uint32_t kNearReach = 8192;  // farthest copy a three-byte match may have
   static constexpr int kNearBits = 14;
   static constexpr std::uint32_t kPositionMask = 0xFFFFFF;  // windows stay below 16 MB

@@ -276,7 +276,10 @@ class Parser {
         return;
       }
       choices_->push_back({c.distance, static_cast<std::uint16_t>(c.length), static_cast<std::int16_t>(c.reuse)});
-      Encode(c, recent);
+      if (c.reuse >= 0)
+        recent.Reuse(c.reuse);
+      else
+        recent.Push(c.distance - 1);
       pos_ += c.length;
       return;
     }
