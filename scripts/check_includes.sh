@@ -9,7 +9,7 @@
 # its own (dos/ with all of its sub-folders is the one layer "dos", whose
 # folders check_layering.sh keeps in their order; the
 # files directly in qx/ are main.cpp and the run-wide records job.h).
-# tests/, tools/ and bench/ are not checked.
+# tests/ and bench/ are not checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,13 +24,17 @@ qx/dispatch          qx/identify qx/launch qx common dos
 qx/driver            qx/dispatch qx/identify qx/launch qx common dos
 hutch                common dos
 shell                common dos
-vex                  dos
+vex                  vex/decoder dos
+vex/decoder          -
 unpackers            unpackers/lines unpackers/backends unpackers/engine dos
 unpackers/namelist   unpackers
 unpackers/lines      unpackers/engine dos
-unpackers/backends   unpackers/zipmethods unpackers/engine vex dos
+unpackers/backends   unpackers/zipmethods unpackers/engine vex/decoder dos
 unpackers/zipmethods unpackers/engine
 unpackers/engine     dos
+tools/vexwriter      vex/decoder dos
+tools/pigen          -
+tools/recorder       -
 '
 
 awk -v table="$table" '
@@ -54,6 +58,11 @@ awk -v table="$table" '
     dir = FILENAME
     sub(/\/[^\/]*$/, "", dir)
     own = rowOf(dir)
+    if (own == "") {
+      printf "%s: in a folder the layering table does not name\n", FILENAME
+      bad = 1
+      nextfile
+    }
   }
   /^[ \t]*#[ \t]*include[ \t]*"/ {
     inc = $0
@@ -71,7 +80,7 @@ awk -v table="$table" '
     bad = 1
   }
   END { exit bad }
-' $(find dos common qx hutch shell vex unpackers -name '*.cpp' -o -name '*.h' | sort) >&2 || {
+' $(find dos common qx hutch shell vex unpackers tools -name '*.cpp' -o -name '*.h' | sort) >&2 || {
   echo "Includes against the layering (see the table in $0)." >&2
   exit 1
 }

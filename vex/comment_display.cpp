@@ -7,7 +7,7 @@
 #include "dos/pc/keyboard.h"
 #include "dos/pc/screen.h"
 #include "vex/console.h"
-#include "vex/decoder.h"
+#include "vex/decoder/decoder.h"
 #include "vex/reader.h"
 #include "vex/state.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "vex/window.h"
+#include "vex/decoder/window.h"
 
 namespace vex {
 

@@ -12,7 +12,7 @@
 #include "dos/pc/keyboard.h"
 #include "dos/session/process.h"
 #include "vex/console.h"
-#include "vex/crc.h"
+#include "vex/decoder/crc.h"
 #include "vex/dictionary.h"
 #include "vex/extract.h"
 #include "vex/fslayer.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "vex/decoder.h"
+#include "vex/decoder/decoder.h"
 
 namespace vex {
 

@@ -8,7 +8,7 @@
 #include "dos/files/files.h"
 #include "vex/comment_display.h"
 #include "vex/console.h"
-#include "vex/crc.h"
+#include "vex/decoder/crc.h"
 #include "vex/decrypt.h"
 #include "vex/fslayer.h"
 #include "vex/messages.h"

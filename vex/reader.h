@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "vex/archive_reader.h"
+#include "vex/decoder/archive_reader.h"
 #include "vex/state.h"
 
 namespace vex {

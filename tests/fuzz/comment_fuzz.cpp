@@ -22,7 +22,7 @@
 #include "dos/pc/address_space.h"
 #include "dos/pc/screen.h"
 #include "vex/comment_display.h"
-#include "vex/decoder.h"
+#include "vex/decoder/decoder.h"
 #include "vex/state.h"
 
 namespace {

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "vex/archive_reader.h"
 #include "vex/comment_display.h"
-#include "vex/crc.h"
-#include "vex/decoder.h"
+#include "vex/decoder/archive_reader.h"
+#include "vex/decoder/crc.h"
+#include "vex/decoder/decoder.h"
 #include "vex/entry_name.h"
 #include "vex/reader.h"
 #include "vex/state.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "vex/cipher.h"
-#include "vex/cipher_tables.h"
+#include "vex/decoder/cipher.h"
+#include "vex/decoder/cipher_tables.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "in_process.h"
-#include "vex/decoder.h"
+#include "vex/decoder/decoder.h"
 #include "vex/reader.h"
 #include "vex_fixture.h"
 

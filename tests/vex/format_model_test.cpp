@@ -15,8 +15,8 @@
 
 #include "e2e_support.h"
 #include "in_process.h"
-#include "vex/decoder.h"
-#include "vex/huffman.h"
+#include "vex/decoder/decoder.h"
+#include "vex/decoder/huffman.h"
 #include "vex/reader.h"
 #include "vex_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "dos/names/drive_table.h"
-#include "vex/crc.h"
+#include "vex/decoder/crc.h"
 #include "vex/dictionary.h"
 #include "vex/file_decoder.h"
 #include "vex/reader.h"

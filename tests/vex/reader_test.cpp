@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "in_process.h"
-#include "vex/crc.h"
+#include "vex/decoder/crc.h"
 #include "vex/reader.h"
 #include "vex_fixture.h"
 

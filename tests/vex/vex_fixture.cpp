@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "vex/crc.h"
-#include "vex/huffman.h"
+#include "vex/decoder/crc.h"
+#include "vex/decoder/huffman.h"
 
 namespace vextest {
 

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "tools/vexwriter/vexwriter.h"
-#include "vex/archive_reader.h"
-#include "vex/crc.h"
-#include "vex/decoder.h"
+#include "vex/decoder/archive_reader.h"
+#include "vex/decoder/crc.h"
+#include "vex/decoder/decoder.h"
 
 namespace libread {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "vex/cipher.h"
+#include "vex/decoder/cipher.h"
 
 namespace reference {
 

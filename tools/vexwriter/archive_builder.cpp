@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "tools/vexwriter/lz_encoder.h"
-#include "tools/vexwriter/volume_sink.h"
 #include "tools/vexwriter/vexwriter.h"
-#include "vex/cipher.h"
-#include "vex/header_format.h"
+#include "tools/vexwriter/volume_sink.h"
+#include "vex/decoder/cipher.h"
+#include "vex/decoder/header_format.h"
 
 namespace vexwriter {
 

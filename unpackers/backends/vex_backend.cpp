@@ -6,8 +6,8 @@
 #include "unpackers/backends/dos_stream.h"
 #include "unpackers/backends/vex_headers.h"
 #include "unpackers/backends/walked_members.h"
-#include "vex/archive_reader.h"
-#include "vex/decoder.h"
+#include "vex/decoder/archive_reader.h"
+#include "vex/decoder/decoder.h"
 
 namespace unpack {
 

@@ -1,4 +1,4 @@
-#include "vex/window.h"
+#include "vex/decoder/window.h"
 
 #include <cstring>
 

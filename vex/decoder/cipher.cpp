@@ -1,10 +1,10 @@
 // Password hash and Blowfish CBC of encrypted VEX files.
-#include "vex/cipher.h"
+#include "vex/decoder/cipher.h"
 
 #include <cstring>
 #include <utility>
 
-#include "vex/cipher_tables.h"
+#include "vex/decoder/cipher_tables.h"
 
 namespace vex {
 

@@ -1,4 +1,4 @@
-#include "vex/bit_reader.h"
+#include "vex/decoder/bit_reader.h"
 
 namespace vex {
 

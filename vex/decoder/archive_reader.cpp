@@ -1,8 +1,8 @@
-#include "vex/archive_reader.h"
+#include "vex/decoder/archive_reader.h"
 
 #include <cstring>
 
-#include "vex/crc.h"
+#include "vex/decoder/crc.h"
 
 namespace vex {
 

@@ -2,7 +2,7 @@
 // let the update consume eight bytes per step (same result as byte by byte).
 // On x86 processors with carry-less multiplication, long runs are folded
 // 64 bytes at a time instead (the same register, computed faster).
-#include "vex/crc.h"
+#include "vex/decoder/crc.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

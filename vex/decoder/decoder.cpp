@@ -17,12 +17,12 @@
 // far store, distances below 16, no far store) to CopyMatch. Symbols that
 // start within 43 bits of word 4094 are read with the bit reader's own
 // Peek/Skip, so the buffer is refilled exactly where the format says.
-#include "vex/decoder.h"
+#include "vex/decoder/decoder.h"
 
 #include <cstring>
 
-#include "vex/crc.h"
-#include "vex/huffman.h"
+#include "vex/decoder/crc.h"
+#include "vex/decoder/huffman.h"
 
 namespace vex {
 

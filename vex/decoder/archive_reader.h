@@ -8,8 +8,8 @@
 #pragma once
 #include <cstdint>
 
-#include "vex/cipher.h"
-#include "vex/header_format.h"
+#include "vex/decoder/cipher.h"
+#include "vex/decoder/header_format.h"
 
 namespace vex {
 

@@ -1,9 +1,9 @@
-#include "vex/huffman.h"
+#include "vex/decoder/huffman.h"
 
 #include <cstring>
 #include <utility>
 
-#include "vex/bit_reader.h"
+#include "vex/decoder/bit_reader.h"
 
 namespace vex {
 

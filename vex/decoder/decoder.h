@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "vex/bit_reader.h"
-#include "vex/window.h"
+#include "vex/decoder/bit_reader.h"
+#include "vex/decoder/window.h"
 
 namespace vex {
 
