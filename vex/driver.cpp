@@ -92,9 +92,9 @@ void ShutDown() {
 
 void Dispatch(char command) {
   switch (command) {
-    case 'E': ExtractOrTest(true, false); break;
-    case 'X': ExtractOrTest(false, false); break;
-    case 'T': ExtractOrTest(false, true); break;
+    case 'E': ExtractOrTest(LoopCommand::kExtractFlat); break;
+    case 'X': ExtractOrTest(LoopCommand::kExtractWithPaths); break;
+    case 'T': ExtractOrTest(LoopCommand::kTest); break;
     case 'L': ListArchive(false); break;
     case 'V': ListArchive(true); break;
   }

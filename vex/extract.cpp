@@ -217,8 +217,9 @@ bool CreateOutput(std::uint16_t attributes, OutputFile& out) {
   return true;
 }
 
-void ExtractOrTest(bool stripPaths, bool test) {
-  StripPaths = stripPaths;
+void ExtractOrTest(LoopCommand command) {
+  StripPaths = command == LoopCommand::kExtractFlat;
+  const bool test = command == LoopCommand::kTest;
   while (PollEscape() == 0 && ReadNextHeader(true)) {
     if (HeaderType() != kFileHeader) continue;
     if (!NotExtracting) ShowComment("File comment");

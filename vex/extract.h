@@ -4,7 +4,9 @@
 
 namespace vex {
 
-void ExtractOrTest(bool stripPaths, bool test);
+// The loop's three commands: E (names without their paths), X, T.
+enum class LoopCommand { kExtractFlat, kExtractWithPaths, kTest };
+void ExtractOrTest(LoopCommand command);
 struct OutputFile;
 // Creates the output for the current entry (asking before an existing file
 // is replaced); false when nothing is to be written.

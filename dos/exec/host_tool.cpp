@@ -35,7 +35,7 @@ std::string RealPath(const std::string& path) {
 
 u16 HostOf(const std::string& dosName, std::string& host) {
   Resolved r;
-  if (u16 err = ResolveDos(dosName.c_str(), r, true)) return err;
+  if (u16 err = ResolveDos(dosName.c_str(), r, {.longNames = true})) return err;
   host = r.host;
   return kOk;
 }

@@ -75,7 +75,7 @@ u16 DeleteFile(const char* name) {
   if (HostAttributes(r.host, attr) && (attr & kAttrReadOnly)) return kAccessDenied;
   u16 err;
   HostCall(r.drive, true, kFileNotFound, err, [&] { return static_cast<long>(unlink(r.host.c_str())); });
-  NoteChange(r.hostDir, r.host, false, false, err);
+  NoteRemoved(r.hostDir, r.host, EntryKind::kFile, err);
   return err;
 }
 
@@ -84,7 +84,7 @@ u16 RenameNamed(const char* oldName, const char* newName, bool longNames) {
   if (u16 err = ResolveDos(oldName, from)) return err;
   if (!from.exists || from.isRoot) return kFileNotFound;
   if (from.device != DeviceKind::kNone) return kAccessDenied;
-  if (u16 err = ResolveDos(newName, to, longNames)) return err;
+  if (u16 err = ResolveDos(newName, to, {.longNames = longNames})) return err;
   if (from.drive != to.drive) return kNotSameDevice;
   if (to.exists || to.device != DeviceKind::kNone || to.isRoot) return kAccessDenied;
   if (to.host.empty()) return kPathNotFound;
@@ -98,8 +98,8 @@ u16 RenameNamed(const char* oldName, const char* newName, bool longNames) {
   HostCall(from.drive, true, kFileNotFound, err,
            [&] { return static_cast<long>(RenameNoReplace(from.host.c_str(), to.host.c_str())); });
   if (err == kFileExists) err = kAccessDenied;  // DOS's answer for a name that is taken
-  NoteChange(from.hostDir, from.host, false, from.isDir, err);
-  NoteChange(to.hostDir, to.host, true, from.isDir, err);
+  NoteRemoved(from.hostDir, from.host, EntryKindOf(from.isDir), err);
+  NoteAdded(to.hostDir, to.host, EntryKindOf(from.isDir), err);
   return err;
 }
 
@@ -107,12 +107,12 @@ u16 RenameFile(const char* oldName, const char* newName) { return RenameNamed(ol
 
 u16 MakeDirNamed(const char* name, bool longNames) {
   Resolved r;
-  if (u16 err = ResolveDos(name, r, longNames)) return err;
+  if (u16 err = ResolveDos(name, r, {.longNames = longNames})) return err;
   if (r.exists || r.device != DeviceKind::kNone) return kAccessDenied;
   if (r.host.empty()) return kPathNotFound;
   u16 err;
   HostCall(r.drive, true, kPathNotFound, err, [&] { return static_cast<long>(mkdir(r.host.c_str(), 0777)); });
-  NoteChange(r.hostDir, r.host, true, true, err);
+  NoteAdded(r.hostDir, r.host, EntryKind::kDirectory, err);
   return err == kFileExists ? static_cast<u16>(kAccessDenied) : err;
 }
 
@@ -120,7 +120,7 @@ u16 MakeDir(const char* name) { return MakeDirNamed(name, false); }
 
 u16 RemoveDir(const char* name) {
   Resolved r;
-  if (u16 err = ResolveDos(name, r, false, true)) return err;
+  if (u16 err = ResolveDos(name, r, {.dosParts = true})) return err;
   if (r.isRoot) return kAccessDenied;
   if (!r.exists) return kPathNotFound;
   if (!r.isDir) return kPathNotFound;
@@ -129,7 +129,7 @@ u16 RemoveDir(const char* name) {
   if (State().CurrentDir(r.drive) == JoinDos(dosParts)) return kRemoveCurrentDir;
   u16 err;
   HostCall(r.drive, true, kPathNotFound, err, [&] { return static_cast<long>(rmdir(r.host.c_str())); });
-  NoteChange(r.hostDir, r.host, false, true, err);
+  NoteRemoved(r.hostDir, r.host, EntryKind::kDirectory, err);
   ForgetHostDir(r.host);
   return err;
 }

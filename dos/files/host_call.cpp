@@ -10,14 +10,27 @@ namespace dos {
 
 std::string HostBaseName(const std::string& host) { return host.substr(host.rfind('/') + 1); }
 
-void NoteChange(const std::string& dir, const std::string& host, bool added, bool isDir, u16 err) {
+namespace {
+
+void NoteChange(const std::string& dir, const std::string& host, bool added, EntryKind kind, u16 err) {
   struct stat st;
   bool there = lstat(host.c_str(), &st) == 0;
+  bool isDir = kind == EntryKind::kDirectory;
   NoteConfirmedHostEntry(std::string());
   if (isDir && !added) ForgetResolvedDirs();
   if (err || there != added) ForgetHostDir(dir);
   else if (added) NoteHostEntryAdded(dir, HostBaseName(host), isDir);
   else NoteHostEntryRemoved(dir, HostBaseName(host));
+}
+
+}  // namespace
+
+void NoteAdded(const std::string& dir, const std::string& host, EntryKind kind, u16 err) {
+  NoteChange(dir, host, true, kind, err);
+}
+
+void NoteRemoved(const std::string& dir, const std::string& host, EntryKind kind, u16 err) {
+  NoteChange(dir, host, false, kind, err);
 }
 
 }  // namespace dos

@@ -42,10 +42,13 @@ long HostCall(u8 drive, bool isWrite, u16 notFound, u16& err, Call call) {
 // The name part of a host path.
 std::string HostBaseName(const std::string& host);
 
-// Keeps the cached listing of dir in step with an entry the layer made
-// (added) or deleted; after a failure (or an ignored critical error) it is
-// re-read.
-void NoteChange(const std::string& dir, const std::string& host, bool added, bool isDir, u16 err);
+enum class EntryKind { kFile, kDirectory };
+inline EntryKind EntryKindOf(bool isDir) { return isDir ? EntryKind::kDirectory : EntryKind::kFile; }
+
+// Keep the cached listing of dir in step with an entry the layer made or
+// deleted; after a failure (or an ignored critical error) it is re-read.
+void NoteAdded(const std::string& dir, const std::string& host, EntryKind kind, u16 err);
+void NoteRemoved(const std::string& dir, const std::string& host, EntryKind kind, u16 err);
 
 // Makes the directory name names (39h; 7139h with longNames, where a new
 // name keeps its long spelling).

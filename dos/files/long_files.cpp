@@ -17,7 +17,7 @@ u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle
   if ((action & ~(kActionOpen | kActionReplace | kActionCreate)) || (action & 3) == 3 || action == 0)
     return kInvalidFunction;
   Resolved r;
-  if (u16 err = ResolveDos(name, r, true)) return err;
+  if (u16 err = ResolveDos(name, r, {.longNames = true})) return err;
   // The plain services below get the name without the trailing blanks and
   // dots that a long name drops.
   std::string plain = name;

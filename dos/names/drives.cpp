@@ -186,7 +186,7 @@ u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string
   return kOk;
 }
 
-u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosParts) {
+u16 ResolveDos(const char* name, Resolved& out, ResolveOptions options) {
   out = Resolved();
   DosPath path;
   if (u16 err = SplitDosPath(name, path)) return err;
@@ -200,12 +200,12 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
   path.parts.pop_back();
   // Long names drop trailing blanks and dots, as the long-name functions of
   // DOS do ("report. " is "report").
-  if (longNames) {
+  if (options.longNames) {
     size_t keep = out.last.find_last_not_of(" .");
     if (keep != std::string::npos) out.last.resize(keep + 1);
   }
   if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir,
-                                wantDosParts ? &out.dosParts : nullptr)) return err;
+                                options.dosParts ? &out.dosParts : nullptr)) return err;
   out.device = DeviceOfName(out.last);
   if (out.device != DeviceKind::kNone) {
     out.exists = true;
@@ -240,7 +240,7 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
       // The remembered directory may be gone: resolve the path afresh.
       ForgetResolvedDirs();
       if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir,
-                                    wantDosParts ? &out.dosParts : nullptr)) return err;
+                                    options.dosParts ? &out.dosParts : nullptr)) return err;
       listing = ListHostDir(out.hostDir);
       if (!listing) return kPathNotFound;
     }
@@ -252,7 +252,7 @@ u16 ResolveDos(const char* name, Resolved& out, bool longNames, bool wantDosPart
     out.host = JoinHost(out.hostDir, *planned);
     return kOk;
   }
-  if (longNames) {
+  if (options.longNames) {
     bool ok = !out.last.empty();
     for (char ch : out.last) {
       u8 c = static_cast<u8>(ch);
@@ -361,7 +361,7 @@ u16 ChangeDir(const char* path) {
 
 u16 TrueName(const char* path, std::string& out) {
   Resolved r;
-  if (u16 err = ResolveDos(path, r, false, true)) return err;
+  if (u16 err = ResolveDos(path, r, {.dosParts = true})) return err;
   std::string prefix = std::string(1, static_cast<char>('A' + r.drive)) + ":";
   if (r.device != DeviceKind::kNone) {
     out = prefix + "/" + r.dosLast;

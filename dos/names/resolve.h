@@ -36,12 +36,16 @@ struct Resolved {
                                       // (only when asked for)
 };
 
+struct ResolveOptions {
+  bool longNames = false;  // a new last component keeps its long spelling
+                           // instead of being cut to 8.3
+  bool dosParts = false;   // fill Resolved::dosParts
+};
+
 // Resolves every component but the last as a directory (kPathNotFound when
 // one is missing), then looks up the last one. Device names are recognised in
-// any existing directory. longNames: a new last component keeps its long
-// spelling instead of being cut to 8.3.
-u16 ResolveDos(const char* name, Resolved& out, bool longNames = false,
-               bool wantDosParts = false);
+// any existing directory.
+u16 ResolveDos(const char* name, Resolved& out, ResolveOptions options = {});
 
 // The host name a new entry gets through the plain (8.3) services: cut to
 // 8.3 in lower case, or its whole spelling where the drive has long names;
