@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/qx/driver/temp_tree.h"
+#include "tests/support/program_tree.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/qx/dispatch/host_names.h"
+#include "tests/support/host_names.h"
 #include "unpackers/personalities.h"
 
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "dos/exec/startup.h"
 #include "dos/files/files.h"
 #include "dos/names/drive_table.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dos/names/drives.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 extern char** environ;
 

@@ -10,7 +10,7 @@
 #include "dos/files/attributes.h"
 #include "dos/files/files.h"
 #include "dos/files/find.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

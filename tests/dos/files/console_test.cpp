@@ -13,7 +13,7 @@
 #include "dos/files/console.h"
 #include "dos/files/files.h"
 #include "dos/files/handles.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

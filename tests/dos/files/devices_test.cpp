@@ -7,7 +7,7 @@
 
 #include "dos/files/devices.h"
 #include "dos/files/files.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dos/files/entry_age.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

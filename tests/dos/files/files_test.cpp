@@ -12,7 +12,7 @@
 #include "dos/files/files.h"
 #include "dos/files/handles.h"
 #include "dos/names/drives.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dos/names/drives.h"
 #include "dos/names/names.h"
 #include "dos/names/state.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "dos/files/long_files.h"
 #include "dos/names/drives.h"
 #include "dos/names/longnames.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

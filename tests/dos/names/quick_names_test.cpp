@@ -13,7 +13,7 @@
 #include "dos/names/aliases.h"
 #include "dos/names/drives.h"
 #include "dos/names/names.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

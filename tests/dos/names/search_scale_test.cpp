@@ -13,7 +13,7 @@
 #include "dos/files/files.h"
 #include "dos/files/find.h"
 #include "dos/names/drives.h"
-#include "temp_tree.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 

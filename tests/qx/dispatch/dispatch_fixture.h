@@ -16,7 +16,7 @@
 #include "qx/job.h"
 #include "qx/launch/launcher.h"
 #include "tests/qx/dispatch/fake_launcher.h"
-#include "tests/qx/dispatch/host_names.h"
+#include "tests/support/host_names.h"
 
 class DispatchTest : public ::testing::Test {
  protected:

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/qx/dispatch/host_names.h"
+#include "tests/support/host_names.h"
 
 namespace fs = std::filesystem;
 

@@ -15,7 +15,7 @@
 #include "qx/dispatch/tool_names.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "temp_tree.h"
+#include "tests/support/program_tree.h"
 
 namespace fs = std::filesystem;
 

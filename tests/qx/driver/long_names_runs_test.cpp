@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "temp_tree.h"
+#include "tests/support/program_tree.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <regex>
 #include <string>
 
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
 

@@ -1,5 +1,5 @@
-// The temporary drive D: of the DOS layer's tests.
-#include "temp_tree.h"
+// The temporary drive D: of the tests.
+#include "tests/support/temp_tree.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>

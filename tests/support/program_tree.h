@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "run_program.h"
+#include "tests/support/run_program.h"
 
 class TempTreeTest : public ::testing::Test {
  protected:
