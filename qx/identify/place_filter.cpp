@@ -107,6 +107,39 @@ __attribute__((target("avx2"))) std::int64_t Avx2Last(const std::uint8_t* b, std
 }
 #endif
 
+#if defined(QX_X86)
+template <const auto& F>
+__attribute__((target("avx512bw"))) std::uint64_t Avx512Mask(const std::uint8_t* p) {
+  __mmask64 any = 0;
+#pragma GCC unroll 8
+  for (const Group& g : F) {
+    __mmask64 all = ~__mmask64{0};
+#pragma GCC unroll 4
+    for (int k = 0; k < g.count; ++k) {
+      __m512i v = _mm512_loadu_si512(p + g.bytes[k].offset);
+      all &= _mm512_cmpeq_epi8_mask(v, _mm512_set1_epi8(static_cast<char>(g.bytes[k].value)));
+    }
+    any |= all;
+  }
+  return any;
+}
+
+template <const auto& F>
+__attribute__((target("avx512bw"))) std::int64_t Avx512Next(const std::uint8_t* b, std::int64_t i, std::int64_t to) {
+  for (; i + 64 <= to; i += 64)
+    if (std::uint64_t m = Avx512Mask<F>(b + i)) return i + __builtin_ctzll(m);
+  return i;
+}
+
+template <const auto& F>
+__attribute__((target("avx512bw"))) std::int64_t Avx512Last(const std::uint8_t* b, std::int64_t from,
+                                                             std::int64_t top) {
+  for (; top - 64 >= from; top -= 64)
+    if (std::uint64_t m = Avx512Mask<F>(b + top - 64)) return top - 64 + (64 - __builtin_clzll(m));
+  return top;
+}
+#endif
+
 // Bytes after a place that a filter reads.
 template <const auto& F>
 constexpr std::int64_t Span() {
@@ -119,59 +152,89 @@ constexpr std::int64_t Span() {
 constexpr std::int64_t kMostSpan = 32;
 static_assert(Span<kHeaderFilter>() <= kMostSpan && Span<kEndRecordFilter>() <= kMostSpan);
 
-// The places from start on, whose bytes run past size, tested on a copy of
-// the last bytes with zeros after them.
-struct NearEnd {
-  std::uint8_t bytes[2 * kMostSpan] = {};
-  std::int64_t start;
-  NearEnd(const std::uint8_t* b, std::int64_t size, std::int64_t from) : start(from) {
-    if (size > start) std::memcpy(bytes, b + start, static_cast<std::size_t>(size - start));
+// Bit k set where the place p + k passes, for k < 64, by the path's blocks;
+// p[0, 64 + kMostSpan) is readable.
+template <const auto& F>
+std::uint64_t Mask64(const std::uint8_t* p, FilterPath path) {
+#if defined(QX_X86)
+  if (path == FilterPath::Avx512) return Avx512Mask<F>(p);
+  if (path == FilterPath::Avx2) return Avx2Mask<F>(p) | static_cast<std::uint64_t>(Avx2Mask<F>(p + 32)) << 32;
+#endif
+#if defined(QX_X86) && defined(__SSE2__)
+  if (path == FilterPath::Sse2) {
+    std::uint64_t m = 0;
+    for (int k = 0; k < 64; k += 16) m |= static_cast<std::uint64_t>(Sse2Mask<F>(p + k)) << k;
+    return m;
   }
-  const std::uint8_t* At(std::int64_t k) const { return bytes + (k - start); }
+#endif
+  std::uint64_t m = 0;
+  for (int k = 0; k < 64; ++k)
+    if (Passes<F>(p + k)) m |= std::uint64_t{1} << k;
+  return m;
+}
+
+// A block of up to 64 places from start that the wide loops leave: the
+// last places before to, whose filter bytes may run past size. Copied with
+// zeros after the file's bytes, the block is tested in one go.
+struct Leftover {
+  std::uint8_t bytes[64 + kMostSpan] = {};
+  std::uint64_t places;  // bit k: start + k is one of the block's places
+  Leftover(const std::uint8_t* b, std::int64_t size, std::int64_t start, std::int64_t count) {
+    std::int64_t have = size - start < 64 + kMostSpan ? size - start : 64 + kMostSpan;
+    if (have > 0) std::memcpy(bytes, b + start, static_cast<std::size_t>(have));
+    places = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+  }
 };
 
-// Each wide path moves i up to the first place that passes or to where
-// fewer places than a block remain; the plain loop goes on to the places
-// near the end, which it tests on their copy.
+// The wide path moves i up to the first place that passes or to where
+// fewer places than its block remain (or their filter bytes would run past
+// size); blocks of 64 copied places end the search.
 template <const auto& F>
 std::int64_t Next(const std::uint8_t* b, std::int64_t size, std::int64_t i, std::int64_t to, FilterPath path) {
   std::int64_t whole = size - (Span<F>() - 1);  // places whose filter bytes all lie below size
   if (whole > to) whole = to;
 #if defined(QX_X86)
+  if (path == FilterPath::Avx512) i = Avx512Next<F>(b, i, whole);
   if (path == FilterPath::Avx2) i = Avx2Next<F>(b, i, whole);
 #endif
 #if defined(QX_X86) && defined(__SSE2__)
-  if (path != FilterPath::Plain) i = Sse2Next<F>(b, i, whole);
+  if (path == FilterPath::Sse2) i = Sse2Next<F>(b, i, whole);
 #endif
-  for (; i < whole; ++i)
-    if (Passes<F>(b + i)) return i;
-  if (i >= to) return to;
-  NearEnd end(b, size, i);
-  for (; i < to; ++i)
-    if (Passes<F>(end.At(i))) return i;
+  for (; i < to; i += 64) {
+    Leftover block(b, size, i, to - i);
+    if (std::uint64_t m = Mask64<F>(block.bytes, path) & block.places) return i + __builtin_ctzll(m);
+  }
   return to;
 }
 
-// The same downwards: the places near the end first, then the wide paths
-// lower top to just above the last place that passes.
+// The same downwards: the places near the end and the last ones above
+// from in copied blocks, the wide path between them.
 template <const auto& F>
 std::int64_t Last(const std::uint8_t* b, std::int64_t size, std::int64_t from, std::int64_t top, FilterPath path) {
   std::int64_t whole = size - (Span<F>() - 1);
   if (whole < from) whole = from;
+  auto lastInCopy = [&](std::int64_t low) {
+    while (top > low) {
+      std::int64_t start = top - 64 > low ? top - 64 : low;
+      Leftover block(b, size, start, top - start);
+      if (std::uint64_t m = Mask64<F>(block.bytes, path) & block.places) return start + 63 - __builtin_clzll(m);
+      top = start;
+    }
+    return from - 1;
+  };
   if (top > whole) {
-    NearEnd end(b, size, whole);
-    for (; top > whole; --top)
-      if (Passes<F>(end.At(top - 1))) return top - 1;
+    std::int64_t found = lastInCopy(whole);
+    if (found >= from) return found;
+    top = whole;
   }
 #if defined(QX_X86)
+  if (path == FilterPath::Avx512) top = Avx512Last<F>(b, from, top);
   if (path == FilterPath::Avx2) top = Avx2Last<F>(b, from, top);
 #endif
 #if defined(QX_X86) && defined(__SSE2__)
-  if (path != FilterPath::Plain) top = Sse2Last<F>(b, from, top);
+  if (path == FilterPath::Sse2) top = Sse2Last<F>(b, from, top);
 #endif
-  for (std::int64_t k = top - 1; k >= from; --k)
-    if (Passes<F>(b + k)) return k;
-  return from - 1;
+  return lastInCopy(from);
 }
 
 }  // namespace
@@ -182,15 +245,17 @@ bool PathRuns(FilterPath path) {
 #if defined(QX_X86) && defined(__SSE2__)
     case FilterPath::Sse2: return true;
     case FilterPath::Avx2: return __builtin_cpu_supports("avx2");
+    case FilterPath::Avx512: return __builtin_cpu_supports("avx512bw");
 #endif
     default: return false;
   }
 }
 
 FilterPath WidestPath() {
-  static const FilterPath widest = PathRuns(FilterPath::Avx2)   ? FilterPath::Avx2
-                                   : PathRuns(FilterPath::Sse2) ? FilterPath::Sse2
-                                                                : FilterPath::Plain;
+  static const FilterPath widest = PathRuns(FilterPath::Avx512) ? FilterPath::Avx512
+                                   : PathRuns(FilterPath::Avx2)   ? FilterPath::Avx2
+                                   : PathRuns(FilterPath::Sse2)   ? FilterPath::Sse2
+                                                                  : FilterPath::Plain;
   return widest;
 }
 

@@ -7,8 +7,9 @@
 #include <cstdint>
 
 // How a block of places is tested: byte by byte, sixteen places at a time
-// (SSE2) or thirty-two (AVX2). Every path gives the same answers.
-enum class FilterPath : std::uint8_t { Plain, Sse2, Avx2 };
+// (SSE2), thirty-two (AVX2) or sixty-four (AVX-512). Every path gives the
+// same answers.
+enum class FilterPath : std::uint8_t { Plain, Sse2, Avx2, Avx512 };
 
 // Whether this machine runs the path.
 bool PathRuns(FilterPath path);

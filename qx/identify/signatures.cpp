@@ -222,7 +222,10 @@ bool TermHolds(const Term& term, MatchContext& context) {
       return FirstOffset(term.text, h.substr(0, at + term.text.size() - 1)) < 0;
     }
     case TermKind::FirstIn: {
-      int at = FirstOffset(term.text, context.Header());
+      // An occurrence beyond b does not matter: the search stops there.
+      std::string_view h = context.Header();
+      std::size_t end = static_cast<std::size_t>(term.b) + term.text.size();
+      int at = FirstOffset(term.text, end < h.size() ? h.substr(0, end) : h);
       return at >= term.a && at <= term.b;
     }
     case TermKind::ByteIn: {

@@ -40,7 +40,7 @@ std::vector<std::int64_t> Places(const std::uint8_t* data, std::int64_t size, Fi
 
 void PathsAgree(const std::uint8_t* data, std::int64_t size) {
   std::vector<std::int64_t> plain = Places(data, size, FilterPath::Plain);
-  for (FilterPath path : {FilterPath::Sse2, FilterPath::Avx2})
+  for (FilterPath path : {FilterPath::Sse2, FilterPath::Avx2, FilterPath::Avx512})
     if (PathRuns(path) && Places(data, size, path) != plain) __builtin_trap();
 }
 

@@ -1,5 +1,5 @@
-// The places the header scan checks: every path (plain, SSE2, AVX2 where the
-// machine has it) must give the places a byte-by-byte reading gives, across
+// The places the header scan checks: every path (plain, SSE2, AVX2 and
+// AVX-512 where the machine has them) must give the places a byte-by-byte reading gives, across
 // block edges and up to the last byte.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ std::string Noise(std::mt19937& rng, std::size_t size) {
 
 std::vector<FilterPath> Paths() {
   std::vector<FilterPath> paths;
-  for (FilterPath p : {FilterPath::Plain, FilterPath::Sse2, FilterPath::Avx2})
+  for (FilterPath p : {FilterPath::Plain, FilterPath::Sse2, FilterPath::Avx2, FilterPath::Avx512})
     if (PathRuns(p)) paths.push_back(p);
   return paths;
 }
