@@ -15,6 +15,7 @@
 #include "dos/files/devices.h"
 #include "dos/files/handle_table.h"
 #include "dos/files/host_call.h"
+#include "dos/files/search_dir.h"
 #include "dos/names/names.h"
 #include "dos/names/resolve.h"
 
@@ -89,9 +90,16 @@ u16 OpenFile(const char* name, u8 mode, u16& handle) {
   // until some writer appears; reads block again once it is open.
   bool guard = access == 0 && !r.isRegular;
   if (guard) flags |= O_NONBLOCK;
+  // A file a search has just shown is opened in the directory that search
+  // read.
+  int dirFd = IsConfirmedHostEntry(r.host) ? HeldSearchDir(r.hostDir) : -1;
+  std::string leaf;
+  if (dirFd >= 0 && r.host.size() > r.hostDir.size() && r.host.compare(0, r.hostDir.size(), r.hostDir) == 0)
+    leaf = r.host.substr(r.hostDir.size() + (r.hostDir.back() == '/' ? 0 : 1));
   u16 err;
-  int fd = static_cast<int>(HostCall(r.drive, access != 0, kFileNotFound, err,
-                                     [&] { return static_cast<long>(open(r.host.c_str(), flags)); }));
+  int fd = static_cast<int>(HostCall(r.drive, access != 0, kFileNotFound, err, [&] {
+    return static_cast<long>(leaf.empty() ? open(r.host.c_str(), flags) : openat(dirFd, leaf.c_str(), flags));
+  }));
   if (err) return err;
   if (guard) fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was its only status flag
   return InstallFile(fd, r, access, noInherit, handle);

@@ -9,6 +9,7 @@
 
 #include "dos/files/attributes.h"
 #include "dos/files/dostime.h"
+#include "dos/files/search_dir.h"
 #include "dos/names/drives.h"
 #include "dos/names/names.h"
 #include "dos/names/resolve.h"
@@ -155,6 +156,7 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
     const HostEntry* e = FindEntry(*listing, last, cutLongNames);
     if (e && !e->removed) add(*e);
   } else if (cutLongNames) {
+    HoldSearchDir(hostDir);
     for (const HostEntry& e : listing->entries)
       if (!e.removed && NameMatches(fcb, e.dos)) add(e);
   } else {
@@ -162,6 +164,7 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
     // alias, so "Holiday*.zip" and "*.jpeg" find long names. A pattern
     // longer than 8.3 ("REPORT2024*.ARJ") is never cut to 8.3, which would
     // select other entries.
+    HoldSearchDir(hostDir);
     const bool shortPattern = IsShortPattern(last);
     const std::string upper = Cp437UpperText(last);
     for (const HostEntry& e : listing->entries) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -141,3 +142,24 @@ TEST_F(FindTest, PatternsWithoutAFinalNameAndDriveRelativeOnes) {
 }
 
 }  // namespace
+
+// A file the search has just shown is opened in the directory that search
+// read (relative to it), also when the host renamed that directory since;
+// a name the search did not show goes by its path.
+TEST_F(FindTest, AShownFileOpensInTheDirectoryTheSearchRead) {
+  d_.MakeDir("sub");
+  d_.WriteFile("sub/a.txt", "first");
+  d_.WriteFile("sub/b.txt", "other");
+  dos::FindData f;
+  ASSERT_EQ(dos::FindFirst("D:\\SUB\\*.TXT", 0, f), 0);
+  ASSERT_EQ(std::string(f.name), "A.TXT");
+  ASSERT_EQ(std::rename(d_.Path("sub").c_str(), d_.Path("old").c_str()), 0);
+  u16 h = 0;
+  ASSERT_EQ(dos::OpenFile("D:\\SUB\\A.TXT", 0, h), 0);
+  char buf[8] = {};
+  u16 got = 0;
+  EXPECT_EQ(dos::ReadFile(h, buf, sizeof buf, got), 0);
+  EXPECT_EQ(std::string(buf, got), "first");
+  dos::CloseFile(h);
+  EXPECT_NE(dos::OpenFile("D:\\SUB\\B.TXT", 0, h), 0);
+}
