@@ -1,7 +1,8 @@
 #!/bin/bash
 # The layering the build depends on:
-# - only dos/ talks to the host: fails when a program's own code (outside
-#   dos/, tests/, tools/ and bench/) includes a POSIX header or <filesystem>;
+# - only dos/ talks to the host: fails when a program's own code (in any
+#   folder but dos/, tests/, tools/ and bench/) includes a POSIX header or
+#   <filesystem>;
 # - inside dos/, a folder includes only its own headers and those of the
 #   folders below it (text <- names <- files <- session <- pc <- exec; the
 #   headers in dos/ itself are below them all).
@@ -9,8 +10,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 status=0
 
-pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(unistd|fcntl|dirent|termios|poll|spawn|pthread|glob|fnmatch|pwd|grp|dlfcn|sys/[a-z_/]+)\.h>|^[[:space:]]*#[[:space:]]*include[[:space:]]*<filesystem>'
-hits=$(grep -rnE "$pattern" --include='*.cpp' --include='*.h' common qx vex hutch shell unpackers || true)
+posix='unistd|fcntl|dirent|termios|poll|spawn|pthread|glob|fnmatch|pwd|grp|dlfcn|sched|semaphore|pty|utime|utmp|libgen|ftw|wordexp|syslog|netdb|mqueue|aio|sys/[a-z_/]+|arpa/[a-z_/]+|netinet/[a-z_/]+|linux/[a-z_/]+'
+pattern="^[[:space:]]*#[[:space:]]*include[[:space:]]*<(($posix)\\.h|filesystem)>"
+hits=$(find . -mindepth 1 \( -path ./dos -o -path ./tests -o -path ./tools -o -path ./bench -o -path './build*' \
+         -o -path ./.git \) -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) -print0 |
+       xargs -0 -r grep -nE "$pattern" || true)
 if [ -n "$hits" ]; then
   echo "Host headers outside dos/ (use a dos/ service instead):" >&2
   echo "$hits" >&2

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests use, when missing.
 set -euo pipefail
-PKGS="cmake g++ pkg-config libarchive-dev zlib1g-dev libgtest-dev libbenchmark-dev attr zip unzip p7zip-full arj jlha-utils lzop liblzo2-dev liblhasa-dev arc nomarch ncompress bzip2 libbz2-dev libmspack-dev gcab cabextract clamav file tmux"
+PKGS="cmake g++ clang libclang-rt-dev clang-format pkg-config libarchive-dev zlib1g-dev libgtest-dev libbenchmark-dev attr zip unzip p7zip-full arj jlha-utils lzop liblzo2-dev liblhasa-dev arc nomarch ncompress bzip2 libbz2-dev libmspack-dev gcab cabextract clamav file tmux"
 missing=""
 for p in $PKGS; do
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"

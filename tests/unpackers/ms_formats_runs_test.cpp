@@ -25,7 +25,7 @@ class MsFormats : public StandInTree {
 
 TEST_F(MsFormats, CabinetAsCabextractUnpacksIt) {
   std::string big;
-  for (int i = 0; i < 300000; ++i) big += static_cast<char>((i * i / 7 + i / 1000) & 0xFF);
+  for (int i = 0; i < 300000; ++i) big += static_cast<char>((static_cast<unsigned>(i) * i / 7 + i / 1000) & 0xFF);
   Write("src/sub/big.bin", big);  // several MSZIP blocks
   Write("src/empty.txt", "");
   ASSERT_TRUE(Tool({"gcab", "-c", "-z", "../work/A.CAB", "a.txt", "empty.txt", "sub"}));

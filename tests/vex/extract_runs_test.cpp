@@ -83,7 +83,9 @@ TEST_F(ExtractTest, StoredNamesStayInsideTheDestination) {
 TEST_F(ExtractTest, OverwritingTheArchiveItselfIsRefused) {
   Build("A.VEX", {FileEntry("A.VEX", "not the archive")});
   std::string before = Read("A.VEX");
-  RunResult r = Run({"x", "A.VEX"}, {"y"});
+  RunOptions yes;
+  yes.keys = "y";
+  RunResult r = Run({"x", "A.VEX"}, yes);
   EXPECT_EQ(r.exitCode, 10);
   EXPECT_NE(r.output.find("\n\n Tried to overwrite archive "), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("\nError occurred during extraction"), std::string::npos);
@@ -92,8 +94,6 @@ TEST_F(ExtractTest, OverwritingTheArchiveItselfIsRefused) {
   Build("B.VEX", {FileEntry("LINK.VEX", "not the archive")});
   ASSERT_EQ(link(Path("B.VEX").c_str(), Path("LINK.VEX").c_str()), 0);
   before = Read("B.VEX");
-  RunOptions yes;
-  yes.keys = "y";
   RunResult linked = Run({"x", "B.VEX"}, yes);
   EXPECT_EQ(linked.exitCode, 10) << linked.output;
   EXPECT_EQ(Read("B.VEX"), before);

@@ -48,8 +48,9 @@ TEST_F(PasswordTest, LineEditingAndQuestions) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.what << r.output;
     EXPECT_EQ(Count(r.output, kPrompt), c.prompts) << c.what;
     EXPECT_EQ(Count(r.output, "          CRC OK"), c.crcOk) << c.what;
-    if (c.crcOk == 0 && c.exitCode == 2)
+    if (c.crcOk == 0 && c.exitCode == 2) {
       EXPECT_NE(r.output.find("          CRC-check error"), std::string::npos) << c.what;
+    }
     TearDown();
   }
   SetUp();

@@ -133,7 +133,8 @@ class Source {
   bool Read(Bytes& buffer, std::size_t& got) {
     if (entry_.sourcePath.empty()) {
       got = std::min(buffer.size(), entry_.data.size() - at_);
-      std::memcpy(buffer.data(), entry_.data.data() + at_, got);
+      // An empty entry's data may have no pointer to copy from.
+      if (got != 0) std::memcpy(buffer.data(), entry_.data.data() + at_, got);
       at_ += got;
       return true;
     }
