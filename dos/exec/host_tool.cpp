@@ -6,21 +6,19 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <ftw.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 
 #include "dos/exec/exec_spawn.h"
 #include "dos/names/drives.h"
 #include "dos/names/resolve.h"
 #include "dos/session/fatal_signals.h"
+#include "dos/session/signal_slots.h"
 
 extern char** environ;
 
@@ -40,26 +38,13 @@ u16 HostOf(const std::string& dosName, std::string& host) {
   return kOk;
 }
 
-int RemoveEntry(const char* path, const struct stat*, int type, struct FTW*) {
-  if (type == FTW_DP) rmdir(path);
-  else unlink(path);
-  return 0;
-}
+// The private directories alive now, by their DOS names.
+SignalSlots<std::string, 4, PATH_MAX> g_private;
 
-// The private directories alive now, by host path in fixed buffers, so that
-// the signal clean-up removes them without allocating. A slot's path is
-// written while it is inactive; its DOS name is only read outside the handler.
-constexpr int kPrivateSlots = 4;
-struct PrivateSlot {
-  volatile sig_atomic_t active = 0;
-  char host[PATH_MAX] = {};
-  std::string dosName;
-};
-PrivateSlot g_private[kPrivateSlots];
-
-// How deep the signal clean-up goes: well past the member paths an archive
-// carries (the handler's stack holds one buffer per level).
-constexpr int kMaxDepth = 40;
+// How deep the removal goes: well past the member paths an archive carries
+// (the stack holds one buffer per level, in the signal handler too).
+constexpr int kSignalDepth = 40;
+constexpr int kDepth = 256;
 
 struct Dirent64 {  // what the getdents64 system call returns
   std::uint64_t ino;
@@ -92,20 +77,23 @@ void EmptyDirectoryAt(int fd, int depth) {
   }
 }
 
-// The signal clean-up: every private directory alive, with all it holds. A
-// host program still writing there may add an entry during a pass, so a
-// directory that is not yet empty is gone over again (a few times at most).
-void RemovePrivateDirsNow() {
-  for (PrivateSlot& s : g_private) {
-    if (!s.active) continue;
-    for (int pass = 0; pass < 4; ++pass) {
-      int fd = open(s.host, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (fd < 0) break;
-      EmptyDirectoryAt(fd, kMaxDepth);
-      close(fd);
-      if (rmdir(s.host) == 0 || errno != ENOTEMPTY) break;
-    }
+// Removes the directory host with all it holds, links themselves and never
+// what they point to. A host program still writing there may add an entry
+// during a pass, so a directory that is not yet empty is gone over again (a
+// few times at most). Async-signal-safe.
+void RemoveHostTree(const char* host, int depth) {
+  for (int pass = 0; pass < 4; ++pass) {
+    int fd = open(host, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    EmptyDirectoryAt(fd, depth);
+    close(fd);
+    if (rmdir(host) == 0 || errno != ENOTEMPTY) return;
   }
+}
+
+// The signal clean-up: every private directory alive, with all it holds.
+void RemovePrivateDirsNow() {
+  g_private.ForEachMarked([](const char* host) { RemoveHostTree(host, kSignalDepth); });
 }
 
 // The kill signals are held off between making a directory and marking it,
@@ -191,12 +179,6 @@ u16 MakePrivateDir(std::string& dosName) {
   std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
   while (base.size() > 1 && base.back() == '/') base.pop_back();
   std::string pattern = base + "/quexor-XXXXXX";
-  PrivateSlot* slot = nullptr;
-  for (PrivateSlot& s : g_private)
-    if (!s.active && pattern.size() < sizeof s.host) {
-      slot = &s;
-      break;
-    }
   HoldKillSignals hold;
   if (!mkdtemp(pattern.data())) return DosErrorOfErrno(errno, kPathNotFound);
   if (!HostToDos(pattern, dosName)) {
@@ -205,13 +187,7 @@ u16 MakePrivateDir(std::string& dosName) {
   }
   // With every slot taken the directory is still made; only a kill signal
   // would leave it behind.
-  if (slot) {
-    std::memcpy(slot->host, pattern.c_str(), pattern.size() + 1);
-    slot->dosName = dosName;
-    AddSignalCleanup(&RemovePrivateDirsNow);
-    std::atomic_signal_fence(std::memory_order_seq_cst);  // the path before the flag
-    slot->active = 1;
-  }
+  g_private.Mark(dosName, pattern, &RemovePrivateDirsNow);
   return kOk;
 }
 
@@ -227,9 +203,8 @@ u16 FreeSpaceAt(const std::string& dosName, std::uint64_t& freeBytes) {
 void RemovePrivateDir(const std::string& dosName) {
   std::string host;
   if (!dosName.empty() && !HostOf(dosName, host) && host.size() >= 2)
-    nftw(host.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-  for (PrivateSlot& s : g_private)
-    if (s.active && s.dosName == dosName) s.active = 0;
+    RemoveHostTree(host.c_str(), kDepth);
+  g_private.Unmark(dosName);
 }
 
 }  // namespace dos

@@ -93,7 +93,7 @@ std::string ShortFormOfNewName(std::string_view component, bool keepCase = false
 // letter, converted to UTF-8.
 std::string HostNameForNew(std::string_view dosComponent);
 
-// Joins a host directory and a host name.
+// dir and name with one "/" between them (none added after a "/").
 std::string JoinHost(const std::string& dir, const std::string& name);
 
 }  // namespace dos
