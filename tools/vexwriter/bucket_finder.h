@@ -18,16 +18,26 @@
 
 namespace vexwriter {
 
+template <bool kFarTable>
 class BucketFinder {
  public:
   static constexpr int kWays = 8;
   // maxDistance: the longest copy distance allowed; ways: slots looked at
-  // per position (1 to kWays).
-  BucketFinder(const std::uint8_t* data, std::uint32_t maxDistance, int ways);
+  // per position (1 to kWays). kFarTable adds the table of the last
+  // position of each eight-byte hash, which finds long matches the buckets
+  // have lost.
+  BucketFinder(const std::uint8_t* data, std::uint32_t maxDistance, int ways)
+      : data_(data), maxDistance_(maxDistance), ways_(ways < 1 ? 1 : ways > kWays ? kWays : ways) {
+    // About two slots for every position in reach, at most 2^16 buckets (2 MB).
+    while (bucketBits_ < 16 && (std::uint64_t{kWays} << bucketBits_) <= maxDistance_) ++bucketBits_;
+    table_.assign(std::size_t{kWays} << bucketBits_, kNone);
+    near_.assign(std::size_t{1} << kNearBits, kNone);
+    if (kFarTable) far_.assign(std::size_t{1} << (bucketBits_ + 1), kNone);  // 512 KB for a whole dictionary
+  }
 
   void SetEnd(std::size_t end) { size_ = end; }
   std::size_t End() const { return size_; }
-  std::size_t MemoryBytes() const { return (table_.size() + near_.size()) * sizeof(std::uint32_t); }
+  std::size_t MemoryBytes() const { return (table_.size() + near_.size() + far_.size()) * sizeof(std::uint32_t); }
 
   // Positions below pos are never added.
   void SkipTo(std::size_t pos) {
@@ -39,6 +49,7 @@ class BucketFinder {
     for (; inserted_ < end; ++inserted_) {
       // The bucket a few positions on is loaded meanwhile.
       if (inserted_ + kAhead + 4 <= size_) __builtin_prefetch(Bucket(Hash(inserted_ + kAhead)), 1);
+      if (kFarTable && inserted_ + kAhead + 8 <= size_) __builtin_prefetch(&far_[FarIndex(inserted_ + kAhead)], 1);
       const std::uint32_t h = Hash(inserted_);
       std::uint32_t* slot = Bucket(h);
       std::uint32_t older[kWays - 1];  // a fixed-size copy: a few moves, no call
@@ -46,6 +57,10 @@ class BucketFinder {
       __builtin_memcpy(slot + 1, older, sizeof older);
       slot[0] = (h & 0xFF) << 24 | static_cast<std::uint32_t>(inserted_);
       near_[Hash3(inserted_)] = static_cast<std::uint32_t>(inserted_);
+      if (kFarTable && inserted_ + 8 <= size_) {
+        const std::uint32_t h8 = Hash8(inserted_);
+        far_[h8 >> 8] = (h8 & 0xFF) << 24 | static_cast<std::uint32_t>(inserted_);
+      }
     }
   }
   // MatchFinder::ForEachCandidate over the bucket's slots whose tag agrees
@@ -81,6 +96,13 @@ class BucketFinder {
     __builtin_memcpy(&v, data_ + pos, 4);
     return ((v << 8) * 2654435761u) >> (32 - kNearBits);
   }
+  // The far slot's index in the high bits, its tag in the low eight.
+  std::uint32_t Hash8(std::size_t pos) const {
+    std::uint64_t v;
+    __builtin_memcpy(&v, data_ + pos, 8);
+    return static_cast<std::uint32_t>((v * 0x9E3779B97F4A7C15ull) >> (56 - (bucketBits_ + 1)));
+  }
+  std::uint32_t FarIndex(std::size_t pos) const { return Hash8(pos) >> 8; }
   std::uint32_t* Bucket(std::uint32_t hash) { return &table_[(hash >> 8) * kWays]; }
   const std::uint32_t* Bucket(std::uint32_t hash) const { return &table_[(hash >> 8) * kWays]; }
 
@@ -88,15 +110,17 @@ class BucketFinder {
   std::size_t size_ = 0;
   std::uint32_t maxDistance_;
   int ways_;
-  int bucketBits_;
+  int bucketBits_ = 6;
   std::size_t inserted_ = 0;
   std::vector<std::uint32_t> table_;
   std::vector<std::uint32_t> near_;  // the last position of each three-byte hash
+  std::vector<std::uint32_t> far_;  // the last position of each eight-byte hash, with a tag (or none)
 };
 
+template <bool kFarTable>
 template <typename Visit>
-void BucketFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
-                                    int chain, std::uint32_t nice) const {
+void BucketFinder<kFarTable>::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
+                                                int chain, std::uint32_t nice) const {
   if (chain <= 0 || chain > ways_) chain = ways_;
   if (pos + 4 > size_) return;
   std::size_t limit = size_ - pos;
@@ -122,6 +146,21 @@ void BucketFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, st
       visit(static_cast<std::uint32_t>(pos - candidate), length);
       beat = length;
       if (beat >= enough) return;
+    }
+  }
+  if (kFarTable && beat < 8 && pos + 8 <= size_) {
+    // No match of eight bytes among the newest: the last position with the
+    // same eight bytes, however many came since.
+    const std::uint32_t h8 = Hash8(pos);
+    const std::uint32_t s = far_[h8 >> 8];
+    const std::uint32_t candidate = s & kPositionMask;
+    if (s != kNone && s >> 24 == (h8 & 0xFF) && candidate < pos && pos - candidate <= maxDistance_ &&
+        here[beat] == data_[candidate + beat]) {
+      const std::uint32_t length = CommonPrefix(here, data_ + candidate, limit);
+      if (length > beat && length >= 4) {
+        visit(static_cast<std::uint32_t>(pos - candidate), length);
+        beat = length;
+      }
     }
   }
   if (beat >= 4) return;

@@ -552,12 +552,13 @@ CompressOptions LevelOptions(int level) {
     int chain;
     std::uint32_t nice;
   };
-  // 1-3 greedy, 4-6 lazy by one byte, over buckets of 4 or 8 positions,
-  // the search ending at a longer match the higher the level; 7 lazy
+  // 1-3 greedy, 4-6 lazy by one byte, over buckets of 4 or 8 positions
+  // (6 also with the eight-byte table), the search ending at a longer match
+  // the higher the level; 7 lazy
   // priced match by match; 8-9 the cheapest path.
   static const Level kLevels[] = {
       {false, true, false, 4, 12},    {false, true, false, 4, 24},   {false, true, false, 8, 32},
-      {false, true, true, 4, 32},     {false, true, true, 8, 64},    {false, true, true, 8, 128},
+      {false, true, true, 4, 32},     {false, true, true, 8, 64},    {false, true, true, 16, 128},
       {false, false, true, 128, 259}, {true, false, true, 32, 259},  {true, false, true, 128, 259},
   };
   const Level& l = kLevels[std::clamp(level, 1, kBestLevel) - 1];
@@ -624,9 +625,19 @@ struct Compressor::State {
   static constexpr std::size_t kLeadIn = 32u << 10;
 
   std::vector<Step> ParseSegment(std::size_t from, std::size_t to, std::size_t fileStart,
-                                   const RecentDistances* known, const Costs& segmentCosts) const {
-    BucketFinder segmentFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain);
-    Parser<BucketFinder> segmentParser(window.data(), segmentFinder, options);
+                                 const RecentDistances* known, const Costs& segmentCosts) const {
+    // A search deeper than a bucket adds the table of long matches.
+    if (options.maxChain > kBucketWays) return ParseSegmentWith<true>(from, to, fileStart, known, segmentCosts);
+    return ParseSegmentWith<false>(from, to, fileStart, known, segmentCosts);
+  }
+
+  static constexpr int kBucketWays = BucketFinder<false>::kWays;
+
+  template <bool kFarTable>
+  std::vector<Step> ParseSegmentWith(std::size_t from, std::size_t to, std::size_t fileStart,
+                                     const RecentDistances* known, const Costs& segmentCosts) const {
+    BucketFinder<kFarTable> segmentFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain);
+    Parser<BucketFinder<kFarTable>> segmentParser(window.data(), segmentFinder, options);
     // The table is filled from half a dictionary before the segment: it
     // keeps a few positions a bucket, and farther ones are mostly gone.
     const std::size_t fill = history / 2;
