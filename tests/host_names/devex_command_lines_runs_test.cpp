@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/program_run.h"
 #include "e2e_support.h"
 
 namespace vextest {
@@ -68,23 +69,17 @@ TEST_F(DevexLinuxNames, SlashFromADosCommandLine) {
   std::string dir = DEVEX_PATH;
   dir.resize(dir.rfind('/'));
   std::ofstream(Path("RUN.BAT"), std::ios::binary) << "devex l sub/plain.vex\r\ndevex x sub/plain.vex out3/new\r\n";
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(tree_.c_str()) != 0) _exit(126);
-    int out = open(Path(".out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, 1);
-    setenv("DOSDRIVES", ("D=" + tree_).c_str(), 1);
-    setenv("PATH", (dir + ":/usr/bin:/bin").c_str(), 1);
-    unsetenv("DOSTAIL");
-    unsetenv("COMSPEC");
-    execl(DOSSHELL_PATH, DOSSHELL_PATH, "/C", "RUN.BAT", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  std::ifstream f(Path(".out"), std::ios::binary);
-  std::string out((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+  testsupport::ProgramRun run;
+  run.program = DOSSHELL_PATH;
+  run.args = {"/C", "RUN.BAT"};
+  run.dir = tree_;
+  run.inheritInput = true;
+  run.outputFile = Path(".out");
+  run.set = {"DOSDRIVES=D=" + tree_, "PATH=" + dir + ":/usr/bin:/bin"};
+  run.unset = {"DOSTAIL", "COMSPEC"};
+  testsupport::ProgramEnd end = testsupport::Run(run);
+  const std::string& out = end.out;
+  EXPECT_TRUE(end.exited && end.code == 0) << out;
   EXPECT_NE(out.find("INSUB.TXT"), std::string::npos) << out;
   EXPECT_EQ(out.find("TOP.TXT"), std::string::npos) << out;
   EXPECT_EQ(Read("out3/new/insub.txt"), "in sub");

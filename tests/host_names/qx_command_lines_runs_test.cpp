@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/qx/dispatch/qx_run.h"
 
 namespace {
@@ -174,19 +175,15 @@ TEST_F(LinuxCommandLine, OutputEncodingOutsideTheTerminal) {
   EXPECT_EQ(utf8.out.substr(0, utf8Title.size()), utf8Title);
   EXPECT_NE(utf8.out.find("(overwrite mode)\r\n"), std::string::npos);
 
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(Host("work").c_str()) != 0) _exit(120);
-    setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
-    setenv("DOSCONSOLE", "utf8", 1);
-    unsetenv("DOSTAIL");
-    unsetenv("COMSPEC");
-    const std::string shell = Host("bin/dosshell");
-    execl(shell.c_str(), shell.c_str(), "/C", "D:\\BIN\\QX.EXE >USAGE.TXT", static_cast<char*>(nullptr));
-    _exit(121);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
+  testsupport::ProgramRun run;
+  run.program = Host("bin/dosshell");
+  run.args = {"/C", "D:\\BIN\\QX.EXE >USAGE.TXT"};
+  run.dir = Host("work");
+  run.inheritInput = true;
+  run.out = testsupport::ProgramRun::Out::kInherit;
+  run.set = {"DOSDRIVES=D=" + root_, "DOSCONSOLE=utf8"};
+  run.unset = {"DOSTAIL", "COMSPEC"};
+  testsupport::Run(run);
   EXPECT_EQ(Read("work/usage.txt").substr(0, cp437Title.size()), cp437Title);
 }
 

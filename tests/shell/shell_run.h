@@ -1,13 +1,10 @@
 // Runs the built interpreter in the test tree and captures what it did.
 #pragma once
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
 #include "tests/exec/test_tree.h"
+#include "tests/support/program_run.h"
 
 struct ShellRun {
   int exitCode = -1;
@@ -21,7 +18,6 @@ struct ShellRun {
 // tree's BIN directory.
 inline ShellRun RunShell(const std::vector<std::string>& args, const std::string& input = "",
                          const std::vector<std::string>& extraEnv = {}, const std::string& subdir = "") {
-  testtree::WriteFile(".stdin", input);
   std::vector<std::string> env = {
       "DOSDRIVES=D=" + testtree::Root(),
       "PATH=" + testtree::Root() + "/BIN",
@@ -35,32 +31,17 @@ inline ShellRun RunShell(const std::vector<std::string>& args, const std::string
       if (d.compare(0, key.size(), key) == 0) d = e, replaced = true;
     if (!replaced) env.push_back(e);
   }
-  std::vector<std::string> argvStrings = {DOSSHELL_PATH};
-  for (const std::string& a : args) argvStrings.push_back(a);
-
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv, envp;
-    for (std::string& a : argvStrings) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    if (chdir(testtree::Root().c_str()) != 0) _exit(126);
-    int in = open(".stdin", O_RDONLY);
-    int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!subdir.empty() && chdir(subdir.c_str()) != 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    execve(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ShellRun r;
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  r.out = testtree::ReadFile(".stdout");
-  r.err = testtree::ReadFile(".stderr");
-  return r;
+  testsupport::ProgramRun run;
+  run.program = DOSSHELL_PATH;
+  run.args = args;
+  run.dir = testtree::Root() + (subdir.empty() ? "" : "/" + subdir);
+  run.input = input;
+  run.inputFile = testtree::Root() + "/.stdin";
+  run.outputFile = testtree::Root() + "/.stdout";
+  run.err = testsupport::ProgramRun::Err::kApart;
+  run.errorFile = testtree::Root() + "/.stderr";
+  run.clearEnv = true;
+  run.set = env;
+  testsupport::ProgramEnd end = testsupport::Run(run);
+  return {end.CodeOr(1000), end.out, end.err};
 }

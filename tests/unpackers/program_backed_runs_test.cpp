@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/program_run.h"
 #include "tests/unpackers/arc_fixture.h"
 #include "tests/unpackers/pty_run.h"
 #include "tests/unpackers/standin_tree.h"
@@ -380,21 +381,16 @@ TEST_F(ProgramBacked, AKilledStandInLeavesNothingInTmpdir) {
     fs::remove(Host("ready"));
     Write(c.fake, fake);
     fs::permissions(Host(c.fake), fs::perms::owner_all);
-    pid_t qx = fork();
-    if (qx == 0) {
-      if (chdir(Host("work").c_str()) != 0) _exit(126);
-      setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
-      setenv("PATH", (Host("fake") + ":/usr/bin:/bin").c_str(), 1);
-      setenv("TMPDIR", tmp.c_str(), 1);
-      setenv("KEEP", Host("keep").c_str(), 1);
-      setenv("READY", Host("ready").c_str(), 1);
-      int out = open(Host("run.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      dup2(out, 1);
-      dup2(out, 2);
-      std::string program = Host("bin/qx");
-      execl(program.c_str(), program.c_str(), c.archive, "D:\\OUT\\", static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    testsupport::ProgramRun run;
+    run.program = Host("bin/qx");
+    run.args = {c.archive, "D:\\OUT\\"};
+    run.dir = Host("work");
+    run.set = {"DOSDRIVES=D=" + root_, "PATH=" + Host("fake") + ":/usr/bin:/bin", "TMPDIR=" + tmp,
+               "KEEP=" + Host("keep"), "READY=" + Host("ready")};
+    run.inheritInput = true;
+    run.outputFile = Host("run.out");
+    run.err = testsupport::ProgramRun::Err::kWithOut;
+    pid_t qx = testsupport::Start(run);
     // Until the fake decoder is ready (or QX ended without it).
     int status = 0;
     bool ended = false;

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/program_run.h"
 #include "tests/unpackers/pty_run.h"
 #include "tests/unpackers/standin_tree.h"
 
@@ -150,20 +151,17 @@ TEST_F(Signals, SigtermToQxInMailModeEndsTheUnpackerFirst) {
         "echo $$ > \"$READY.new\" && mv \"$READY.new\" \"$READY\"\n"
         "while :; do sleep 0.05; done\n");
   fs::permissions(Host("fake/arj"), fs::perms::owner_all);
-  pid_t qx = fork();
-  if (qx == 0) {
-    setsid();
-    if (chdir(Host("work").c_str()) != 0) _exit(126);
-    setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
-    setenv("PATH", (Host("fake") + ":/usr/bin:/bin").c_str(), 1);
-    setenv("TMPDIR", tmp_.c_str(), 1);
-    setenv("READY", Host("ready").c_str(), 1);
-    freopen(Host("run.out").c_str(), "w", stdout);
-    dup2(1, 2);
-    std::string program = Host("bin/qx");
-    execl(program.c_str(), program.c_str(), "IN", "/M", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  testsupport::ProgramRun run;
+  run.program = Host("bin/qx");
+  run.args = {"IN", "/M"};
+  run.ownSession = true;
+  run.dir = Host("work");
+  run.set = {"DOSDRIVES=D=" + root_, "PATH=" + Host("fake") + ":/usr/bin:/bin", "TMPDIR=" + tmp_,
+             "READY=" + Host("ready")};
+  run.inheritInput = true;
+  run.outputFile = Host("run.out");
+  run.err = testsupport::ProgramRun::Err::kWithOut;
+  pid_t qx = testsupport::Start(run);
   for (int tries = 0; tries < 3000 && !Exists("ready"); ++tries) usleep(10000);
   ASSERT_TRUE(Exists("ready")) << Read("run.out");
   pid_t program = std::atoi(Read("ready").c_str());

@@ -11,39 +11,29 @@
 #include <fstream>
 
 #include "tests/support/host_names.h"
+#include "tests/support/program_run.h"
 #include "unpackers/personalities.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-int Wait(pid_t pid) {
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs argv[0] (a path) with cwd, the standard output into outFile.
+// Runs argv[0] (a path, or a name along PATH with searchPath) with cwd, the
+// standard output into outFile (none: the null device), standard error
+// there too unless the program is a host one.
 int Spawn(const std::vector<std::string>& argv, const std::string& cwd, const std::string& outFile,
           const std::map<std::string, std::string>& env, bool searchPath) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(cwd.c_str()) != 0) _exit(120);
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    int out = open(outFile.empty() ? "/dev/null" : outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int in = open("/dev/null", O_RDONLY);
-    dup2(out, 1);
-    dup2(in, 0);
-    if (!searchPath) dup2(out, 2);
-    std::vector<std::string> copies(argv);
-    std::vector<char*> args;
-    for (std::string& a : copies) args.push_back(a.data());
-    args.push_back(nullptr);
-    if (searchPath) execvp(args[0], args.data());
-    else execv(args[0], args.data());
-    _exit(121);
-  }
-  return Wait(pid);
+  testsupport::ProgramRun run;
+  run.program = argv[0];
+  run.args.assign(argv.begin() + 1, argv.end());
+  run.searchPath = searchPath;
+  run.dir = cwd;
+  for (const auto& [k, v] : env) run.set.push_back(k + "=" + v);
+  run.out = outFile.empty() ? testsupport::ProgramRun::Out::kNull : testsupport::ProgramRun::Out::kFile;
+  run.outputFile = outFile;
+  if (!searchPath) run.err = testsupport::ProgramRun::Err::kWithOut;
+  testsupport::ProgramEnd end = testsupport::Run(run);
+  return end.exited ? end.code : -1;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "tests/support/host_names.h"
+#include "tests/support/program_run.h"
 
 namespace fs = std::filesystem;
 
@@ -55,37 +56,17 @@ void QxRun::Config(const std::vector<std::string>& lines) const {
 
 QxResult QxRun::Qx(const std::vector<std::string>& words, const std::map<std::string, std::string>& env,
                    const std::string& extraPath) const {
-  std::string outFile = Host("qx.out");
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(Host("work").c_str()) != 0) _exit(120);
-    setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
-    std::string path = Host("tools");
-    if (!extraPath.empty()) path += ":" + extraPath;
-    setenv("PATH", path.c_str(), 1);
-    setenv("RECORDER_LOG", Host("log").c_str(), 1);
-    unsetenv("DOSTAIL");
-    unsetenv("COMSPEC");
-    unsetenv("DOSPRN");
-    for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-    int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int in = open("/dev/null", O_RDONLY);
-    dup2(out, 1);
-    dup2(in, 0);
-    std::string program = Host("bin/qx");
-    std::vector<char*> argv{program.data()};
-    std::vector<std::string> copies(words);
-    for (std::string& w : copies) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(121);
-  }
-  QxResult result;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  result.out = Read("qx.out");
-  return result;
+  testsupport::ProgramRun run;
+  run.program = Host("bin/qx");
+  run.args = words;
+  run.dir = Host("work");
+  run.outputFile = Host("qx.out");
+  run.set = {"DOSDRIVES=D=" + root_, "PATH=" + Host("tools") + (extraPath.empty() ? "" : ":" + extraPath),
+             "RECORDER_LOG=" + Host("log")};
+  for (const auto& [k, v] : env) run.set.push_back(k + "=" + v);
+  run.unset = {"DOSTAIL", "COMSPEC", "DOSPRN"};
+  testsupport::ProgramEnd end = testsupport::Run(run);
+  return {end.exited ? end.code : -1, end.out};
 }
 
 std::vector<ToolRecord> QxRun::Log() const {

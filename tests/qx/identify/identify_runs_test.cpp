@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "dos/files/find.h"
 #include "dos/names/drive_table.h"
 
@@ -40,14 +41,16 @@ class QxIdentify : public testing::Test {
 
   RunResult Qx(const std::string& args) {
     std::string cmd = "DOSDRIVES='D=" + dir_ + "' '" QX_PATH "' " + args + " </dev/null";
+    // Through the shell, as the words are written for it.
+    testsupport::ProgramRun run;
+    run.program = "/bin/sh";
+    run.args = {"-c", cmd};
+    run.inheritInput = true;
+    run.out = testsupport::ProgramRun::Out::kPipe;
+    testsupport::ProgramEnd end = testsupport::Run(run);
     RunResult r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.out = end.out;
+    r.exitCode = end.exited ? end.code : -1;
     return r;
   }
 

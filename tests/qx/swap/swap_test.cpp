@@ -29,6 +29,7 @@
 #include "qx/swap/engine.h"
 #include "qx/swap/swap.h"
 #include "tests/exec/test_tree.h"
+#include "tests/support/forked_child.h"
 
 namespace {
 
@@ -479,14 +480,8 @@ TEST_F(SwapTest, ChildStayingResidentEndsQx) {
   during.stayResident = true;
   EXPECT_EXIT(SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0247), ::testing::ExitedWithCode(255), "");
   // Through the swap file: QX still ends with 255, and the file is gone.
-  pid_t pid = fork();
-  if (pid == 0) {
-    SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0244);
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255);
+  ChildEnd end = RunInChild([] { SwapExec(ShortString("D:\\UTIL\\PK.EXE"), ShortString(), 0x0244); });
+  EXPECT_TRUE(end.exited && end.code == 255);
   DIR* d = opendir(testtree::Host("TMP").c_str());
   ASSERT_NE(d, nullptr);
   std::string left;
