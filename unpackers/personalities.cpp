@@ -77,6 +77,13 @@ std::string BaseUpper(const std::string& name) {
 
 std::span<const Personality> Personalities() { return kPersonalities; }
 
+std::string LinkName(const Personality& p) {
+  std::string name = p.name;
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  return name;
+}
+
 const Personality* FindPersonality(const std::string& programName) {
   std::string base = BaseUpper(programName);
   for (const Personality& p : kPersonalities)

@@ -28,6 +28,9 @@ struct Personality {
 // Every personality, in table order: the one list of names the stand-in
 // answers to, from which the installation and the tests take theirs.
 std::span<const Personality> Personalities();
+// The host file the installation links for a personality: its name in lower
+// case (a host file `unzip` is seen by DOS as UNZIP.EXE).
+std::string LinkName(const Personality& p);
 // The personality of a program name (its base name, any case, with or
 // without extension); nullptr if none.
 const Personality* FindPersonality(const std::string& programName);

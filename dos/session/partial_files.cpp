@@ -21,8 +21,7 @@ void RemovePartialFilesNow() {  // async-signal-safe
 
 u16 RemoveIfKilled(u16 handle) {
   HandleEntry* e = HandleAt(handle);
-  if (!e || e->device != DeviceKind::kNone || e->host.empty() || !g_partial.Fits(e->host.size()))
-    return kInvalidHandle;
+  if (!e || e->device != DeviceKind::kNone || e->host.empty() || !g_partial.Fits(e->host.size())) return kInvalidHandle;
   KeepIfKilled(handle);
   return g_partial.Mark(handle, e->host, &RemovePartialFilesNow) ? 0 : kTooManyOpenFiles;
 }

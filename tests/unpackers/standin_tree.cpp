@@ -6,7 +6,6 @@
 #include <unistd.h>
 #include <utime.h>
 
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 
@@ -48,11 +47,8 @@ void StandInTree::SetUp() {
   fs::copy_file(DEVEX_BIN, Host("bin/devex"));
   fs::copy_file(STANDIN_BIN, Host("lib/quexor/standin"));
   // One link per personality, in lower case, as the installation makes them.
-  for (const unpack::Personality& p : unpack::Personalities()) {
-    std::string name = p.name;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    fs::create_symlink("../standin", Host("lib/quexor/unpack/" + name));
-  }
+  for (const unpack::Personality& p : unpack::Personalities())
+    fs::create_symlink("../standin", Host("lib/quexor/unpack/" + unpack::LinkName(p)));
 }
 
 void StandInTree::TearDown() {

@@ -18,13 +18,13 @@ struct Request {
   Action action = Action::kExtract;
   bool withPaths = true;
   Existing existing = Existing::kKeep;
-  std::string password;          // empty: none given
-  std::string archive;           // DOS name as the line gave it
-  std::string target;            // directory to extract into; empty: current
-  std::vector<std::string> specs;  // file specifications; empty: every member
+  std::string password;               // empty: none given
+  std::string archive;                // DOS name as the line gave it
+  std::string target;                 // directory to extract into; empty: current
+  std::vector<std::string> specs;     // file specifications; empty: every member
   std::vector<std::string> excluded;  // members matching one of these are left out
-  std::string outputName;        // a one-file format: the name to write it under
-                                 // (EXPAND's destination file); empty: the stored one
+  std::string outputName;             // a one-file format: the name to write it under
+                                      // (EXPAND's destination file); empty: the stored one
 };
 
 // The outcome of a run, worst first; the personality turns it into its exit code.

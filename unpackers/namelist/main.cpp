@@ -1,17 +1,11 @@
-// Prints the names the stand-in answers to, one a line in lower case, as the
-// installation links them (a host file `unzip` is seen by DOS as UNZIP.EXE).
-// Run at install time so that the personality table is the only list.
-#include <cctype>
+// Prints the names the stand-in answers to, one a line, as the installation
+// links them. Run at install time so that the personality table is the only
+// list.
 #include <cstdio>
-#include <string>
 
 #include "unpackers/personalities.h"
 
 int main() {
-  for (const unpack::Personality& p : unpack::Personalities()) {
-    std::string name = p.name;
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::printf("%s\n", name.c_str());
-  }
+  for (const unpack::Personality& p : unpack::Personalities()) std::printf("%s\n", unpack::LinkName(p).c_str());
   return 0;
 }
