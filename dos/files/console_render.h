@@ -13,7 +13,8 @@ std::string RenderCp437ForTerminal(std::string_view bytes);
 // was started with is written as UTF-8 even when they are no terminal (a
 // pipe, a file); by default (or DOSCONSOLE=cp437) it stays code page 437.
 bool StandardStreamsInUtf8();
-// The host variable.
+// The variable's name; exec drops it for a child whose output a DOS
+// program redirected.
 inline constexpr const char* kConsoleEncodingVariable = "DOSCONSOLE";
 
 }  // namespace dos

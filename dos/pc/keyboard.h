@@ -43,7 +43,7 @@ bool PushKey(u16 key);
 // Puts a key in front of the others (head moves back one slot, wrapping
 // from 001Eh to 003Ch); when the ring is full the newest key is dropped.
 void PushKeyFront(u16 key);
-// Empties the ring.
+// Empties the ring: head and tail back at its first slot.
 void ClearKeyRing();
 
 // Takes the keys waiting in the ring as the bytes a child reads from its

@@ -153,7 +153,8 @@ class VexBackend : public Backend, vex::ReaderEvents, vex::ByteSource {
       }
   }
 
-  // The next file header of the walk.
+  // Walks on to the next file header, past other headers; false at the end
+  // of the chain or at a broken header.
   bool NextFileHeader() {
     for (;;) {
       if (reader_.ReadNextHeader(true) != vex::HeaderResult::kGood) return false;

@@ -52,5 +52,6 @@ const HandlerRow* TableRows(int& count);
 
 // The one routine that runs a handler from its rows.
 void RunHandler(std::uint8_t code);
-// True when a handler serves the code.
+// True when the table has a row for the code (a type with no row is only
+// reported, never unpacked).
 bool HasHandler(std::uint8_t code);
