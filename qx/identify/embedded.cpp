@@ -187,7 +187,9 @@ EmbeddedKind KindAt(const Place& s, const FileView& file, EmbeddedArchive& out) 
       return IsRar5(s, out) ? EmbeddedKind::Rar5 : EmbeddedKind::None;
     default: break;
   }
-  if (s.avail > 6 && s.p[2] == '-' && s.p[6] == '-' && IsLhaHeader(s)) return EmbeddedKind::Lha;
+  // Every LHA method name starts with "l" or "p" ("-lh5-", "-pm2-").
+  if (s.avail > 6 && s.p[2] == '-' && s.p[6] == '-' && (s.p[3] == 'l' || s.p[3] == 'p') && IsLhaHeader(s))
+    return EmbeddedKind::Lha;
   if (s.avail > 20 && s.p[20] == 0xDC && IsZoo(s, file)) return EmbeddedKind::Zoo;
   return EmbeddedKind::None;
 }

@@ -200,6 +200,7 @@ std::int64_t Next(const std::uint8_t* b, std::int64_t size, std::int64_t i, std:
 #if defined(QX_X86) && defined(__SSE2__)
   if (path == FilterPath::Sse2) i = Sse2Next<F>(b, i, whole);
 #endif
+  if (i < whole && Passes<F>(b + i)) return i;  // where the wide path stopped
   for (; i < to; i += 64) {
     Leftover block(b, size, i, to - i);
     if (std::uint64_t m = Mask64<F>(block.bytes, path) & block.places) return i + __builtin_ctzll(m);
@@ -234,6 +235,7 @@ std::int64_t Last(const std::uint8_t* b, std::int64_t size, std::int64_t from, s
 #if defined(QX_X86) && defined(__SSE2__)
   if (path == FilterPath::Sse2) top = Sse2Last<F>(b, from, top);
 #endif
+  if (top > from && Passes<F>(b + top - 1)) return top - 1;
   return lastInCopy(from);
 }
 

@@ -73,8 +73,12 @@ constexpr DietRule kDietRules[] = {
 bool TextAt(const FileView& file, std::int64_t offset, std::string_view text) {
   std::uint8_t buf[64];
   if (offset < 0) offset += file.size;
-  if (!file.Read(offset, static_cast<int>(text.size()), buf)) return false;
-  return std::string_view(reinterpret_cast<const char*>(buf), text.size()) == text;
+  const std::uint8_t* bytes = file.Held(offset, static_cast<std::int64_t>(text.size()));
+  if (!bytes) {
+    if (!file.Read(offset, static_cast<int>(text.size()), buf)) return false;
+    bytes = buf;
+  }
+  return std::string_view(reinterpret_cast<const char*>(bytes), text.size()) == text;
 }
 
 bool AnyOffset(const FileView& file, const std::int64_t* offsets, std::size_t count,
@@ -87,8 +91,13 @@ bool AnyOffset(const FileView& file, const std::int64_t* offsets, std::size_t co
 bool Holds(const FileView& file, const HeadProbe& probe) {
   std::uint8_t block[64];
   if (!file.Read(0, probe.blockLength, block)) return false;
-  int first = FirstOffset(probe.text,
-                          std::string_view(reinterpret_cast<const char*>(block), probe.blockLength));
+  const std::string_view bytes(reinterpret_cast<const char*>(block), probe.blockLength);
+  // The text first at a position starts there: most files fail on that.
+  bool startsAtOne = false;
+  for (int at : probe.positions)
+    if (at >= 0 && bytes[at] == probe.text[0]) startsAtOne = true;
+  if (!startsAtOne) return false;
+  int first = FirstOffset(probe.text, bytes);
   return first >= 0 && (first == probe.positions[0] || first == probe.positions[1]);
 }
 
