@@ -12,13 +12,13 @@
 
 #include "dos/names/drive_table.h"
 #include "dos/names/drives.h"
+#include "tests/support/temp_tree.h"
 
 class DosDriveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qcXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = testsupport::MakeTempDir("qc");
+    ASSERT_FALSE(root_.empty());
     std::filesystem::create_directory(root_ + "/e");
     const std::string spec = "D=" + root_ + ";E=" + root_ + "/e";
     setenv("DOSDRIVES", spec.c_str(), 1);
@@ -26,11 +26,7 @@ class DosDriveTest : public ::testing::Test {
     ASSERT_EQ(dos::SetCurrentDrive(3), 0);
     ASSERT_EQ(dos::ChangeDir("D:\\"), 0);
   }
-  void TearDown() override {
-    std::filesystem::permissions(root_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  void TearDown() override { testsupport::RemoveTree(root_); }
 
   std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
   void Write(const std::string& rel, const std::string& text) const {

@@ -2,16 +2,16 @@
 // directory per test binary, mapped as drive D: through DOSDRIVES before the
 // DOS layer starts.
 #pragma once
-#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_tree.h"
 
 namespace testtree {
 
@@ -22,23 +22,11 @@ inline std::string& Root() {
 
 // Creates the tree and maps D: to it. Call before any DOS service.
 inline void Init() {
-  char pattern[] = "/tmp/qeXXXXXX";
-  Root() = mkdtemp(pattern);
+  Root() = testsupport::MakeTempDir("qe");
   setenv("DOSDRIVES", ("D=" + Root()).c_str(), 1);
 }
 
-inline void RemoveAll() {
-  if (Root().empty()) return;
-  std::string cmd = Root();
-  // Plain recursive removal without a shell.
-  pid_t pid = fork();
-  if (pid == 0) {
-    execl("/bin/rm", "rm", "-rf", cmd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int st;
-  waitpid(pid, &st, 0);
-}
+inline void RemoveAll() { testsupport::RemoveTree(Root()); }
 
 inline std::string Host(const std::string& rel) { return Root() + "/" + rel; }
 

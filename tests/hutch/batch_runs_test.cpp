@@ -17,7 +17,7 @@ namespace {
 class HutchStaging : public TempTreeTest {
  protected:
   void SetUp() override {
-    MakeTree("/tmp/qhXXXXXX", {"bin", "d/src/arc", "d/work"},
+    MakeTree("qh", {"bin", "d/src/arc", "d/work"},
              {{HUTCH_PATH, "bin/hutch"}, {SHELL_PATH, "bin/dosshell"}});
   }
 

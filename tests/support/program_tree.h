@@ -13,26 +13,20 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/temp_tree.h"
 #include "tests/support/run_program.h"
 
 class TempTreeTest : public ::testing::Test {
  protected:
   // dirs relative to the root; programs as {built program, name below the root}.
-  void MakeTree(std::string pattern, const std::vector<std::string>& dirs,
+  void MakeTree(const std::string& prefix, const std::vector<std::string>& dirs,
                 const std::vector<std::pair<std::string, std::string>>& programs) {
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = testsupport::MakeTempDir(prefix);
+    ASSERT_FALSE(root_.empty());
     for (const std::string& d : dirs) std::filesystem::create_directories(root_ + "/" + d);
     for (const auto& [from, to] : programs) std::filesystem::copy_file(from, root_ + "/" + to);
   }
-  void TearDown() override {
-    namespace fs = std::filesystem;
-    if (root_.empty()) return;
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(root_, ec); it != fs::recursive_directory_iterator(); ++it)
-      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { testsupport::RemoveTree(root_); }
   // The bin/qx of the tree, drive D: its root, host PATH its tools, in work.
   ProgramResult Qx(const std::vector<std::string>& args) {
     return RunProgram(root_ + "/bin/qx", args, {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}},

@@ -6,21 +6,42 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "dos/names/drive_table.h"
-#include "dos/names/drives.h"
 
-TempTree::TempTree(const std::string& prefix) {
+namespace testsupport {
+
+std::string MakeTempDir(const std::string& prefix) {
   std::string tmpl = "/tmp/" + prefix + "XXXXXX";
-  if (char* dir = mkdtemp(tmpl.data())) root_ = dir;
+  return mkdtemp(tmpl.data()) ? tmpl : "";
 }
 
+namespace {
+
+void OpenUp(const std::filesystem::path& dir) {
+  std::error_code ec;
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.symlink_status(ec).type() == std::filesystem::file_type::directory) OpenUp(entry.path());
+}
+
+}  // namespace
+
+void RemoveTree(const std::string& root) {
+  if (root.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::symlink_status(root, ec).type() == std::filesystem::file_type::directory) OpenUp(root);
+  std::filesystem::remove_all(root, ec);
+}
+
+}  // namespace testsupport
+
+TempTree::TempTree(const std::string& prefix) : root_(testsupport::MakeTempDir(prefix)) {}
+
 TempTree::~TempTree() {
-  if (root_.empty()) return;
-  std::string cmd = "chmod -R u+w '" + root_ + "' && rm -rf '" + root_ + "'";
-  (void)!system(cmd.c_str());
+  if (!keep_) testsupport::RemoveTree(root_);
 }
 
 void TempTree::WriteFile(const std::string& rel, const std::string& content, int mode) const {
@@ -44,18 +65,6 @@ std::string TempTree::Read(const std::string& rel) const {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-void DriveTest::SetUp() {
-  std::string spec = "D=" + d_.root() + ";E=" + e_.root() + ",nolfn";
-  setenv("DOSDRIVES", spec.c_str(), 1);
-  dos::ReloadDriveTable();
-  ASSERT_EQ(dos::SetCurrentDrive(3), 0);
-}
-
-void DriveTest::TearDown() {
-  unsetenv("DOSDRIVES");
-  dos::ReloadDriveTable();
 }
 
 bool UserXattrsSupported(const std::string& dir) {

@@ -10,6 +10,17 @@ using dos::u16;
 using dos::u8;
 using dos::u32;
 
+namespace testsupport {
+
+// A fresh directory /tmp/<prefix>XXXXXX ("" when none could be made).
+std::string MakeTempDir(const std::string& prefix);
+// Removes a test tree with all it holds: write permission given back to
+// what a test took it from, links removed themselves and never followed.
+void RemoveTree(const std::string& root);
+
+}  // namespace testsupport
+
+// A temporary directory removed with the object (unless kept).
 class TempTree {
  public:
   // prefix: start of the directory's name under /tmp ("d" gives a valid
@@ -22,9 +33,12 @@ class TempTree {
   void MakeDir(const std::string& rel) const;
   bool Exists(const std::string& rel) const;
   std::string Read(const std::string& rel) const;
+  // Left in place for a look afterwards.
+  void Keep() { keep_ = true; }
 
  private:
   std::string root_;
+  bool keep_ = false;
 };
 
 // Maps D: (and E: without long names) to fresh trees and makes D:\ current.

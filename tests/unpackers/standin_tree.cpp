@@ -1,3 +1,4 @@
+#include "tests/support/temp_tree.h"
 #include "tests/unpackers/standin_tree.h"
 
 #include <fcntl.h>
@@ -38,9 +39,8 @@ int Spawn(const std::vector<std::string>& argv, const std::string& cwd, const st
 }  // namespace
 
 void StandInTree::SetUp() {
-  char pattern[] = "/tmp/stXXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  root_ = pattern;
+  root_ = testsupport::MakeTempDir("st");
+  ASSERT_FALSE(root_.empty());
   for (const char* d : {"bin", "lib/quexor/unpack", "src", "work"}) fs::create_directories(Host(d));
   fs::copy_file(QX_BIN, Host("bin/qx"));
   fs::copy_file(DOSSHELL_BIN, Host("bin/dosshell"));
@@ -53,8 +53,7 @@ void StandInTree::SetUp() {
 
 void StandInTree::TearDown() {
   if (getenv("KEEP_TREE")) return;
-  std::error_code ec;
-  fs::remove_all(root_, ec);
+  testsupport::RemoveTree(root_);
 }
 
 void StandInTree::Write(const std::string& rel, const std::string& bytes) const {

@@ -27,9 +27,7 @@ class TranscriptTree : public DevexTree {
  protected:
   void SetUp() override {
     if (!tree_.empty()) RemoveTree(tree_);  // a case table starts afresh
-    char pattern[] = "/tmp/qvXXXXXX";
-    const char* dir = mkdtemp(pattern);
-    tree_ = dir ? dir : "";
+    tree_ = MakeTempDir();
     mkdir(Path("E2").c_str(), 0755);
   }
   void TearDown() override {

@@ -1,3 +1,4 @@
+#include "tests/support/temp_tree.h"
 #include "vex_fixture.h"
 
 #include <ftw.h>
@@ -166,15 +167,8 @@ Bytes ReadHostFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-std::string MakeTempDir() {
-  char pattern[] = "/tmp/qvXXXXXX";  // a valid 8.3 name
-  const char* dir = mkdtemp(pattern);
-  return dir ? dir : "";
-}
+std::string MakeTempDir() { return testsupport::MakeTempDir("qv"); }  // a valid 8.3 name
 
-void RemoveTree(const std::string& path) {
-  nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-       FTW_DEPTH | FTW_PHYS);
-}
+void RemoveTree(const std::string& path) { testsupport::RemoveTree(path); }
 
 }  // namespace vextest

@@ -15,15 +15,15 @@
 #include "dos/session/process.h"
 #include "qx/job.h"
 #include "qx/launch/launcher.h"
+#include "tests/support/temp_tree.h"
 #include "tests/qx/dispatch/fake_launcher.h"
 #include "tests/support/host_names.h"
 
 class DispatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qxdspXXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
+    root_ = testsupport::MakeTempDir("qxdsp");
+    ASSERT_FALSE(root_.empty());
     std::filesystem::create_directories(root_ + "/work");
     std::filesystem::create_directories(root_ + "/tools");
     setenv("DOSDRIVES", ("D=" + root_).c_str(), 1);
@@ -40,10 +40,7 @@ class DispatchTest : public ::testing::Test {
     LastRunResult = 0;
     fakeLauncher.Reset();
   }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  void TearDown() override { testsupport::RemoveTree(root_); }
 
   std::string Host(const std::string& rel) const { return root_ + "/" + rel; }
   void Write(const std::string& rel, const std::string& text = "x") const {

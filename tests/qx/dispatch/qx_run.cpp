@@ -1,3 +1,4 @@
+#include "tests/support/temp_tree.h"
 #include "tests/qx/dispatch/qx_run.h"
 
 #include <sys/stat.h>
@@ -16,18 +17,14 @@
 namespace fs = std::filesystem;
 
 void QxRun::SetUp() {
-  char pattern[] = "/tmp/qxXXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  root_ = pattern;
+  root_ = testsupport::MakeTempDir("qx");
+  ASSERT_FALSE(root_.empty());
   for (const char* d : {"bin", "tools", "work"}) fs::create_directories(Host(d));
   fs::copy_file(QX_BIN, Host("bin/qx"));
   fs::copy_file(DOSSHELL_BIN, Host("bin/dosshell"));
 }
 
-void QxRun::TearDown() {
-  std::error_code ec;
-  fs::remove_all(root_, ec);
-}
+void QxRun::TearDown() { testsupport::RemoveTree(root_); }
 
 void QxRun::Write(const std::string& rel, const std::string& bytes) const {
   fs::create_directories(fs::path(Host(rel)).parent_path());

@@ -15,6 +15,7 @@
 #include "qx/dispatch/tool_names.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
+#include "tests/support/temp_tree.h"
 #include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -213,17 +214,13 @@ std::string Report(const std::string& name, const std::string& type, int code) {
 class QxRuns : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qaXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = testsupport::MakeTempDir("qa");
+    ASSERT_FALSE(root_.empty());
     fs::create_directories(root_ + "/work");
     fs::create_directories(root_ + "/in");
     InstallQx("bin");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { testsupport::RemoveTree(root_); }
 
   void InstallQx(const std::string& rel) {
     fs::create_directories(root_ + "/" + rel);

@@ -23,7 +23,7 @@ const char kZipBytes[] = "PK\x03\x04\x14\x00\x00\x00\x00\x00junkjunkjunkjunkjunk
 class SafetyRun : public TempTreeTest {
  protected:
   void SetUp() override {
-    MakeTree("/tmp/qsXXXXXX", {"bin", "work"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}});
+    MakeTree("qs", {"bin", "work"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}});
   }
   // A directory below the drive root whose DOS name ("D:\...") has exactly
   // length characters; returns its host path relative to the root.

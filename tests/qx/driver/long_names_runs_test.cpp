@@ -23,7 +23,7 @@ const char kZipBytes[] = "PK\x03\x04\x14\x00\x00\x00\x00\x00junkjunkjunkjunkjunk
 class LongNameRun : public TempTreeTest {
  protected:
   void SetUp() override {
-    MakeTree("/tmp/qlXXXXXX", {"bin", "work", "tools"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}});
+    MakeTree("ql", {"bin", "work", "tools"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}});
   }
 };
 

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "tests/support/temp_tree.h"
 #include "tests/support/run_program.h"
 
 namespace fs = std::filesystem;
@@ -49,16 +50,12 @@ std::string Report(const std::string& name, const std::string& type, int code) {
 class QxRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qqXXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = testsupport::MakeTempDir("qq");
+    ASSERT_FALSE(root_.empty());
     fs::create_directories(root_ + "/in");
     fs::create_directories(root_ + "/work");
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-  }
+  void TearDown() override { testsupport::RemoveTree(root_); }
 
   ProgramResult Qx(const std::vector<std::string>& args, const std::string& program = QX_PATH) {
     return RunProgram(program, args, {{"DOSDRIVES", "D=" + root_}}, root_ + "/work");

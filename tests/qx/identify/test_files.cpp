@@ -1,3 +1,4 @@
+#include "tests/support/temp_tree.h"
 #include "tests/qx/identify/test_files.h"
 
 #include <filesystem>
@@ -40,17 +41,13 @@ FileView WholeView(const std::string& content) {
 }
 
 DriveD::DriveD() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qxidentXXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-  host_ = pattern;
+  host_ = testsupport::MakeTempDir("qxident");
+  if (host_.empty()) throw std::runtime_error("mkdtemp");
   setenv("DOSDRIVES", ("D=" + host_).c_str(), 1);
   dos::ReloadDriveTable();
 }
 
-DriveD::~DriveD() {
-  std::error_code ignored;
-  std::filesystem::remove_all(host_, ignored);
-}
+DriveD::~DriveD() { testsupport::RemoveTree(host_); }
 
 void DriveD::Write(const std::string& relative, const std::string& content) const {
   std::ofstream out(host_ + "/" + relative, std::ios::binary);
