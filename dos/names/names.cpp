@@ -41,6 +41,8 @@ std::map<std::string, DirListing>& Pinned() {
 constexpr size_t kMostPinned = 4;
 
 void Pin(const std::string& hostDir, const HostEntry& e) {
+  // Like the listings, the pins start afresh beyond this many folders.
+  if (Pinned().size() > 4096) Pinned().clear();
   DirListing& l = Pinned()[hostDir];
   size_t index = l.entries.size();
   l.entries.push_back(e);

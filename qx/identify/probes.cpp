@@ -1,6 +1,7 @@
 // The probes of self-extractors and packed executables, each one table.
 #include "qx/identify/probes.h"
 
+#include <cstring>
 #include <string_view>
 
 #include "common/paths.h"
@@ -71,14 +72,16 @@ constexpr DietRule kDietRules[] = {
 };
 
 bool TextAt(const FileView& file, std::int64_t offset, std::string_view text) {
-  std::uint8_t buf[64];
   if (offset < 0) offset += file.size;
-  const std::uint8_t* bytes = file.Held(offset, static_cast<std::int64_t>(text.size()));
-  if (!bytes) {
-    if (!file.Read(offset, static_cast<int>(text.size()), buf)) return false;
-    bytes = buf;
+  const std::int64_t n = static_cast<std::int64_t>(text.size());
+  if (offset < 0 || offset + n > file.size) return false;
+  // Most files fail on the first byte, which the head holds.
+  if (offset + n <= file.headLen) {
+    const std::uint8_t* p = file.head + offset;
+    return n == 0 || (p[0] == static_cast<std::uint8_t>(text[0]) && std::memcmp(p, text.data(), n) == 0);
   }
-  return std::string_view(reinterpret_cast<const char*>(bytes), text.size()) == text;
+  std::uint8_t buf[64];
+  return file.Read(offset, static_cast<int>(n), buf) && std::memcmp(buf, text.data(), n) == 0;
 }
 
 bool AnyOffset(const FileView& file, const std::int64_t* offsets, std::size_t count,
