@@ -5,10 +5,13 @@
 #   1. vexwrite at every level against gzip -6, xz -6 and bzip2 -9 on
 #      documentation and Perl modules (TEXT) and on C headers (HEADERS):
 #      best wall time, user time, peak memory, size in % of the input;
-#   2. devex t of both together (MIX, 1 MB dictionary, default level) against
+#   2. the default level on one core and on all against gzip -6 on one core,
+#      on TEXT, programs from /usr/bin and random bytes: best wall time, and
+#      with perf the fewest user cycles and the instructions;
+#   3. devex t of both together (MIX, 1 MB dictionary, default level) against
 #      gzip -dc and libdeflate-gunzip -c of the same data: best wall time of
 #      several runs, user time, peak memory and the speed ratios;
-#   3. with BIG=1, a streaming run of the default level over 1 GiB: peak memory.
+#   4. with BIG=1, a streaming run of the default level over 1 GiB: peak memory.
 #
 #   bash bench/vexwriter/run.sh      (BUILD=dir, WORK=dir, SIZE=bytes per corpus, RUNS=n)
 #
@@ -83,6 +86,19 @@ done
   { find /usr/bin -type f -size -4M -print0 | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null | head -c "$size" >BINARIES.BIN; } || true
 [ "$(stat -c %s RANDOM.BIN 2>/dev/null || echo 0)" -eq "$size" ] || head -c "$size" /dev/urandom >RANDOM.BIN
 core=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
+# counted COMMAND...: the fewest user cycles of $runs runs and the
+# instructions of that run (perf stat); on a shared machine cycles move
+# less than wall time.
+counted() {
+  local best="" line
+  for ((i = 0; i < runs; i++)); do
+    rm -f OUT.VEX
+    line=$(perf stat -x, -e cycles:u,instructions:u "$@" 2>&1 >/dev/null </dev/null |
+      awk -F, '/cycles/ { c = $1 } /instructions/ { n = $1 } END { print c, n }')
+    if [ -z "$best" ] || [ "${line%% *}" -lt "${best%% *}" ]; then best=$line; fi
+  done
+  echo "$best"
+}
 echo "The default level on one core (core $core) and on all $(nproc), against gzip -6 on one core"
 for input in TEXT.TXT BINARIES.BIN RANDOM.BIN; do
   bytes=$(stat -c %s "$input")
@@ -96,6 +112,13 @@ for input in TEXT.TXT BINARIES.BIN RANDOM.BIN; do
   read -r wall user peak <<<"$(measure taskset -c "$core" sh -c "gzip -6 -c $input >OUT.CMP")"
   row "gzip -6, 1 core" "$(stat -c %s OUT.CMP)" "$bytes" "$wall" "$user" "$peak"
   awk -v g="$wall" -v v="$one" 'BEGIN { printf "  speed on one core: gzip -6 / vexwrite = %.2f\n", g / v }'
+  if command -v perf >/dev/null; then
+    read -r vc vi <<<"$(counted taskset -c "$core" "$vexwrite" -t 20000101000000 OUT.VEX "$input")"
+    read -r gc gi <<<"$(counted taskset -c "$core" sh -c "gzip -6 -c $input >OUT.CMP")"
+    awk -v vc="$vc" -v vi="$vi" -v gc="$gc" -v gi="$gi" 'BEGIN {
+      printf "  user cycles, instructions (fewest of the runs): vexwrite %.2f G, %.2f G; gzip -6 %.2f G, %.2f G;" \
+        " cycles gzip -6 / vexwrite = %.2f\n", vc / 1e9, vi / 1e9, gc / 1e9, gi / 1e9, gc / vc }'
+  fi
 done
 echo
 
