@@ -6,8 +6,8 @@
 // small table of the last position of each three-byte hash adds the near
 // three-byte matches programs are full of.
 //
-// The interface is MatchFinder's, for a segment's parse: positions count from
-// the start of the window buffer, which does not slide meanwhile.
+// The interface is MatchFinder's: positions count from the start of the
+// window buffer, Rebase follows a slide of the buffer.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -37,6 +37,21 @@ class BucketFinder {
 
   void SetEnd(std::size_t end) { size_ = end; }
   std::size_t End() const { return size_; }
+  // The window buffer moved (grew); positions stay as they are.
+  void SetData(const std::uint8_t* data) { data_ = data; }
+  // Moves every position down by offset (the window slid); positions that
+  // fall off the front are forgotten.
+  void Rebase(std::size_t offset) {
+    auto move = [offset](std::vector<std::uint32_t>& table) {
+      for (std::uint32_t& s : table)
+        if (s != kNone) s = (s & kPositionMask) < offset ? kNone : static_cast<std::uint32_t>(s - offset);
+    };
+    move(table_);
+    move(near_);
+    move(far_);
+    inserted_ = inserted_ > offset ? inserted_ - offset : 0;
+    size_ = size_ > offset ? size_ - offset : 0;
+  }
   std::size_t MemoryBytes() const { return (table_.size() + near_.size() + far_.size()) * sizeof(std::uint32_t); }
 
   // Positions below pos are never added.

@@ -5,8 +5,10 @@
 #include <cstring>
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include "tools/vexwriter/bit_writer.h"
 #include "tools/vexwriter/bucket_finder.h"
@@ -633,13 +635,35 @@ struct Compressor::State {
 
   static constexpr int kBucketWays = BucketFinder<false>::kWays;
 
+  // The first segment of each batch is parsed on the carried finder, which
+  // goes on from batch to batch (and file to file in a solid archive) and
+  // only takes in the positions it has not seen; the others get finders of
+  // their own.
+  std::unique_ptr<BucketFinder<false>> carried;
+  std::unique_ptr<BucketFinder<true>> carriedFar;
+
+  void MakeCarried() {
+    const std::uint32_t reach = static_cast<std::uint32_t>(history - 1);
+    if (options.maxChain > kBucketWays) {
+      if (!carriedFar) carriedFar.reset(new BucketFinder<true>(window.data(), reach, options.maxChain));
+    } else if (!carried) {
+      carried.reset(new BucketFinder<false>(window.data(), reach, options.maxChain));
+    }
+  }
+  BucketFinder<false>& Carried(std::false_type) const { return *carried; }
+  BucketFinder<true>& Carried(std::true_type) const { return *carriedFar; }
+
   template <bool kFarTable>
   std::vector<Step> ParseSegmentWith(std::size_t from, std::size_t to, std::size_t fileStart,
                                      const RecentDistances* known, const Costs& segmentCosts) const {
-    BucketFinder<kFarTable> segmentFinder(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain);
+    std::unique_ptr<BucketFinder<kFarTable>> fresh;
+    if (!known)
+      fresh.reset(new BucketFinder<kFarTable>(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain));
+    BucketFinder<kFarTable>& segmentFinder = fresh ? *fresh : Carried(std::integral_constant<bool, kFarTable>{});
     Parser<BucketFinder<kFarTable>> segmentParser(window.data(), segmentFinder, options);
-    // The table is filled from half a dictionary before the segment: it
-    // keeps a few positions a bucket, and farther ones are mostly gone.
+    // A finder takes in the positions from half a dictionary before the
+    // segment on: it keeps a few positions a bucket, and farther ones are
+    // mostly gone.
     const std::size_t fill = history / 2;
     segmentFinder.SkipTo(from > fill ? from - fill : 0);
     RecentDistances own = known ? *known : RecentDistances{};
@@ -670,6 +694,7 @@ struct Compressor::State {
       ends.push_back(at);
     }
     const Costs segmentCosts = costs;
+    MakeCarried();
     std::vector<std::vector<Step>> parsed(ends.size());
     const RecentDistances first = recent;
     auto segment = [&](std::size_t i) {
@@ -811,6 +836,8 @@ struct Compressor::State {
       window.resize(window.size() + step);
       finder.SetData(window.data());
       parser.SetData(window.data());
+      if (carried) carried->SetData(window.data());
+      if (carriedFar) carriedFar->SetData(window.data());
       return;
     }
     std::memmove(window.data(), window.data() + offset, end - offset);
@@ -818,6 +845,8 @@ struct Compressor::State {
     fileStart = fileStart > offset ? fileStart - offset : 0;
     finder.Rebase(offset);
     parser.Rebase(offset);
+    if (carried) carried->Rebase(offset);
+    if (carriedFar) carriedFar->Rebase(offset);
   }
 };
 
@@ -864,7 +893,9 @@ Bytes Compressor::RecentBytes(std::size_t count) const {
 }
 
 std::size_t Compressor::MemoryBytes() const {
-  return state_->window.size() + state_->finder.MemoryBytes();
+  const State& s = *state_;
+  return s.window.size() + s.finder.MemoryBytes() + (s.carried ? s.carried->MemoryBytes() : 0) +
+         (s.carriedFar ? s.carriedFar->MemoryBytes() : 0);
 }
 
 Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& options, CompressStats* stats) {
