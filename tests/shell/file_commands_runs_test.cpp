@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/exec/test_tree.h"
+#include "tests/support/test_tree.h"
 #include "tests/shell/shell_run.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/exec/test_tree.h"
+#include "tests/support/test_tree.h"
 #include "tests/support/program_run.h"
 
 struct ShellRun {

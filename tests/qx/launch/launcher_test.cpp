@@ -20,7 +20,7 @@
 #include "qx/launch/launcher.h"
 #include "qx/launch/start.h"
 #include "qx/swap/swap.h"
-#include "tests/exec/test_tree.h"
+#include "tests/support/test_tree.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "qx/launch/launcher.h"
 #include "qx/swap/engine.h"
 #include "qx/swap/swap.h"
-#include "tests/exec/test_tree.h"
+#include "tests/support/test_tree.h"
 #include "tests/support/forked_child.h"
 
 namespace {

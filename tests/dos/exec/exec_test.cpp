@@ -14,7 +14,7 @@
 #include "dos/names/drives.h"
 #include "dos/pc/keyboard.h"
 #include "dos/session/process.h"
-#include "tests/exec/test_tree.h"
+#include "tests/support/test_tree.h"
 
 namespace {
 
