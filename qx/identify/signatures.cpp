@@ -254,6 +254,7 @@ bool TermHolds(const Term& term, MatchContext& context) {
 }  // namespace
 
 bool RowHolds(const SignatureRow& row, MatchContext& context) {
+  if (!row.gate.Lets(context.Header())) return false;
   bool alternative = true;
   for (const Term& term : row.terms) {
     if (term.kind == TermKind::End) break;

@@ -44,11 +44,51 @@ enum class Outcome : std::uint8_t {
 
 constexpr int kMaxTerms = 16;
 
+// What a row needs of the header before its terms are worth reading: for
+// each alternative, the first byte of one of its offset texts at that
+// offset (an alternative without one lets every header through). Derived
+// from the terms, so most rows fail on one byte per alternative.
+struct RowGate {
+  struct Need {
+    std::int16_t offset;
+    std::uint8_t byte;
+    std::int16_t headerSize;  // the header must reach the text's end
+  };
+  std::array<Need, kMaxTerms> needs{};
+  int count = 0;
+  bool open = false;
+
+  constexpr explicit RowGate(const std::array<Term, kMaxTerms>& terms) {
+    bool found = false;  // the current alternative has its need
+    for (int i = 0; i <= kMaxTerms; ++i) {
+      TermKind kind = i < kMaxTerms ? terms[i].kind : TermKind::End;
+      if (kind == TermKind::End || kind == TermKind::Or) {
+        if (!found) open = true;
+        if (kind == TermKind::End) break;
+        found = false;
+      } else if (kind == TermKind::At && !terms[i].text.empty() && !found) {
+        needs[count++] = {terms[i].a, static_cast<std::uint8_t>(terms[i].text[0]),
+                          static_cast<std::int16_t>(terms[i].a + terms[i].text.size())};
+        found = true;
+      }
+    }
+  }
+  bool Lets(std::string_view header) const {
+    if (open) return true;
+    for (int i = 0; i < count; ++i)
+      if (static_cast<std::size_t>(needs[i].headerSize) <= header.size() &&
+          static_cast<std::uint8_t>(header[needs[i].offset]) == needs[i].byte)
+        return true;
+    return false;
+  }
+};
+
 struct SignatureRow {
   std::string_view id;
   std::uint8_t code;
   Outcome outcome;
   std::array<Term, kMaxTerms> terms;
+  RowGate gate{terms};
 };
 
 // The Crush gate, as one row whose code is not used: a file it holds for is
