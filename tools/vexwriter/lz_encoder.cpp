@@ -669,6 +669,9 @@ struct Compressor::State {
     RecentDistances own = known ? *known : RecentDistances{};
     std::vector<Symbol> unused;
     std::vector<Step> choices;
+    // Room for the most choices there can be (a literal and a match of two
+    // bytes in turn), so the list never moves: only the pages written count.
+    choices.reserve(2 * std::max(to - from, kLeadIn) / 3 + 4);
     segmentParser.SetChoiceSink(&choices);
     segmentParser.StartBlock(segmentCosts);
     if (!known) {

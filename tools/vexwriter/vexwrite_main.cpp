@@ -47,7 +47,7 @@ const char kUsage[] =
     "Stored names are the names given, with \"\\\" between components, in code page\n"
     "437; a directory given as \".\" (or ending in \"/.\") stores its contents.\n"
     "Levels 1 to 6 parse on up to 6 threads (one a core); each thread takes about\n"
-    "4 MB besides the 5 MB window, and the archive is the same on any number.\n"
+    "2 to 8 MB besides the 5 MB window, and the archive is the same on any number.\n"
     "A file that does not get smaller is stored (one whose samples look random\n"
     "without a trial). Files keep their time and their\n"
     "read-only bit.\n";
