@@ -217,7 +217,7 @@ Identification IdentifyFromView(const FileView& file, const ShortString& name) {
   if (RowHolds(kCrushGate, context)) {
     r = Decide(FirstHolding(kCrushRows, kCrushRowCount, context), context);
   } else {
-    for (int i = 0; i < kFormatRowCount; ++i)
+    for (int i : FormatRowsFor(context.Header()))
       if (RowHolds(kFormatRows[i], context)) {
         r = Decide(kFormatRows[i], context);
         break;

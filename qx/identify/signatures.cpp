@@ -168,6 +168,27 @@ const SignatureRow kFormatRows[] = {
 };
 const int kFormatRowCount = static_cast<int>(std::size(kFormatRows));
 
+const std::vector<int>& FormatRowsFor(std::string_view header) {
+  // Index 256: every row.
+  static const auto byFirst = [] {
+    std::array<std::vector<int>, 257> rows;
+    for (int i = 0; i < kFormatRowCount; ++i) {
+      const RowGate& g = kFormatRows[i].gate;
+      bool onlyFirst = !g.open;
+      for (int k = 0; k < g.count; ++k)
+        if (g.needs[k].offset != 0) onlyFirst = false;
+      for (int b = 0; b < 256; ++b) {
+        bool wanted = !onlyFirst;
+        for (int k = 0; k < g.count && !wanted; ++k) wanted = g.needs[k].byte == b;
+        if (wanted) rows[b].push_back(i);
+      }
+      rows[256].push_back(i);
+    }
+    return rows;
+  }();
+  return byFirst[header.empty() ? 256 : static_cast<std::uint8_t>(header[0])];
+}
+
 const SignatureRow kLzhFamily[] = {
     {"B80.1", 20, Outcome::Code, {At(2, "-lZ"sv), ByteIs(6, '-')}},
     {"B80.2", 107, Outcome::Code, {At(2, "-lz"sv), ByteIs(6, '-')}},

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 #include "qx/identify/core.h"
 #include "qx/identify/probes.h"
 
@@ -98,6 +99,10 @@ extern const SignatureRow kCrushRows[];
 extern const int kCrushRowCount;
 extern const SignatureRow kFormatRows[];
 extern const int kFormatRowCount;
+// The indexes, in order, of the format rows that may hold for the header:
+// every row but those whose gate asks only for another first byte (all of
+// them for an empty header).
+const std::vector<int>& FormatRowsFor(std::string_view header);
 
 // The LZH family (row B80) and the XPack kinds (row B96): sub-tables whose
 // last row always holds.
