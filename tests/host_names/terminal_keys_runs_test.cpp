@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/program_run.h"
+
 #include "e2e_support.h"
 
 namespace vextest {
@@ -35,29 +37,20 @@ struct TerminalRun {
     pipeRead = p[0];
     pipeWrite = p[1];
     if (write(pipeWrite, stdinText.data(), stdinText.size()) != static_cast<ssize_t>(stdinText.size())) return false;
-    pid = fork();
-    if (pid == 0) {
-      prctl(PR_SET_PDEATHSIG, SIGKILL);
-      setsid();
-      int term = open(slave.c_str(), O_RDWR);  // the controlling terminal
-      dup2(pipeRead, 0);
-      dup2(term, 1);
-      dup2(term, 2);
-      close(master);
-      close(pipeWrite);
-      if (chdir(tree.c_str()) != 0) _exit(126);
-      setenv("DOSDRIVES", ("D=" + tree).c_str(), 1);
-      if (doskeys) setenv("DOSKEYS", doskeys, 1);
-      else unsetenv("DOSKEYS");
-      unsetenv("DOSKEYSPID");
-      unsetenv("DOSMACHINE");
-      unsetenv("DOSTAIL");
-      std::vector<char*> argv{const_cast<char*>(DEVEX_PATH)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(DEVEX_PATH, argv.data());
-      _exit(127);
-    }
+    testsupport::ProgramRun run;
+    run.program = DEVEX_PATH;
+    run.args = args;
+    run.dieWithTest = true;
+    run.ownSession = true;
+    run.terminal = slave;  // the controlling terminal
+    run.inFd = pipeRead;
+    run.closeInChild = {master, pipeWrite};
+    run.dir = tree;
+    run.unset = {"DOSKEYSPID", "DOSMACHINE", "DOSTAIL"};
+    run.set = {"DOSDRIVES=D=" + tree};
+    if (doskeys) run.set.push_back(std::string("DOSKEYS=") + doskeys);
+    else run.unset.push_back("DOSKEYS");
+    pid = testsupport::Start(run);
     return pid > 0;
   }
   // Reads the terminal until text shows (or 10 s pass).

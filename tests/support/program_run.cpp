@@ -40,28 +40,42 @@ void ReadAll(int fd, std::string& into) {
                         const std::string& errFile, int pipeOut) {
   if (run.dieWithTest) prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (run.ownSession) setsid();
-  int in = run.inheritInput ? 0 : open(run.input ? inFile.c_str() : "/dev/null", O_RDONLY);
-  int out = pipeOut >= 0                       ? pipeOut
+  for (int sig : run.defaultSignals) signal(sig, SIG_DFL);
+  for (int sig : run.ignoredSignals) signal(sig, SIG_IGN);
+  int term = run.terminal.empty() ? -1 : open(run.terminal.c_str(), O_RDWR);
+  if (!run.terminal.empty() && term < 0) _exit(126);
+  int in = run.inFd >= 0      ? run.inFd
+           : run.input        ? open(inFile.c_str(), O_RDONLY)
+           : term >= 0        ? term
+           : run.inheritInput ? 0
+                              : open("/dev/null", O_RDONLY);
+  int out = run.outFd >= 0                         ? run.outFd
+            : term >= 0                            ? term
+            : pipeOut >= 0                         ? pipeOut
             : run.out == ProgramRun::Out::kInherit ? 1
                                                    : open(run.out == ProgramRun::Out::kNull ? "/dev/null" : outFile.c_str(),
                                                           O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || out < 0) _exit(126);
+  int err = run.errFd >= 0 ? run.errFd : term >= 0 ? term : -1;
+  if (err < 0 && run.err == ProgramRun::Err::kWithOut) err = out;
+  if (err < 0 && run.err == ProgramRun::Err::kApart) {
+    err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0) _exit(126);
+  }
   dup2(in, 0);
   dup2(out, 1);
-  if (run.err == ProgramRun::Err::kWithOut) dup2(out, 2);
-  if (run.err == ProgramRun::Err::kApart) {
-    int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0) _exit(126);
-    dup2(err, 2);
-  }
+  if (err >= 0) dup2(err, 2);
+  for (int fd : run.closeInChild) close(fd);
+  for (int fd : {run.inFd, run.outFd, run.errFd, term})
+    if (fd > 2) close(fd);
   if (!run.dir.empty() && chdir(run.dir.c_str()) != 0) _exit(126);
   if (run.clearEnv) clearenv();
   for (const std::string& name : run.unset) unsetenv(name.c_str());
+  if (!run.pidVariable.empty()) setenv(run.pidVariable.c_str(), std::to_string(getpid()).c_str(), 1);
   for (const std::string& v : run.set) {
     std::size_t eq = v.find('=');
     setenv(v.substr(0, eq).c_str(), eq == std::string::npos ? "" : v.c_str() + eq + 1, 1);
   }
-  if (!run.pidVariable.empty()) setenv(run.pidVariable.c_str(), std::to_string(getpid()).c_str(), 1);
   if (run.fileSizeLimit > 0) {
     signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
     rlimit limit = {static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};

@@ -18,8 +18,8 @@ struct ProgramRun {
   bool inheritInput = false;       // standard input stays the test's own (input unset)
   bool clearEnv = false;           // start from an empty environment
   std::vector<std::string> unset;  // variables taken out first
-  std::vector<std::string> set;    // "NAME=value", set after the removals
   std::string pidVariable;         // set to the program's process id (it keeps it over exec)
+  std::vector<std::string> set;    // "NAME=value", set after the removals and the id
   enum class Out { kFile, kPipe, kNull, kInherit } out = Out::kFile;  // where standard output
                                    // goes: a regular file or a pipe, read back, the null device
                                    // or the test's own
@@ -29,6 +29,15 @@ struct ProgramRun {
   // files (left in place afterwards), else temporary ones, removed.
   std::string inputFile, outputFile, errorFile;
   bool ownSession = false;         // a session of its own: no controlling terminal
+  // For a test that talks to the program while it runs (Start): descriptors
+  // the program takes as its standard input, output and error, and a
+  // pseudo-terminal's device that becomes its controlling terminal (with
+  // ownSession) and every standard handle no descriptor (nor, for standard
+  // input, input) is given for.
+  int inFd = -1, outFd = -1, errFd = -1;
+  std::string terminal;
+  std::vector<int> closeInChild;   // the test's own ends of those pipes and terminals
+  std::vector<int> defaultSignals, ignoredSignals;  // dispositions set in the program
   bool dieWithTest = false;        // killed when the test process dies
   long fileSizeLimit = 0;          // bytes a file may grow to (0: no limit); writes past fail
 };

@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/program_run.h"
+
 namespace {
 
 long NowMs() {
@@ -36,26 +38,18 @@ bool PtyRun::Start(const StandInTree& t, const std::vector<std::string>& words,
   std::map<std::string, std::string> all = {{"DOSDRIVES", "D=" + t.root_}, {"PATH", "/usr/bin:/bin"}};
   for (const auto& [k, v] : env) all[k] = v;
   std::string qx = t.Host("bin/qx"), work = t.Host("work");
-  pid_ = fork();
-  if (pid_ == 0) {
-    setsid();
-    // As for a user at a terminal, also when the tests run as a background job.
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    int term = open(slave.c_str(), O_RDWR);
-    for (int fd = 0; fd < 3; ++fd) dup2(term, fd);
-    if (term > 2) close(term);
-    close(master_);
-    if (chdir(work.c_str()) != 0) _exit(126);
-    for (const char* v : {"DOSKEYS", "DOSKEYSPID", "DOSTAIL", "TMPDIR"}) unsetenv(v);
-    for (const auto& [k, v] : all) setenv(k.c_str(), v.c_str(), 1);
-    std::vector<std::string> copies(words);
-    std::vector<char*> argv{qx.data()};
-    for (std::string& w : copies) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    execv(qx.c_str(), argv.data());
-    _exit(127);
-  }
+  testsupport::ProgramRun run;
+  run.program = qx;
+  run.args = words;
+  run.ownSession = true;
+  // As for a user at a terminal, also when the tests run as a background job.
+  run.defaultSignals = {SIGINT, SIGQUIT};
+  run.terminal = slave;
+  run.closeInChild = {master_};
+  run.dir = work;
+  run.unset = {"DOSKEYS", "DOSKEYSPID", "DOSTAIL", "TMPDIR"};
+  for (const auto& [k, v] : all) run.set.push_back(k + "=" + v);
+  pid_ = testsupport::Start(run);
   return pid_ > 0;
 }
 

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/program_run.h"
+
 #include "e2e_support.h"
 
 namespace vextest {
@@ -490,28 +492,18 @@ RunResult RunOnTerminal(const std::string& tree, const std::vector<std::string>&
   int master = posix_openpt(O_RDWR | O_NOCTTY);
   if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return r;
   std::string slave = ptsname(master);
-  pid_t pid = fork();
-  if (pid == 0) {
-    setsid();
-    int term = open(slave.c_str(), O_RDWR);
-    int in = open(keysFile.c_str(), O_RDONLY);
-    dup2(in, 0);
-    dup2(term, 1);
-    dup2(term, 2);
-    close(master);
-    if (chdir(tree.c_str()) != 0) _exit(126);
-    setenv("DOSDRIVES", ("C=;D=" + tree).c_str(), 1);
-    setenv("DOSKEYS", keysFile.c_str(), 1);
-    unsetenv("DOSKEYSPID");
-    unsetenv("DOSMACHINE");
-    unsetenv("DOSTAIL");
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(DEVEX_PATH));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(DEVEX_PATH, argv.data());
-    _exit(127);
-  }
+  testsupport::ProgramRun run;
+  run.program = DEVEX_PATH;
+  run.args = args;
+  run.ownSession = true;
+  run.terminal = slave;
+  run.inFd = open(keysFile.c_str(), O_RDONLY);
+  run.closeInChild = {master};
+  run.dir = tree;
+  run.set = {"DOSDRIVES=C=;D=" + tree, "DOSKEYS=" + keysFile};
+  run.unset = {"DOSKEYSPID", "DOSMACHINE", "DOSTAIL"};
+  pid_t pid = testsupport::Start(run);
+  close(run.inFd);
   std::string output;
   for (int waited = 0; waited < 300;) {
     pollfd p = {master, POLLIN, 0};

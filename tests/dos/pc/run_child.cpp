@@ -10,30 +10,27 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/program_run.h"
+
 bool Child::Start(const std::string& path, const std::vector<std::string>& args,
                   const std::vector<std::string>& env) {
   int pin[2], pout[2], perr[2];
   if (pipe(pin) || pipe(pout) || pipe(perr)) return false;
   signal(SIGPIPE, SIG_IGN);
-  pid = fork();
+  testsupport::ProgramRun run;
+  run.program = path;
+  run.args = args;
+  run.ownSession = true;  // no controlling terminal: the keys are the script on standard input
+  if (ignoreSigint) run.ignoredSignals = {SIGINT};
+  run.inFd = pin[0];
+  run.outFd = pout[1];
+  run.errFd = perr[1];
+  run.closeInChild = {pin[1], pout[0], perr[0]};
+  run.unset = {"DOSMACHINE", "DOSKEYS"};
+  run.pidVariable = "DOSKEYSPID";
+  run.set = env;
+  pid = testsupport::Start(run);
   if (pid < 0) return false;
-  if (pid == 0) {
-    if (ignoreSigint) signal(SIGINT, SIG_IGN);
-    setsid();  // no controlling terminal: the keys are the script on standard input
-    dup2(pin[0], 0);
-    dup2(pout[1], 1);
-    dup2(perr[1], 2);
-    for (int fd : {pin[0], pin[1], pout[0], pout[1], perr[0], perr[1]}) close(fd);
-    unsetenv("DOSMACHINE");
-    unsetenv("DOSKEYS");
-    setenv("DOSKEYSPID", std::to_string(getpid()).c_str(), 1);
-    for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(path.c_str(), argv.data());
-    _exit(127);
-  }
   close(pin[0]);
   close(pout[1]);
   close(perr[1]);
