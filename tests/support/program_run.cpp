@@ -39,6 +39,10 @@ void ReadAll(int fd, std::string& into) {
 [[noreturn]] void Child(const ProgramRun& run, const std::string& inFile, const std::string& outFile,
                         const std::string& errFile, int pipeOut) {
   if (run.dieWithTest) prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (run.noCoreFile) {
+    rlimit none = {0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+  }
   if (run.ownSession) setsid();
   for (int sig : run.defaultSignals) signal(sig, SIG_DFL);
   for (int sig : run.ignoredSignals) signal(sig, SIG_IGN);

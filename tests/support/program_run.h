@@ -39,6 +39,7 @@ struct ProgramRun {
   std::vector<int> closeInChild;   // the test's own ends of those pipes and terminals
   std::vector<int> defaultSignals, ignoredSignals;  // dispositions set in the program
   bool dieWithTest = false;        // killed when the test process dies
+  bool noCoreFile = false;         // a fault or SIGQUIT leaves no core file
   long fileSizeLimit = 0;          // bytes a file may grow to (0: no limit); writes past fail
 };
 

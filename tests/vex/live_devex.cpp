@@ -4,14 +4,14 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+
+#include "tests/support/program_run.h"
 
 #ifndef DEVEX_PATH
 #error "DEVEX_PATH must name the devex program"
@@ -21,16 +21,22 @@ namespace vextest {
 
 namespace {
 
-void PrepareChild(const std::string& tree, const std::vector<std::string>& env) {
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  struct rlimit noCore = {0, 0};
-  setrlimit(RLIMIT_CORE, &noCore);  // SIGQUIT would leave a core file
-  if (chdir(tree.c_str()) != 0) _exit(126);
-  setenv("DOSDRIVES", ("D=" + tree).c_str(), 1);
-  setenv("TMPDIR", (tree + "/tmp").c_str(), 1);
-  for (const char* name : {"DOSMACHINE", "DOSKEYS", "DOSTAIL", "DOSSESSION"}) unsetenv(name);
-  for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-  for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) signal(sig, SIG_DFL);
+// What both kinds of start share: D: and TMPDIR in the tree, no DOS session
+// inherited, the ending signals at their defaults.
+testsupport::ProgramRun DevexRun(const std::string& tree, const std::vector<std::string>& args,
+                                 const std::vector<std::string>& env) {
+  testsupport::ProgramRun run;
+  run.program = DEVEX_PATH;
+  run.args = args;
+  run.dieWithTest = true;
+  run.noCoreFile = true;  // SIGQUIT would leave a core file
+  run.ownSession = true;
+  run.dir = tree;
+  run.unset = {"DOSMACHINE", "DOSKEYS", "DOSTAIL", "DOSSESSION"};
+  run.set = {"DOSDRIVES=D=" + tree, "TMPDIR=" + tree + "/tmp"};
+  run.set.insert(run.set.end(), env.begin(), env.end());
+  run.defaultSignals = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+  return run;
 }
 
 }  // namespace
@@ -39,36 +45,27 @@ bool LiveDevex::Start(const std::string& tree, const std::vector<std::string>& a
                       const std::vector<std::string>& env) {
   signal(SIGPIPE, SIG_IGN);
   mkdir((tree + "/tmp").c_str(), 0700);
-  std::vector<char*> argv{const_cast<char*>(DEVEX_PATH)};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
+  testsupport::ProgramRun run = DevexRun(tree, args, env);
   if (terminal) {
     struct winsize size = {40, 100, 0, 0};
-    int master = -1;
-    pid = forkpty(&master, nullptr, nullptr, &size);
+    int master = -1, slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
+    run.terminal = ptsname(master);  // its controlling terminal
+    run.closeInChild = {master, slave};
+    pid = testsupport::Start(run);
+    close(slave);
     if (pid < 0) return false;
-    if (pid == 0) {
-      PrepareChild(tree, env);
-      execv(DEVEX_PATH, argv.data());
-      _exit(127);
-    }
     input = output = master;
     return true;
   }
   int in[2], out[2];
   if (pipe(in) != 0 || pipe(out) != 0) return false;
-  pid = fork();
+  // No controlling terminal to show the screen on.
+  run.inFd = in[0];
+  run.outFd = run.errFd = out[1];
+  run.closeInChild = {in[1], out[0]};
+  pid = testsupport::Start(run);
   if (pid < 0) return false;
-  if (pid == 0) {
-    setsid();  // no controlling terminal to show the screen on
-    dup2(in[0], 0);
-    dup2(out[1], 1);
-    dup2(out[1], 2);
-    for (int fd : {in[0], in[1], out[0], out[1]}) close(fd);
-    PrepareChild(tree, env);
-    execv(DEVEX_PATH, argv.data());
-    _exit(127);
-  }
   close(in[0]);
   close(out[1]);
   input = in[1];

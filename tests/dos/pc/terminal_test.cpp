@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "tests/support/program_run.h"
 #include "run_child.h"
 
 namespace {
@@ -21,18 +22,20 @@ struct PtyChild {
   std::string output;
 
   bool Start(const std::vector<std::string>& args, const char* machine = nullptr) {
-    pid = forkpty(&master, nullptr, nullptr, nullptr);
+    int slave = -1;
+    if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+    testsupport::ProgramRun run;
+    run.program = kDemo;
+    run.args = args;
+    run.ownSession = true;
+    run.terminal = ptsname(master);  // its controlling terminal
+    run.closeInChild = {master, slave};
+    run.unset = {"DOSKEYS"};
+    if (machine) run.set = {std::string("DOSMACHINE=") + machine};
+    else run.unset.push_back("DOSMACHINE");
+    pid = testsupport::Start(run);
+    close(slave);
     if (pid < 0) return false;
-    if (pid == 0) {
-      unsetenv("DOSKEYS");
-      if (machine) setenv("DOSMACHINE", machine, 1);
-      else unsetenv("DOSMACHINE");
-      std::vector<char*> argv{const_cast<char*>(kDemo.c_str())};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      execv(kDemo.c_str(), argv.data());
-      _exit(127);
-    }
     return true;
   }
   bool WaitFor(const std::string& text) { return ReadUntil(master, output, text); }
