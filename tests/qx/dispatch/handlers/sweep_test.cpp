@@ -1,6 +1,7 @@
 // Every handler under every switch set the driver can hand over, with and
 // without a target: one run at most, a line of at most 255 characters that
-// starts with the program found, and QX back in its directory afterwards.
+// starts with the program found, the /X fields as given, and QX back in its
+// directory afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +57,10 @@ TEST_F(HandlerSweep, EveryCodeEverySwitchSet) {
           std::string shell = JoinPath(DirOf(job.ToolPath), BaseOf(job.ToolPath)).Str();
           bool startsRight = line.rfind(tool + " ", 0) == 0 || line.rfind(shell + " ", 0) == 0 || line == tool;
           ASSERT_TRUE(startsRight) << line;
+          // The /X fields, off here, reach the launcher as they are (the line
+          // tables run every case with them on).
+          ASSERT_FALSE(fakeLauncher.runs[0].swapAllowed);
+          ASSERT_EQ(fakeLauncher.runs[0].swapMethods, 0);
         }
       }
     }
