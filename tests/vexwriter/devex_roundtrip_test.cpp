@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "library_reader.h"
 #include "test_data.h"
@@ -219,12 +220,24 @@ TEST_F(DevexRoundTrip, EncryptedFiles) {
   }
 }
 
+// Machine code: the first bytes of this test program.
+Bytes ProgramBytes(std::size_t n) {
+  std::ifstream in("/proc/self/exe", std::ios::binary);
+  Bytes b(n);
+  in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(n));
+  b.resize(static_cast<std::size_t>(in.gcount()));
+  return b;
+}
+
 TEST_F(DevexRoundTrip, EveryLevelWithSolidVolumesEncryptionAndComments) {
   const Bytes text = testdata::Text(120000, 60);
+  const Bytes program = ProgramBytes(200000);
+  ASSERT_EQ(program.size(), 200000u);
   for (int level = 1; level <= vexwriter::kBestLevel; ++level) {
     SCOPED_TRACE("level " + std::to_string(level));
     std::vector<Entry> entries{FileEntry("A.TXT", text), FileEntry("B.BIN", testdata::RandomBytes(9000, 61)),
-                               FileEntry("C.TXT", testdata::Concat({text, testdata::Text(3000, 62)}))};
+                               FileEntry("C.TXT", testdata::Concat({text, testdata::Text(3000, 62)})),
+                               FileEntry("D.EXE", program)};
     for (Entry& e : entries) {
       e.compress = vexwriter::LevelOptions(level);
       e.storeWhenSmaller = true;
@@ -237,9 +250,10 @@ TEST_F(DevexRoundTrip, EveryLevelWithSolidVolumesEncryptionAndComments) {
     options.comment = "main comment\r\n";
     Write("LEVEL.VEX", options, entries);
     EXPECT_EQ(entries[1].methodUsed, 0);
-    libread::Archive a = ExpectReadsClean("LEVEL.VEX", 3, "level");
+    EXPECT_EQ(entries[3].methodUsed, 1);
+    libread::Archive a = ExpectReadsClean("LEVEL.VEX", 4, "level");
     EXPECT_EQ(a.comment, "main comment\r\n");
-    ASSERT_EQ(a.entries.size(), 3u);
+    ASSERT_EQ(a.entries.size(), 4u);
     EXPECT_EQ(a.entries[0].comment, "a file comment\r\n");
     for (const Entry& e : entries) EXPECT_TRUE(Data(a, e.name) == e.data) << e.name;
     for (int v = 0; fs::exists(dir_ + "/" + vexwriter::VolumeName("LEVEL.VEX", v)); ++v)
