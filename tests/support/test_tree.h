@@ -20,13 +20,21 @@ inline std::string& Root() {
   return root;
 }
 
-// Creates the tree and maps D: to it. Call before any DOS service.
+inline void RemoveAll() { testsupport::RemoveTree(Root()); }
+
+// Creates the tree and maps D: to it. Call before any DOS service. A process
+// that ends by exit() before main removes the tree (a death test's child,
+// which runs main again) removes its own tree; forked children leave their
+// parent's alone.
 inline void Init() {
   Root() = testsupport::MakeTempDir("qe");
   setenv("DOSDRIVES", ("D=" + Root()).c_str(), 1);
+  static pid_t maker = getpid();
+  maker = getpid();
+  atexit([] {
+    if (getpid() == maker) RemoveAll();
+  });
 }
-
-inline void RemoveAll() { testsupport::RemoveTree(Root()); }
 
 inline std::string Host(const std::string& rel) { return Root() + "/" + rel; }
 
