@@ -24,6 +24,7 @@ for f in "${files[@]}"; do
 done
 if [ "$bad" -gt 0 ]; then
   echo "format: $bad of ${#files[@]} files differ from .clang-format (run scripts/format.sh)" >&2
+  echo "format: checked with $(clang-format --version); the tree follows Debian 12's clang-format 14" >&2
   exit 1
 fi
 echo "format: ${#files[@]} files as .clang-format has them"
