@@ -59,7 +59,8 @@ bool WriteOut(std::uint16_t handle) {
 void TestFile() {
   if (ErrorCode != 0) return;
   while (PollEscape() == 0) {
-    if (DecompressChunk(IoBuffer, kIoBufferSize) == 0) break;
+    // Only the CRC is wanted: the decoder need not copy the bytes out.
+    if (DecompressChunk(nullptr, kIoBufferSize) == 0) break;
   }
   CheckCrc();
 }

@@ -223,7 +223,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     file.size = reader.Long(vex::kOffSize);
     if (d.decoder.StartFile(file, reader.Solid) != vex::DecodeError::kNone) continue;
     while (total < outputLimit) {
-      std::uint32_t n = d.decoder.DecompressChunk(Buffer, sizeof Buffer);
+      // Bit 6: as DEVEX tests, the chunks only counted into the CRC.
+      std::uint32_t n = d.decoder.DecompressChunk((data[0] & 64) ? nullptr : Buffer, sizeof Buffer);
       if (n == 0) break;
       if (n > sizeof Buffer) std::abort();
       total += n;

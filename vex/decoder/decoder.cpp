@@ -84,7 +84,8 @@ void AppendToDictionary(Window& w, const std::uint8_t* bytes, std::uint32_t coun
   if (w.PageFill >= kPageSize) w.PageFlush();
 }
 
-// Method 0: the packed data is the file.
+// Method 0: the packed data is the file. Each piece read goes into buffer
+// (when there is one), the dictionary and the CRC.
 std::uint32_t StoredCopy(State& st, std::uint8_t* buffer, std::uint32_t size) {
   std::uint32_t budget = (size - 8 + 7) & ~7u;
   std::uint32_t done = 0;
@@ -96,12 +97,13 @@ std::uint32_t StoredCopy(State& st, std::uint8_t* buffer, std::uint32_t size) {
     else if (static_cast<std::uint32_t>(st.BytesLeft) < n) n = static_cast<std::uint32_t>(st.BytesLeft);
     std::uint32_t r = n && source ? source->Read(bytes, n) : 0;
     if (r == 0) break;
-    std::memcpy(buffer + done, bytes, r);
+    if (buffer) std::memcpy(buffer + done, bytes, r);
+    AppendToDictionary(st.window, bytes, r);
+    st.FileCrc = CrcUpdate(st.FileCrc, bytes, r);
     done += r;
     budget -= r;
     st.BytesLeft -= static_cast<std::int32_t>(r);
   }
-  AppendToDictionary(st.window, buffer, done);
   return done;
 }
 
@@ -405,6 +407,18 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint32_t& symbolsLeft) {
       ring[pos] = static_cast<std::uint8_t>(s);
       pos = (pos + 1) & mask;
       ++produced;
+      // Literals come in runs: the next code is already in buf (at least 45
+      // bits are left), so a second literal needs no refill.
+      const std::uint32_t second = mainFast[buf >> (64 - kTableBits)];
+      if ((second & 0xFFFF) <= 255 && left != 0 && produced < stop) {
+        const std::uint32_t n2 = second >> 16;
+        buf <<= n2;
+        avail -= n2;
+        --left;
+        ring[pos] = static_cast<std::uint8_t>(second);
+        pos = (pos + 1) & mask;
+        ++produced;
+      }
       continue;
     }
     std::uint32_t dist;
@@ -436,13 +450,21 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint32_t& symbolsLeft) {
     const std::uint32_t distance = dist + 1;
     const std::uint32_t length = (lengthEntry & 0xFFFF) + base;
     const std::uint32_t src = (pos - distance) & mask;
-    if (distance >= 16 && distance < farFrom && src < simpleEnd && pos < simpleEnd) {
-      // Sixteen bytes at a time, at least 32 (see CopyMatch).
+    if (distance < farFrom && src < simpleEnd && pos < simpleEnd) {
       std::uint8_t* d = ring + pos;
       const std::uint8_t* from = ring + src;
-      std::memcpy(d, from, 16);
-      std::memcpy(d + 16, from + 16, 16);
-      for (std::uint32_t k = 32; k < length; k += 16) std::memcpy(d + k, from + k, 16);
+      if (distance >= 16) {
+        // Sixteen bytes at a time, at least 32 (see CopyMatch).
+        std::memcpy(d, from, 16);
+        std::memcpy(d + 16, from + 16, 16);
+        for (std::uint32_t k = 32; k < length; k += 16) std::memcpy(d + k, from + k, 16);
+      } else if (distance >= 8) {
+        // Eight at a time, up to 7 past the match: right for distances of 8
+        // and more, and within the same overcopy margin.
+        for (std::uint32_t k = 0; k < length; k += 8) std::memcpy(d + k, from + k, 8);
+      } else {
+        for (std::uint32_t k = 0; k < length; ++k) d[k] = from[k];
+      }
       pos = (pos + length) & mask;
       produced += length;
       continue;
@@ -512,7 +534,9 @@ void DecodeSymbols(State& st) {
   c.Save();
 }
 
-// Method 1: decodes at least Limit bytes (one match may go 258 further).
+// Method 1: decodes at least Limit bytes (one match may go 258 further),
+// which the CRC takes from the ring, and copies them to buffer when there
+// is one.
 std::uint32_t LzChunk(State& st, std::uint8_t* buffer, std::uint32_t size) {
   const Window& w = st.window;
   std::uint32_t start = w.Pos;
@@ -525,7 +549,8 @@ std::uint32_t LzChunk(State& st, std::uint8_t* buffer, std::uint32_t size) {
   for (std::uint32_t done = 0; done < st.Produced;) {
     std::uint32_t piece = st.Produced - done;
     if (piece > w.RingSize - start) piece = w.RingSize - start;
-    std::memcpy(buffer + done, w.Ring + start, piece);
+    if (buffer) std::memcpy(buffer + done, w.Ring + start, piece);
+    st.FileCrc = CrcUpdate(st.FileCrc, w.Ring + start, piece);
     done += piece;
     start = (start + piece) & w.RingMask;
   }
@@ -585,7 +610,6 @@ std::uint32_t Decoder::DecompressChunk(std::uint8_t* buffer, std::uint32_t size)
       st.Error = DecodeError::kUnknownMethod;
       return 0;
   }
-  st.FileCrc = CrcUpdate(st.FileCrc, buffer, result);
   return result;
 }
 

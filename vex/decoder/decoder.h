@@ -52,7 +52,8 @@ class Decoder {
   DecodeError StartFile(const FileParameters& file, bool solid);
   // Delivers the next chunk of the file into buffer (size at least
   // kChunkReserve + 1); 0 when the file is complete or on an error
-  // (Error() says which).
+  // (Error() says which). With a null buffer the chunk is decoded and
+  // counted into the CRC only (testing).
   std::uint32_t DecompressChunk(std::uint8_t* buffer, std::uint32_t size);
   // The whole rest of the file, in chunks of kChunkSize, into sink; false
   // when the sink refused bytes (all of them are still decoded).
