@@ -392,12 +392,19 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint32_t& symbolsLeft) {
   std::uint32_t left = symbolsLeft;
   std::uint32_t pendingDistance = 0, pendingLength = 0;
   // The bit index is the bits before `next` less avail, so next < fastEnd
-  // keeps it below kFastEnd.
-  while (produced < stop && left != 0 && next < fastEnd) {
+  // keeps it below kFastEnd. Each symbol takes at most 43 of the 56 or more
+  // bits after a refill, so at the top of the loop buf holds the next main
+  // code (at least 11 bits): its lookup need not wait for the refill.
+  if (next < fastEnd) {
     buf |= LoadBigEndian64(next) >> avail;
     next += (63 - avail) >> 3;
     avail |= 56;
+  }
+  while (produced < stop && left != 0 && next < fastEnd) {
     const std::uint32_t entry = mainFast[buf >> (64 - kTableBits)];
+    buf |= LoadBigEndian64(next) >> avail;
+    next += (63 - avail) >> 3;
+    avail |= 56;
     const std::uint32_t n = entry >> 16;
     buf <<= n;
     avail -= n;
