@@ -12,9 +12,9 @@
 //
 // Speed: the symbol loop reads its bits from a big-endian copy of the 16 KB
 // input buffer, refilled to at least 56 bits once per symbol without a
-// branch; it calls nothing, so its state stays in registers, and hands the
-// matches it cannot copy with 16-byte moves (near the ring's end, from the
-// far store, distances below 16, no far store) to CopyMatch. Symbols that
+// branch; it calls nothing but the window's far copy, so its state stays in
+// registers, and hands the matches it cannot copy with 8- and 16-byte moves
+// (near the ring's end, no far store) to CopyMatch. Symbols that
 // start within 43 bits of word 4094 are read with the bit reader's own
 // Peek/Skip, so the buffer is refilled exactly where the format says.
 #include "vex/decoder/decoder.h"
@@ -373,14 +373,16 @@ VEX_HOT void DecodeSymbol(LzCursor& c, Bits& in, std::uint32_t s) {
 }
 
 // The symbol loop proper: symbols until stop bytes are produced, the block
-// ends or the bits reach kFastEnd. It calls nothing, so that its state stays
-// in registers: literals and matches that the 16-byte copy serves are done
-// here, any other match by CopyMatch between two runs of the loop.
+// ends or the bits reach kFastEnd. It calls only the window's far copy, so
+// that its state stays in registers: literals, matches within the ring and
+// from beyond it are done here, any other match by CopyMatch between two
+// runs of the loop.
 void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint32_t& symbolsLeft) {
   std::uint8_t* const ring = c.ring;
   const std::uint32_t mask = c.mask;
   const std::uint32_t simpleEnd = c.overcopy ? c.size - kCopyMargin : 0;  // both ends below: 16-byte copy
   const std::uint32_t farFrom = c.farFrom;
+  Window& window = c.st->window;
   const std::uint32_t* const mainFast = c.st->MainFast;
   const std::uint32_t* const lengthFast = c.st->LengthFast;
   const std::uint8_t* const fastEnd = c.stream + kFastEnd / 8;
@@ -456,8 +458,17 @@ void FastSymbols(LzCursor& c, std::uint32_t stop, std::uint32_t& symbolsLeft) {
     avail -= ln;
     const std::uint32_t distance = dist + 1;
     const std::uint32_t length = (lengthEntry & 0xFFFF) + base;
+    if (distance >= farFrom) {
+      // From beyond the ring: the window's own copy. A call on this rarer
+      // path costs less than leaving the loop.
+      window.Pos = pos;
+      window.FarCopy(distance, length);
+      pos = window.Pos;
+      produced += length;
+      continue;
+    }
     const std::uint32_t src = (pos - distance) & mask;
-    if (distance < farFrom && src < simpleEnd && pos < simpleEnd) {
+    if (src < simpleEnd && pos < simpleEnd) {
       std::uint8_t* d = ring + pos;
       const std::uint8_t* from = ring + src;
       if (distance >= 16) {
