@@ -1,6 +1,7 @@
 #!/bin/bash
 # Installs what is missing (Debian, as root), builds everything and runs every test:
 #   scripts/test.sh [STAGE...]     (default: all stages, in this order)
+#   format    every C and C++ source as .clang-format has it
 #   build     gcc build of the programs, tests and benchmarks; the whole suite,
 #             the layering check among it
 #   sanitize  clang build with AddressSanitizer and UBSan: the whole suite under
@@ -11,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(build sanitize)
+[ ${#stages[@]} -gt 0 ] || stages=(format build sanitize)
 jobs=$(nproc)
 werror="${QUEXOR_WERROR:-OFF}"
 
@@ -52,11 +53,15 @@ stage_sanitize() {
   return $status
 }
 
+stage_format() {
+  bash scripts/format.sh --check
+}
+
 failed=()
 for stage in "${stages[@]}"; do
   case "$stage" in
-    build | sanitize) ;;
-    *) echo "unknown stage: $stage (build, sanitize)" >&2 && exit 2 ;;
+    format | build | sanitize) ;;
+    *) echo "unknown stage: $stage (format, build, sanitize)" >&2 && exit 2 ;;
   esac
   echo "== $stage"
   SECONDS=0
