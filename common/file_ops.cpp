@@ -13,7 +13,7 @@
 namespace {
 
 constexpr dos::u32 kMaxCopyBuffer = 65521;  // the largest block a 16-bit heap hands out
-constexpr int kMaxPath = 79;  // a DOS path name
+constexpr int kMaxPath = 79;                // a DOS path name
 
 // The full upper-case DOS name, or the name itself when DOS cannot expand it.
 std::string FullName(const ShortString& name) {
@@ -72,7 +72,8 @@ static bool CopyInto(const ShortString& src, const ShortString& dst, bool replac
   bool created = false;
   dos::u8 attr = 0;
   dos::u16 in = 0, out = 0, time = 0, date = 0;
-  if (dos::GetAttributes(from.c_str(), attr) == dos::kOk && dos::OpenFile(from.c_str(), dos::kOpenRead, in) == dos::kOk) {
+  if (dos::GetAttributes(from.c_str(), attr) == dos::kOk &&
+      dos::OpenFile(from.c_str(), dos::kOpenRead, in) == dos::kOk) {
     ok = dos::GetFileTime(in, time, date) == dos::kOk;
     created = (replace ? dos::CreateFile(to.c_str(), 0, out) : dos::CreateNewFile(to.c_str(), 0, out)) == dos::kOk;
     ok = ok && created;

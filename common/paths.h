@@ -6,16 +6,16 @@
 int LastCharPos(std::uint8_t c, const ShortString& s);
 ShortString StripTrailingBackslash(const ShortString& s);
 ShortString JoinPath(const ShortString& dir, const ShortString& name);
-ShortString NameOf(const ShortString& path);   // capacity 12
-ShortString DirOf(const ShortString& path);    // capacity 67
-ShortString BaseOf(const ShortString& path);   // capacity 8
-ShortString ExtOf(const ShortString& path);    // capacity 4
+ShortString NameOf(const ShortString& path);  // capacity 12
+ShortString DirOf(const ShortString& path);   // capacity 67
+ShortString BaseOf(const ShortString& path);  // capacity 8
+ShortString ExtOf(const ShortString& path);   // capacity 4
 
-ShortString ReadCommandTail();                 // capacity 255
+ShortString ReadCommandTail();  // capacity 255
 // Empty when the program's path does not fit 79 characters, or its
 // directory 67: never cut to another name.
-ShortString OwnPath();                         // capacity 79
-ShortString OwnDir();                          // capacity 67
+ShortString OwnPath();  // capacity 79
+ShortString OwnDir();   // capacity 67
 // Where QX finds a program or script: the name as given when it has a
 // directory, then in QX's own directory, then along PATH; never in the
 // current directory unless PATH names it ("."). Capacity 79. A file for

@@ -24,9 +24,7 @@ struct Level {
   std::vector<std::string> skipped;  // subdirectories that could not be removed
 };
 
-bool IsDotEntry(const char* name) {
-  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
+bool IsDotEntry(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
 bool Contains(const std::vector<std::string>& names, const char* name) {
   for (const std::string& n : names)
@@ -40,8 +38,7 @@ bool EnterSubdirectory(std::vector<Level>& stack) {
   dos::FindData found;
   // Hidden and system directories are found only when asked for.
   const dos::u8 dirs = dos::kAttrDirectory | dos::kAttrHidden | dos::kAttrSystem;
-  for (dos::u16 err = dos::FindFirst("*.*", dirs, found); err == dos::kOk;
-       err = dos::FindNext(found)) {
+  for (dos::u16 err = dos::FindFirst("*.*", dirs, found); err == dos::kOk; err = dos::FindNext(found)) {
     if (!(found.attr & dos::kAttrDirectory) || IsDotEntry(found.name)) continue;
     if (Contains(stack.back().skipped, found.name)) continue;
     if (dos::IsHostLink(found.name)) {

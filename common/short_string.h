@@ -24,8 +24,14 @@ class ShortString {
     if (this != &other) Assign(other.View());
     return *this;
   }
-  ShortString& operator=(std::string_view text) { Assign(text); return *this; }
-  ShortString& operator=(const char* text) { Assign(text); return *this; }
+  ShortString& operator=(std::string_view text) {
+    Assign(text);
+    return *this;
+  }
+  ShortString& operator=(const char* text) {
+    Assign(text);
+    return *this;
+  }
 
   int Length() const { return len_; }
   int Capacity() const { return cap_; }

@@ -44,9 +44,7 @@ static int FindKey(const ShortString& key) {
   if (!masterEnv.block) return -1;
   int p = 0;
   while (p < masterEnv.size && masterEnv.block[p] != 0) {
-    if (p + key.Length() <= masterEnv.size &&
-        std::memcmp(masterEnv.block + p, key.Data(), key.Length()) == 0)
-      return p;
+    if (p + key.Length() <= masterEnv.size && std::memcmp(masterEnv.block + p, key.Data(), key.Length()) == 0) return p;
     while (p < masterEnv.size && masterEnv.block[p] != 0) ++p;
     ++p;
   }

@@ -6,21 +6,21 @@
 #include "common/short_string.h"
 
 struct Options {
-  bool DeleteArchive = false;   // /D
-  bool IdentifyOnly = false;    // /I
-  bool MailMode = false;        // /M
-  bool NoPaths = false;         // /N
-  bool PrintFiles = false;      // /P
-  bool Quiet = false;           // /Q
-  bool Replace = false;         // /R
-  bool ScanViruses = false;     // /S
-  bool TestArchive = false;     // /T
-  bool UpdateOnly = false;      // /U
-  bool ViewContents = false;    // /V
-  bool TargetFromName = false;  // /A
-  bool MoveBadArchive = false;  // /B
-  bool PasswordGiven = false;   // /G
-  bool SwapAllowed = false;     // /X
+  bool DeleteArchive = false;     // /D
+  bool IdentifyOnly = false;      // /I
+  bool MailMode = false;          // /M
+  bool NoPaths = false;           // /N
+  bool PrintFiles = false;        // /P
+  bool Quiet = false;             // /Q
+  bool Replace = false;           // /R
+  bool ScanViruses = false;       // /S
+  bool TestArchive = false;       // /T
+  bool UpdateOnly = false;        // /U
+  bool ViewContents = false;      // /V
+  bool TargetFromName = false;    // /A
+  bool MoveBadArchive = false;    // /B
+  bool PasswordGiven = false;     // /G
+  bool SwapAllowed = false;       // /X
   std::uint16_t SwapMethods = 0;  // 0x0207 with /X
 };
 

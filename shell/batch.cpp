@@ -15,9 +15,7 @@ bool loopRunning = false;
 
 constexpr std::size_t kMaxLine = 1024;
 
-bool IsParamDelimiter(char c) {
-  return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '=';
-}
+bool IsParamDelimiter(char c) { return c == ' ' || c == '\t' || c == ',' || c == ';' || c == '='; }
 
 std::vector<std::string> SplitParams(const std::string& typedName, const std::string& tail) {
   std::vector<std::string> params{typedName};
@@ -100,15 +98,12 @@ void RunLoop() {
 
 }  // namespace
 
-void StartBatch(const std::string& file, const std::string& typedName, const std::string& tail,
-                bool call) {
+void StartBatch(const std::string& file, const std::string& typedName, const std::string& tail, bool call) {
   BatchContext ctx;
   ctx.file = file;
   ctx.params = SplitParams(typedName, tail);
-  if (!call && !stack.empty())
-    stack.back() = ctx;
-  else
-    stack.push_back(ctx);
+  if (!call && !stack.empty()) stack.back() = ctx;
+  else stack.push_back(ctx);
   if (!loopRunning) RunLoop();
 }
 

@@ -16,8 +16,7 @@ struct BatchContext {
 // Starts a batch file. Without CALL, a batch started from a batch replaces
 // it; with CALL it runs nested and its caller continues afterwards. When no
 // batch is running yet, the batch runs to its end before this returns.
-void StartBatch(const std::string& file, const std::string& typedName,
-                const std::string& tail, bool call);
+void StartBatch(const std::string& file, const std::string& typedName, const std::string& tail, bool call);
 bool InBatch();
 BatchContext& CurrentBatch();
 // GOTO: continue after the line ":label"; false when there is none.

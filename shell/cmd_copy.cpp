@@ -160,12 +160,9 @@ void CmdCopy(const std::string& args) {
     const std::string name = many ? KeptName(dir, e.name) : NamePart(pattern);
     const std::string from = JoinName(dir, many ? e.name : NamePart(pattern));
     std::string to;
-    if (destIsDir)
-      to = JoinName(dest, name);
-    else if (HasWildcards(dest))
-      to = JoinName(DirectoryPart(dest), ApplyWildcardName(NamePart(dest), name));
-    else
-      to = dest;
+    if (destIsDir) to = JoinName(dest, name);
+    else if (HasWildcards(dest)) to = JoinName(DirectoryPart(dest), ApplyWildcardName(NamePart(dest), name));
+    else to = dest;
     if (many) Out(name + msg::kNewLine);
     if (IsSameFile(from, to)) {
       Err("File cannot be copied onto itself\r\n");

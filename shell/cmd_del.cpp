@@ -31,8 +31,7 @@ void CmdDel(const std::string& args) {
     Err(msg::kFileNotFound);
     return;
   }
-  if (everything && !each && Ask("All files in directory will be deleted!\r\nAre you sure (Y/N)?", "YN") != 'Y')
-    return;
+  if (everything && !each && Ask("All files in directory will be deleted!\r\nAre you sure (Y/N)?", "YN") != 'Y') return;
   for (const FoundEntry& e : found) {
     const std::string name = JoinName(dir, e.name);
     if (each && Ask(e.name + ",    Delete (Y/N)?", "YN") != 'Y') continue;

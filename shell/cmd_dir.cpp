@@ -121,7 +121,8 @@ void CmdDir(const std::string& args) {
   }
   if (bare) return;
   if (inRow > 0) Line(listing, row.substr(0, row.find_last_not_of(' ') + 1));
-  Line(listing, PadLeft(std::to_string(entries.size()), 9) + " file(s) " + PadLeft(GroupedNumber(bytes), 14) + " bytes");
+  Line(listing,
+       PadLeft(std::to_string(entries.size()), 9) + " file(s) " + PadLeft(GroupedNumber(bytes), 14) + " bytes");
   std::uint64_t freeBytes = 0, total = 0;
   dos::GetFreeSpace(static_cast<dos::u8>(fullDir[0] - 'A' + 1), freeBytes, total);
   Line(listing, std::string(18, ' ') + PadLeft(GroupedNumber(freeBytes), 14) + " bytes free");

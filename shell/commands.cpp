@@ -5,11 +5,13 @@
 namespace {
 
 const InternalCommand kCommands[] = {
+    // clang-format off
     {"CALL", CmdCall}, {"CD", CmdCd},       {"CHDIR", CmdCd},   {"COPY", CmdCopy}, {"DEL", CmdDel},
     {"DIR", CmdDir},   {"ECHO", CmdEcho},   {"ERASE", CmdDel},  {"EXIT", CmdExit}, {"GOTO", CmdGoto},
     {"IF", CmdIf},     {"MD", CmdMd},       {"MKDIR", CmdMd},   {"MOVE", CmdMove}, {"RD", CmdRd},
     {"REM", CmdRem},   {"REN", CmdRen},     {"RENAME", CmdRen}, {"RMDIR", CmdRd},  {"SET", CmdSet},
     {"SHIFT", CmdShift}, {"TYPE", CmdType}, {"VER", CmdVer},
+    // clang-format on
 };
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }

@@ -6,7 +6,7 @@
 using CommandFn = void (*)(const std::string& args);
 
 struct InternalCommand {
-  const char* name;   // upper case
+  const char* name;  // upper case
   CommandFn run;
 };
 

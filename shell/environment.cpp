@@ -17,8 +17,7 @@ std::string UpperName(const std::string& name) {
 int FindVar(const std::string& upperName) {
   for (std::size_t i = 0; i < shell.env.size(); ++i) {
     const std::string& e = shell.env[i];
-    if (e.size() > upperName.size() && e[upperName.size()] == '=' &&
-        e.compare(0, upperName.size(), upperName) == 0)
+    if (e.size() > upperName.size() && e[upperName.size()] == '=' && e.compare(0, upperName.size(), upperName) == 0)
       return static_cast<int>(i);
   }
   return -1;
@@ -53,10 +52,8 @@ bool SetVar(const std::string& name, const std::string& value) {
   }
   std::string entry = up + "=" + value;
   if (EnvironmentSize() - oldSize + entry.size() + 1 > shell.envLimit) return false;
-  if (i >= 0)
-    shell.env[static_cast<std::size_t>(i)] = entry;
-  else
-    shell.env.push_back(entry);
+  if (i >= 0) shell.env[static_cast<std::size_t>(i)] = entry;
+  else shell.env.push_back(entry);
   PublishEnvironment();
   return true;
 }
@@ -76,7 +73,8 @@ void AfterChild() {
 
 void UseMasterEnvironment(std::size_t requestedSize) {
   if (dos::SessionIsInherited()) return;
-  if (requestedSize) dos::SetMasterEnvironmentSize(static_cast<dos::u16>(requestedSize > 32768 ? 32768 : requestedSize));
+  if (requestedSize)
+    dos::SetMasterEnvironmentSize(static_cast<dos::u16>(requestedSize > 32768 ? 32768 : requestedSize));
   shell.env = dos::MasterEnvironmentEntries();
   shell.envLimit = dos::MasterEnvironmentBlock().size();
 }

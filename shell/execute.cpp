@@ -66,8 +66,7 @@ bool SplitGluedName(const std::string& upper, std::string& name, std::size_t& na
 
 bool IsDriveChange(const std::string& word, const std::string& rest) {
   return word.size() == 2 && word[1] == ':' &&
-         ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z')) &&
-         TrimBlanks(rest).empty();
+         ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z')) && TrimBlanks(rest).empty();
 }
 
 // A pipe's temporary file: in TEMP when it is set, else the current directory.
@@ -146,8 +145,7 @@ void RunCommandText(const std::string& line) {
 
   if (IsDriveChange(word, rest)) {
     dos::u8 drive = static_cast<dos::u8>(upper[0] - 'A');
-    if (dos::SetCurrentDrive(drive) != dos::kOk || dos::GetCurrentDrive() != drive)
-      Err(msg::kInvalidDrive);
+    if (dos::SetCurrentDrive(drive) != dos::kOk || dos::GetCurrentDrive() != drive) Err(msg::kInvalidDrive);
     return;
   }
   if (const InternalCommand* cmd = FindInternal(upper)) {
@@ -163,12 +161,8 @@ void RunCommandText(const std::string& line) {
 
   std::string path;
   switch (FindCommand(word, path)) {
-    case CommandKind::kProgram:
-      RunProgram(path, rest);
-      break;
-    case CommandKind::kBatch:
-      StartBatch(path, word, rest, false);
-      break;
+    case CommandKind::kProgram: RunProgram(path, rest); break;
+    case CommandKind::kBatch: StartBatch(path, word, rest, false); break;
     case CommandKind::kNotFound:
       Err(msg::kBadCommand);
       shell.errorLevel = 1;
@@ -185,8 +179,6 @@ void ExecuteLine(const std::string& line) {
       start = i + 1;
     }
   }
-  if (parts.size() == 1)
-    RunRedirected(line);
-  else
-    RunPipeline(parts);
+  if (parts.size() == 1) RunRedirected(line);
+  else RunPipeline(parts);
 }

@@ -6,9 +6,7 @@
 
 namespace {
 
-bool EndsName(char c) {
-  return c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|';
-}
+bool EndsName(char c) { return c == ' ' || c == '\t' || c == '<' || c == '>' || c == '|'; }
 
 void SkipBlanks(const std::string& s, std::size_t& i) {
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;

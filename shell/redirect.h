@@ -5,9 +5,9 @@
 #include "dos/types.h"
 
 struct Redirections {
-  std::string input;      // "" = not redirected
+  std::string input;  // "" = not redirected
   std::string output;
-  bool append = false;    // ">>"
+  bool append = false;  // ">>"
 };
 
 // Removes every redirection from line and records it (the last of each kind

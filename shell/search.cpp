@@ -12,8 +12,7 @@ const char* const kExtensions[] = {".COM", ".EXE", ".BAT", ".BTM"};
 
 bool IsFile(const std::string& name) {
   dos::u8 attr;
-  return dos::GetAttributes(name.c_str(), attr) == dos::kOk &&
-         (attr & (dos::kAttrDirectory | dos::kAttrVolume)) == 0;
+  return dos::GetAttributes(name.c_str(), attr) == dos::kOk && (attr & (dos::kAttrDirectory | dos::kAttrVolume)) == 0;
 }
 
 CommandKind KindOf(const std::string& ext) {

@@ -4,9 +4,9 @@
 #include <string>
 
 struct ShellSwitches {
-  bool haveCommand = false;     // /C was given
-  std::string command;          // the text after /C
-  std::size_t envSize = 0;      // /E:n (0 = not given)
+  bool haveCommand = false;  // /C was given
+  std::string command;       // the text after /C
+  std::size_t envSize = 0;   // /E:n (0 = not given)
 };
 
 // Reads the switches in front of /C; everything after /C is the command.

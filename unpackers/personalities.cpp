@@ -30,16 +30,16 @@ std::unique_ptr<Backend> Zoo() { return MakeZooBackend(); }
 std::unique_ptr<Backend> MsCompress() { return MakeMsCompressBackend(); }
 
 // Exit codes as the originals give them:    usage noArc bad  pw  crc  write none skip
-constexpr ExitCodes kUnzipCodes           = {10,   9,    3,   82, 2,   50,   11,  1};
-constexpr ExitCodes kRarCodes             = {7,    6,    2,   11, 3,   5,    10,  1};
-constexpr ExitCodes kLhaCodes             = {2,    2,    2,   2,  1,   2,    1,   1};
-constexpr ExitCodes kUntgzCodes           = {1,    1,    1,   1,  1,   1,    1,   1};
-constexpr ExitCodes kArcCodes             = {1,    1,    1,   1,  1,   1,    1,   1};
-constexpr ExitCodes kVexCodes             = {8,    8,    2,   2,  2,   7,    1,   1};
-constexpr ExitCodes kLzopCodes            = {1,    1,    1,   1,  1,   1,    1,   2};
-constexpr ExitCodes kArjCodes             = {7,    6,    3,   3,  3,   5,    1,   1};
-constexpr ExitCodes kBzip2Codes           = {1,    1,    2,   1,  2,   1,    1,   1};
-constexpr ExitCodes kMsCodes              = {1,    1,    1,   1,  1,   1,    1,   1};
+constexpr ExitCodes kUnzipCodes = {10, 9, 3, 82, 2, 50, 11, 1};
+constexpr ExitCodes kRarCodes = {7, 6, 2, 11, 3, 5, 10, 1};
+constexpr ExitCodes kLhaCodes = {2, 2, 2, 2, 1, 2, 1, 1};
+constexpr ExitCodes kUntgzCodes = {1, 1, 1, 1, 1, 1, 1, 1};
+constexpr ExitCodes kArcCodes = {1, 1, 1, 1, 1, 1, 1, 1};
+constexpr ExitCodes kVexCodes = {8, 8, 2, 2, 2, 7, 1, 1};
+constexpr ExitCodes kLzopCodes = {1, 1, 1, 1, 1, 1, 1, 2};
+constexpr ExitCodes kArjCodes = {7, 6, 3, 3, 3, 5, 1, 1};
+constexpr ExitCodes kBzip2Codes = {1, 1, 2, 1, 2, 1, 1, 1};
+constexpr ExitCodes kMsCodes = {1, 1, 1, 1, 1, 1, 1, 1};
 
 const Personality kPersonalities[] = {
     {"UNZIP", ParseUnzipLine, Zip, {"ZIP", {".ZIP"}}, kUnzipCodes},

@@ -18,7 +18,7 @@ struct ExitCodes {
 };
 
 struct Personality {
-  const char* name;                       // program base name, upper case
+  const char* name;  // program base name, upper case
   LineParser parse;
   std::unique_ptr<Backend> (*makeBackend)();
   ArchiveKind kind;

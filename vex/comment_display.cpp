@@ -40,9 +40,7 @@ void WriteAtCursor(std::string_view text) {
   dos::pc::VideoWriteString(page, TextAttribute, row, column, text);
 }
 
-int LastRow() {
-  return dos::pc::ReadByte(dos::pc::kBiosDataSegment, dos::pc::kRowsByteOffset);
-}
+int LastRow() { return dos::pc::ReadByte(dos::pc::kBiosDataSegment, dos::pc::kRowsByteOffset); }
 
 void ApplyColour(int n) {
   if (n == 0) {
@@ -86,10 +84,22 @@ const std::uint8_t* AnsiSequence(const std::uint8_t* p) {
   int column = c;
   int n = count > 0 ? params[0] : 1;
   switch (*final) {
-    case 'A': row -= n; if (row < 0) row = 0; break;
-    case 'B': row += n; if (row > LastRow()) row = LastRow(); break;
-    case 'C': column += n; if (column > 79) column = 79; break;
-    case 'D': column -= n; if (column < 0) column = 0; break;
+    case 'A':
+      row -= n;
+      if (row < 0) row = 0;
+      break;
+    case 'B':
+      row += n;
+      if (row > LastRow()) row = LastRow();
+      break;
+    case 'C':
+      column += n;
+      if (column > 79) column = 79;
+      break;
+    case 'D':
+      column -= n;
+      if (column < 0) column = 0;
+      break;
     case 'H':
     case 'f':
       row = count > 0 ? params[0] - 1 : 0;
@@ -104,8 +114,14 @@ const std::uint8_t* AnsiSequence(const std::uint8_t* p) {
     case 'm':
       for (int k = 0; k < count; ++k) ApplyColour(params[k]);
       break;
-    case 's': SavedRow = row; SavedColumn = column; break;
-    case 'u': row = SavedRow; column = SavedColumn; break;
+    case 's':
+      SavedRow = row;
+      SavedColumn = column;
+      break;
+    case 'u':
+      row = SavedRow;
+      column = SavedColumn;
+      break;
   }
   // The cursor stays on the screen whatever the parameters say.
   if (row < 0) row = 0;
@@ -150,8 +166,7 @@ void DisplayCommentText(const std::uint8_t* p) {
 
 std::uint8_t* DecodeComment(bool mainHeader) {
   if (!(HeaderFlags() & kFlagComment)) return nullptr;
-  int sizeAt = mainHeader ? kOffAuthText + HeaderBuffer[kOffAuthLength]
-                          : kOffName + HeaderWord(kOffNameLength);
+  int sizeAt = mainHeader ? kOffAuthText + HeaderBuffer[kOffAuthLength] : kOffName + HeaderWord(kOffNameLength);
   int dataAt = sizeAt + 2;
   if (dataAt >= kHeaderBufferSize) return nullptr;  // no room left for any text
   std::uint32_t capacity = static_cast<std::uint32_t>(kHeaderBufferSize - dataAt);

@@ -83,9 +83,7 @@ int AskChoice(const char* question) {
 
 void Beep() { dos::pc::Beep(800, 250); }
 
-void Wait(int milliseconds) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
+void Wait(int milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
 void WriteConsoleDirect(const char* text) {
   for (; *text; ++text) dos::pc::VideoTeletype(static_cast<std::uint8_t>(*text), 0x07);

@@ -41,12 +41,9 @@ void ReserveEms() {
   FarPtr vector = GetVector(0x67);
   if (std::memcmp(Ptr(vector.segment, 0x0A), "EMM", 3) != 0) return;
   std::uint16_t frame, unallocated, total, handle;
-  if (EmsStatus() != 0 || EmsGetPageFrame(frame) != 0 ||
-      EmsGetPageCounts(unallocated, total) != 0)
-    return;
-  std::uint16_t pages = unallocated < kMaxFarPages - FarPages
-                            ? unallocated
-                            : static_cast<std::uint16_t>(kMaxFarPages - FarPages);
+  if (EmsStatus() != 0 || EmsGetPageFrame(frame) != 0 || EmsGetPageCounts(unallocated, total) != 0) return;
+  std::uint16_t pages =
+      unallocated < kMaxFarPages - FarPages ? unallocated : static_cast<std::uint16_t>(kMaxFarPages - FarPages);
   if (pages == 0 || EmsAllocatePages(pages, handle) != 0) return;
   EmsHandle = handle;
   EmsFrame = frame;
@@ -105,8 +102,7 @@ std::uint32_t RingAddress(std::uint32_t offset) {
 }
 
 // Reads count bytes at offset of far page `page` into dst (conventional).
-void ReadFarPage(int page, std::uint32_t offset, std::uint8_t* dst, std::uint32_t count,
-                 std::uint32_t dstLinear) {
+void ReadFarPage(int page, std::uint32_t offset, std::uint8_t* dst, std::uint32_t count, std::uint32_t dstLinear) {
   const FarPage& fp = PageTable[page];
   if (fp.kind == PageKind::kEms) {
     std::memcpy(dst, MapEmsPage(fp.emsPage) + offset, count);
@@ -169,8 +165,7 @@ class PcFarStore : public FarStore {
     } else {
       std::uint32_t first = kPageSize - offset;
       ReadFarPage(static_cast<int>(page), offset, FarBuffer, first, FarBufferLinear);
-      ReadFarPage(static_cast<int>((page + 1) % pages), 0, FarBuffer + first, length - first,
-                  FarBufferLinear + first);
+      ReadFarPage(static_cast<int>((page + 1) % pages), 0, FarBuffer + first, length - first, FarBufferLinear + first);
     }
     return FarBuffer;
   }

@@ -34,7 +34,7 @@ bool EntryName(char* buffer, int size) {
     // Trailing blanks and dots are not part of a DOS name (the host drops
     // them too): "TRAIL " is TRAIL, a component of dots and blanks is none.
     while (n > 0 && (component[n - 1] == ' ' || component[n - 1] == '.')) --n;
-    if (n > 0) {  // "." and ".." are gone with the trailing dots
+    if (n > 0) {         // "." and ".." are gone with the trailing dots
       if (StripPaths) {  // only the last component stays
         used = 0;
         whole = true;

@@ -73,8 +73,7 @@ enum class NameUse { kUsable, kNoName, kTooLong };
 // written (OutputPath then holds what fits, for the progress line only).
 NameUse BuildOutputPath(char* whole, bool isDirectory) {
   CopyText(whole, DestinationDir, kLongestOutputPath);
-  bool driveRoot = DestinationDir[0] && DestinationDir[1] == ':' && DestinationDir[2] == '\\' &&
-                   DestinationDir[3] == 0;
+  bool driveRoot = DestinationDir[0] && DestinationDir[1] == ':' && DestinationDir[2] == '\\' && DestinationDir[3] == 0;
   if (!driveRoot) AppendText(whole, "\\", kLongestOutputPath);
   char name[kHeaderBufferSize];  // room for any stored name
   EntryName(name, kHeaderBufferSize);
@@ -188,8 +187,8 @@ bool CreateOutput(std::uint16_t attributes, OutputFile& out) {
   if (attributes & kDirectoryBit) {
     if (StripPaths) return false;
     std::uint8_t current = 0;
-    bool ok = exists ? GetAttributes(OutputPath, current) == 0 && (current & kDirectoryBit)
-                     : MakeDirectory(OutputPath) == 0;
+    bool ok =
+        exists ? GetAttributes(OutputPath, current) == 0 && (current & kDirectoryBit) : MakeDirectory(OutputPath) == 0;
     if (!ok) {
       Print(kMsgCouldNotCreateDir, OutputPath);
       OutputFailed = true;

@@ -89,7 +89,9 @@ bool Exists(const char* path) {
 }
 
 std::uint16_t OpenRead(const char* path, std::uint16_t& handle) {
-  return OnName(path, [&](const char* n) { return n[0] ? dos::OpenFile(n, dos::kOpenRead, handle) : std::uint16_t(dos::kPathNotFound); });
+  return OnName(path, [&](const char* n) {
+    return n[0] ? dos::OpenFile(n, dos::kOpenRead, handle) : std::uint16_t(dos::kPathNotFound);
+  });
 }
 
 std::uint16_t CreateFile(const char* path, std::uint16_t& handle) {
@@ -107,18 +109,15 @@ std::uint16_t CreateFile(const char* path, std::uint16_t& handle) {
 }
 
 std::uint16_t CreateNewFile(const char* path, std::uint16_t& handle) {
-  return OnName(path, [&](const char* n) {
-    return n[0] ? dos::CreateNewFile(n, 0, handle) : std::uint16_t(dos::kPathNotFound);
-  });
+  return OnName(
+      path, [&](const char* n) { return n[0] ? dos::CreateNewFile(n, 0, handle) : std::uint16_t(dos::kPathNotFound); });
 }
 
 std::uint16_t RenameFile(const char* oldPath, const char* newPath) {
   return LongNames ? dos::LongRenameFile(oldPath, newPath) : dos::RenameFile(oldPath, newPath);
 }
 
-std::uint16_t MakeDirectory(const char* path) {
-  return LongNames ? dos::LongMakeDir(path) : dos::MakeDir(path);
-}
+std::uint16_t MakeDirectory(const char* path) { return LongNames ? dos::LongMakeDir(path) : dos::MakeDir(path); }
 
 std::uint16_t RemoveDirectory(const char* path) {
   return LongNames ? dos::LongRemoveDir(path) : OnName(path, [](const char* n) { return dos::RemoveDir(n); });

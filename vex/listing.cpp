@@ -68,17 +68,15 @@ void ListArchive(bool verbose) {
     if (ErrorCode != 0) continue;
     std::uint16_t flags = HeaderFlags();
     std::uint32_t size = HeaderLong(kOffSize);
-    Print(kMsgListRow, date & 31, (date >> 5) & 15, ((date >> 9) + 80) % 100, time >> 11,
-          (time >> 5) & 63, (flags & kFlagFromPrevious) ? '<' : ' ',
-          (flags & kFlagToNext) ? '>' : ' ', static_cast<unsigned long>(packed),
-          static_cast<unsigned long>(size), Ratio(packed, size),
+    Print(kMsgListRow, date & 31, (date >> 5) & 15, ((date >> 9) + 80) % 100, time >> 11, (time >> 5) & 63,
+          (flags & kFlagFromPrevious) ? '<' : ' ', (flags & kFlagToNext) ? '>' : ' ',
+          static_cast<unsigned long>(packed), static_cast<unsigned long>(size), Ratio(packed, size),
           (flags & kFlagEncrypted) ? '*' : ' ', shown);
   }
   PagePause(2);
   if (ErrorCode != 0) return;
-  Print(kMsgListTotals, static_cast<unsigned long>(totalPacked),
-        static_cast<unsigned long>(totalSize), Ratio(totalPacked, totalSize), files,
-        files == 1 ? "" : "s");
+  Print(kMsgListTotals, static_cast<unsigned long>(totalPacked), static_cast<unsigned long>(totalSize),
+        Ratio(totalPacked, totalSize), files, files == 1 ? "" : "s");
   FlushOutput();
 }
 

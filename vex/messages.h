@@ -23,13 +23,10 @@ inline constexpr char kMsgNotVexArchive[] = "\n%s is not a VEX archive";
 inline constexpr char kMsgProcessing[] = "\n\n  Processing archive %s\n";
 inline constexpr char kMsgArchiveBroken[] = "\nError: archive is broken";
 inline constexpr char kMsgReadError[] = "\nRead error";
-inline constexpr char kMsgVolumeOpenFailed[] =
-    "\nError while opening archive. File not found or archive broken.";
+inline constexpr char kMsgVolumeOpenFailed[] = "\nError while opening archive. File not found or archive broken.";
 
-inline constexpr char kMsgDictionaryTooLarge[] =
-    "\nNot enough memory or dictionary of archive too large.";
-inline constexpr char kMsgUnknownMethod[] =
-    "\nFile compressed with unknown method. Decompression not possible.";
+inline constexpr char kMsgDictionaryTooLarge[] = "\nNot enough memory or dictionary of archive too large.";
+inline constexpr char kMsgUnknownMethod[] = "\nFile compressed with unknown method. Decompression not possible.";
 
 inline constexpr char kMsgExtracting[] = "\nExtracting %s";
 inline constexpr char kMsgTesting[] = "\nTesting %s";
@@ -45,13 +42,13 @@ inline constexpr char kMsgNoFileName[] = "\n Skipped, no file name in the stored
 inline constexpr char kMsgNameTooLong[] = "\n Skipped, name too long: %s";
 inline constexpr char kMsgThroughLink[] = "\n Not written through a link: %s";
 inline constexpr char kMsgTriedOverwriteArchive[] = "\n\n Tried to overwrite archive %s\n";
-inline constexpr char kMsgCouldNotDelete[] =
-    "\n Could not delete file or directory. Access denied.\n";
+inline constexpr char kMsgCouldNotDelete[] = "\n Could not delete file or directory. Access denied.\n";
 inline constexpr char kMsgErrorCreatingDir[] = "\n Error while creating directory.";
 
 inline constexpr char kMsgPressAnyKey[] = "\n<-Press any key to continue->";
 inline constexpr char kMsgListHeading[] =
-    "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3" "File\n";
+    "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3"
+    "File\n";
 inline constexpr char kMsgListRow[] = "\n%02d.%02d.%02d\xB3%02d:%02d\xB3%c%c%9lu\xB3%9lu\xB3%4d%%\xB3%c%s";
 inline constexpr char kMsgListTotals[] = "\n\n                 %9lu\xB3%9lu\xB3%4d%%\xB3 %d file%s";
 

@@ -12,8 +12,8 @@ namespace vex {
 
 struct OutputFile {
   std::uint16_t handle = 0;
-  bool replacing = false;       // an existing file waits for the new data
-  char temp[kPathSize] = {};    // the temporary name while replacing
+  bool replacing = false;     // an existing file waits for the new data
+  char temp[kPathSize] = {};  // the temporary name while replacing
 };
 
 // Creates the output of OutputPath (replacing: under a temporary name beside

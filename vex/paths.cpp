@@ -23,8 +23,7 @@ void GetDriveDirectory(int drive, char* buffer, int size) {
   } else {
     std::string dir;
     CopyText(buffer, prefix, size);
-    if (dos::GetCurrentDir(static_cast<std::uint8_t>(drive + 1), dir) == 0)
-      AppendText(buffer, dir.c_str(), size);
+    if (dos::GetCurrentDir(static_cast<std::uint8_t>(drive + 1), dir) == 0) AppendText(buffer, dir.c_str(), size);
   }
   dos::SetCurrentDrive(previous);
 }

@@ -86,8 +86,7 @@ bool ReadNextHeader(bool reportBroken) {
   // inside a header or inside the data before it; the end of the file
   // exactly after the last file's data is the normal end.
   switch (Archive.ReadNextHeader(reportBroken)) {
-    case HeaderResult::kGood:
-      return true;
+    case HeaderResult::kGood: return true;
     case HeaderResult::kBadCrc:
       if (reportBroken) {
         Write(kMsgArchiveBroken);
@@ -97,8 +96,7 @@ bool ReadNextHeader(bool reportBroken) {
     case HeaderResult::kCutShort:
       if (reportBroken) DamageFound = true;
       return false;
-    case HeaderResult::kEnd:
-      break;
+    case HeaderResult::kEnd: break;
   }
   return false;
 }
@@ -162,8 +160,8 @@ bool OpenArchive(const char* path, bool reportInvalid) {
     std::memcpy(text, HeaderBuffer + kOffAuthText, length);
     text[length] = 0;
     std::uint16_t date = static_cast<std::uint16_t>(Archive.CreationTime >> 16);
-    std::snprintf(AuthenticityText, sizeof AuthenticityText, "created on %d.%d.%d by \n%s",
-                  date & 31, (date >> 5) & 15, 1980 + (date >> 9), text);
+    std::snprintf(AuthenticityText, sizeof AuthenticityText, "created on %d.%d.%d by \n%s", date & 31, (date >> 5) & 15,
+                  1980 + (date >> 9), text);
   }
   if (!NotExtracting) ShowComment("Main comment", true);
   return true;

@@ -34,9 +34,9 @@ extern bool OutputFailed;
 // The exit code of the run: ErrorCode, or kExitWriteError / kExitDamaged
 // when that is higher.
 std::uint16_t RunExitCode();
-extern char CriticalDrive;       // 0 or 'A' + drive of the last INT 24h error
-extern bool NotExtracting;       // commands L, V and T
-extern bool OutputNotConsole;    // standard output is redirected
+extern char CriticalDrive;     // 0 or 'A' + drive of the last INT 24h error
+extern bool NotExtracting;     // commands L, V and T
+extern bool OutputNotConsole;  // standard output is redirected
 extern char DestinationDir[kPathSize];
 
 extern bool AlwaysNextVolume;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   unsigned long long size = std::strtoull(argv[1], nullptr, 10);
   FILE* out = std::fopen(argv[2], "wb");
   if (!out) return 1;
-  const char* syllables[] = {"ka", "lo", "mi", "ne", "tu", "ra", "si", "po", "de", "an",
+  const char* syllables[] = {"ka", "lo",  "mi", "ne", "tu", "ra", "si", "po", "de", "an",
                              "er", "ing", "th", "or", "ve", "st", "qu", "el", "is", "om"};
   std::vector<std::string> vocabulary;
   unsigned x = 2024;

@@ -10,8 +10,9 @@
 namespace {
 
 vexwriter::Bytes ProseLike(std::size_t size) {
-  static const char* words[] = {"the", "archive", "file", "is", "read", "and", "written", "by", "a", "program",
-                                "with", "dictionary", "table", "code", "match", "block", "of", "to", "in", "header"};
+  static const char* words[] = {"the",   "archive", "file",    "is",   "read",       "and",   "written",
+                                "by",    "a",       "program", "with", "dictionary", "table", "code",
+                                "match", "block",   "of",      "to",   "in",         "header"};
   std::mt19937 rng(1);
   std::string s;
   while (s.size() < size) {

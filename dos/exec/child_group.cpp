@@ -2,13 +2,13 @@
 // key signals passed on, a running child ended before the parent by a kill.
 #include "dos/exec/child_group.h"
 
-#include <cerrno>
-#include <initializer_list>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
+#include <cerrno>
+#include <initializer_list>
 
 #include "dos/session/fatal_signals.h"
 
@@ -72,7 +72,9 @@ void EndRunningChild(int sig) {
   bool passOn = sig == SIGTERM || sig == SIGHUP || sig == SIGQUIT || sig == SIGINT;
   SendToChild(passOn ? sig : SIGTERM);
   SendToChild(SIGCONT);
-  struct timespec tick{0, 10 * 1000 * 1000};
+  struct timespec tick {
+    0, 10 * 1000 * 1000
+  };
   bool gone = false;
   for (int i = 0; i < 500 && !gone; ++i) {
     int status;
@@ -131,7 +133,7 @@ void ChildGroup::Started(pid_t pid) {
       Foreground(pid);
       g_handed = 1;
     }
-    struct sigaction forward{};
+    struct sigaction forward {};
     forward.sa_handler = ForwardKeySignal;
     sigemptyset(&forward.sa_mask);
     if (!intIgnored_) sigaction(SIGINT, &forward, nullptr);
@@ -168,7 +170,9 @@ int ChildGroup::Wait() {
       Foreground(pid_);
       g_handed = 1;
     } else if (sig == SIGTTIN || sig == SIGTTOU) {
-      struct timespec pause{0, 100 * 1000 * 1000};  // no stop here (an orphaned group): not in a busy loop
+      struct timespec pause {
+        0, 100 * 1000 * 1000
+      };  // no stop here (an orphaned group): not in a busy loop
       nanosleep(&pause, nullptr);
     }
     SendToChild(SIGCONT);

@@ -33,8 +33,7 @@ constexpr int kMaxTail = 126;
 // word) or the DOS error why it could not start: 2 file not found, 3 path not
 // found, 5 access denied (a directory, no permission), 8 not enough memory,
 // 11 bad format (not a program: batch files included), 15 invalid drive.
-u16 ExecProgram(const char* program, std::string_view tail,
-                const std::vector<u8>* environment = nullptr);
+u16 ExecProgram(const char* program, std::string_view tail, const std::vector<u8>* environment = nullptr);
 
 // INT 21h 4Dh: termination word of the last child: type in the high byte
 // (0 normal, 1 Ctrl-Break, 2 critical-error abort, 3 resident), exit code in

@@ -49,8 +49,7 @@ std::string TranslatePath(const std::string& word) {
   if (last.empty() || HasWildcards(last)) {
     // A directory with a trailing "\" or a pattern in a directory.
     std::string dirName = dir;
-    if (dirName.size() > 1 && dirName.back() == '\\' && dirName[dirName.size() - 2] != ':')
-      dirName.pop_back();
+    if (dirName.size() > 1 && dirName.back() == '\\' && dirName[dirName.size() - 2] != ':') dirName.pop_back();
     if (ResolveToHost(dirName.c_str(), host, false) != kOk) return word;
     if (host.empty() || host.back() != '/') host += '/';
     return last.empty() ? host : host + HostPattern(last);

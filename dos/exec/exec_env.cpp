@@ -37,10 +37,8 @@ std::vector<std::string> HostEnvFromBlock(const std::vector<u8>& block) {
   for (std::string entry : EntriesFromBlock(block)) {
     // Values go back to the host's UTF-8, the form start-up took them from.
     std::size_t eq = entry.find('=');
-    if (entry.rfind("PATH=", 0) == 0)
-      entry = "PATH=" + HostPathList(entry.substr(5));
-    else if (eq != std::string::npos)
-      entry = entry.substr(0, eq + 1) + Cp437ToUtf8(entry.substr(eq + 1));
+    if (entry.rfind("PATH=", 0) == 0) entry = "PATH=" + HostPathList(entry.substr(5));
+    else if (eq != std::string::npos) entry = entry.substr(0, eq + 1) + Cp437ToUtf8(entry.substr(eq + 1));
     env.push_back(entry);
   }
   return env;

@@ -3,13 +3,13 @@
 // child only calls async-signal-safe functions.
 #include "dos/exec/exec_spawn.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 
 #include "dos/exec/child_group.h"
 #include "dos/files/console.h"
@@ -58,8 +58,8 @@ void FillPid(char* digits, pid_t pid) {
 }
 
 // Child side: descriptors, directory, signals, then execve.
-[[noreturn]] void RunChild(const HostSpawnRequest& rq, int stdinOverride, char* const* argv,
-                           char* const* envp, char* pidSlot, int errPipe, const ChildGroup& group) {
+[[noreturn]] void RunChild(const HostSpawnRequest& rq, int stdinOverride, char* const* argv, char* const* envp,
+                           char* pidSlot, int errPipe, const ChildGroup& group) {
   FillPid(pidSlot, getpid());
   group.EnterInChild();
   // Ctrl-C reaches the child unless this program was itself started with it

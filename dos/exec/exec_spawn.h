@@ -9,15 +9,15 @@
 namespace dos {
 
 struct HostSpawnRequest {
-  std::string program;              // host path of the program file
-  std::vector<std::string> argv;    // argv[0] included
-  std::vector<std::string> env;     // NAME=value entries
-  std::string tail;                 // exact DOS command tail, passed in DOSTAIL
-  std::string cwd;                  // host working directory ("" = unchanged)
-  int stdFds[3] = {0, 1, 2};        // host fds that become the child's 0, 1, 2 (-1 = the null device)
-  std::vector<int> closeFds;        // host fds the child must not inherit
-  std::string stdinPrefix;          // bytes the child reads before the rest of its stdin
-  bool hostTool = false;            // never the terminal's foreground (child_group.h)
+  std::string program;            // host path of the program file
+  std::vector<std::string> argv;  // argv[0] included
+  std::vector<std::string> env;   // NAME=value entries
+  std::string tail;               // exact DOS command tail, passed in DOSTAIL
+  std::string cwd;                // host working directory ("" = unchanged)
+  int stdFds[3] = {0, 1, 2};      // host fds that become the child's 0, 1, 2 (-1 = the null device)
+  std::vector<int> closeFds;      // host fds the child must not inherit
+  std::string stdinPrefix;        // bytes the child reads before the rest of its stdin
+  bool hostTool = false;          // never the terminal's foreground (child_group.h)
 };
 
 // How the child ended, beyond its termination word.

@@ -2,15 +2,15 @@
 // the private output directories removed also by a kill signal.
 #include "dos/exec/host_tool.h"
 
-#include <cerrno>
-#include <climits>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
 
 #include <cstdint>
 
@@ -202,8 +202,7 @@ u16 FreeSpaceAt(const std::string& dosName, std::uint64_t& freeBytes) {
 
 void RemovePrivateDir(const std::string& dosName) {
   std::string host;
-  if (!dosName.empty() && !HostOf(dosName, host) && host.size() >= 2)
-    RemoveHostTree(host.c_str(), kDepth);
+  if (!dosName.empty() && !HostOf(dosName, host) && host.size() >= 2) RemoveHostTree(host.c_str(), kDepth);
   g_private.Unmark(dosName);
 }
 

@@ -88,7 +88,7 @@ std::string WithDirFirst(const std::string& list, const std::string& dir) {
 
 void Startup(int argc, char** argv, HostArguments hostArguments) {
   pc::ConnectMachine();  // before the first name is resolved or byte shown
-  Drive(0);  // the drive table and start directory come from now
+  Drive(0);              // the drive table and start directory come from now
   std::string exe = HostExecutable();
   std::string programPath;
   if (exe.empty() || !HostToDos(exe, programPath)) programPath.clear();

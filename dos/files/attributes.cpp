@@ -48,9 +48,10 @@ bool ParseDosAttribBlob(const unsigned char* data, size_t size, u8& attr) {
     i = 2;
     while (i < size && data[i] != 0) {
       unsigned char c = data[i];
-      int digit = (c >= '0' && c <= '9') ? c - '0'
+      int digit = (c >= '0' && c <= '9')   ? c - '0'
                   : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+                  : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                           : -1;
       if (digit < 0) break;
       value = (value << 4) | static_cast<u32>(digit);
       haveText = true;

@@ -41,7 +41,8 @@ bool StandardStreamsInUtf8() {
   static const bool utf8 = [] {
     const char* value = std::getenv(kConsoleEncodingVariable);
     std::string v;
-    for (const char* p = value ? value : ""; *p; ++p) v += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (const char* p = value ? value : ""; *p; ++p)
+      v += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
     if (v == "utf8" || v == "utf-8") return true;
     if (!v.empty() && v != "cp437") {
       std::string text = std::string(kConsoleEncodingVariable) + ": unknown value \"" + value + "\", cp437 used\n";

@@ -20,7 +20,8 @@ CriticalErrorHandler SetCriticalErrorHandler(CriticalErrorHandler handler) {
 bool IsCriticalErrno(int err, bool isWrite, u16& code) {
   switch (err) {
     case EROFS: code = kWriteProtect; return true;
-    case ENXIO: case ENOMEDIUM: code = kNotReady; return true;
+    case ENXIO:
+    case ENOMEDIUM: code = kNotReady; return true;
     case EIO: code = isWrite ? kWriteFault : kReadFault; return true;
     default: return false;
   }

@@ -90,12 +90,9 @@ int OpenDeviceFd(DeviceKind device, u8 access) {
     case DeviceKind::kNul:
     case DeviceKind::kAux:  // no serial port: reads end at once, writes vanish
       return open("/dev/null", O_RDWR | O_CLOEXEC);
-    case DeviceKind::kCon:
-      return fcntl(access == 0 ? 0 : 1, F_DUPFD_CLOEXEC, 0);
-    case DeviceKind::kPrn:
-      return OpenPrinterFd();
-    default:
-      return -1;
+    case DeviceKind::kCon: return fcntl(access == 0 ? 0 : 1, F_DUPFD_CLOEXEC, 0);
+    case DeviceKind::kPrn: return OpenPrinterFd();
+    default: return -1;
   }
 }
 

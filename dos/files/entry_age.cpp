@@ -14,7 +14,7 @@
 namespace dos {
 namespace {
 
-constexpr int kClockWaits = 400;            // up to about 100 ms
+constexpr int kClockWaits = 400;  // up to about 100 ms
 constexpr useconds_t kClockWaitMicros = 250;
 
 bool After(const timespec& t, const HostStamp& ref) {

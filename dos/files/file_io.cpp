@@ -243,7 +243,8 @@ u16 GetDeviceInfo(u16 handle, u16& info) {
     return kOk;
   }
   EnsureDeviceFd(*e);
-  bool console = e->device == DeviceKind::kCon || (e->device == DeviceKind::kNone && e->fd >= 0 && e->fd <= 2 && EntryIsTerminal(*e));
+  bool console = e->device == DeviceKind::kCon ||
+                 (e->device == DeviceKind::kNone && e->fd >= 0 && e->fd <= 2 && EntryIsTerminal(*e));
   if (e->device == DeviceKind::kNone && !console) {
     // A pipe or a character device of the host counts as a device.
     struct stat st;

@@ -140,8 +140,8 @@ u16 CreateTempFile(std::string& dirAndName, u8 attr, u16& handle) {
   std::string dir = dirAndName;
   if (!dir.empty() && dir.back() != '\\' && dir.back() != ':' && dir.back() != '/') dir += '\\';
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    unsigned seed = static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 12) ^
-                    (++counter * 2654435761u);
+    unsigned seed =
+        static_cast<unsigned>(time(nullptr)) ^ (static_cast<unsigned>(getpid()) << 12) ^ (++counter * 2654435761u);
     char name[9];
     snprintf(name, sizeof name, "%08X", seed);
     std::string full = dir + name;

@@ -19,17 +19,17 @@ enum OpenMode : u8 {
   kOpenNoInherit = 0x80,
 };
 
-u16 OpenFile(const char* name, u8 mode, u16& handle);          // 3Dh
+u16 OpenFile(const char* name, u8 mode, u16& handle);  // 3Dh
 // Why the file name cannot be read, in words ("permission denied", "a
 // directory", "a named pipe", "a device"); empty when it opens for reading.
 std::string ReasonNotReadable(const char* name);
-u16 CreateFile(const char* name, u8 attr, u16& handle);        // 3Ch (truncates)
-u16 CreateNewFile(const char* name, u8 attr, u16& handle);     // 5Bh (kFileExists)
+u16 CreateFile(const char* name, u8 attr, u16& handle);     // 3Ch (truncates)
+u16 CreateNewFile(const char* name, u8 attr, u16& handle);  // 5Bh (kFileExists)
 // 5Ah: dir ends in "\" (or is empty = current dir); the unique name the layer
 // makes is appended to dir in place.
 u16 CreateTempFile(std::string& dirAndName, u8 attr, u16& handle);
-u16 CloseFile(u16 handle);                                     // 3Eh
-u16 ReadFile(u16 handle, void* buf, u16 count, u16& done);     // 3Fh
+u16 CloseFile(u16 handle);                                         // 3Eh
+u16 ReadFile(u16 handle, void* buf, u16 count, u16& done);         // 3Fh
 u16 WriteFile(u16 handle, const void* buf, u16 count, u16& done);  // 40h (count 0 truncates)
 // Larger transfers for code that is not bound to 16-bit counts.
 u16 ReadFileLarge(u16 handle, void* buf, u32 count, u32& done);
@@ -44,8 +44,8 @@ u16 SeekFile(u16 handle, i32 offset, u8 origin, u32& newPos);
 // of 0 bytes (which sets the end there), leaves the bytes between unwritten
 // (read as zeros; the host keeps them as a hole where it can).
 u16 SeekFileLarge(u16 handle, std::int64_t offset, u8 origin, std::uint64_t& newPos);
-u16 DupHandle(u16 handle, u16& newHandle);                      // 45h
-u16 ForceDupHandle(u16 handle, u16 target);                     // 46h
+u16 DupHandle(u16 handle, u16& newHandle);   // 45h
+u16 ForceDupHandle(u16 handle, u16 target);  // 46h
 // 57h: DOS packed date/time of an open file.
 u16 GetFileTime(u16 handle, u16& time, u16& date);
 u16 SetFileTime(u16 handle, u16 time, u16 date);
@@ -58,11 +58,11 @@ bool HandleIsConsole(u16 handle);
 // its standard output from a DOS parent: see StandardOutputIsPrinter).
 bool HandleIsPrinter(u16 handle);
 
-u16 GetAttributes(const char* name, u8& attr);                 // 4300h
-u16 SetAttributes(const char* name, u8 attr);                  // 4301h
-u16 DeleteFile(const char* name);                              // 41h
-u16 RenameFile(const char* oldName, const char* newName);      // 56h (same drive only: 17)
-u16 MakeDir(const char* name);                                 // 39h
-u16 RemoveDir(const char* name);                               // 3Ah
+u16 GetAttributes(const char* name, u8& attr);             // 4300h
+u16 SetAttributes(const char* name, u8 attr);              // 4301h
+u16 DeleteFile(const char* name);                          // 41h
+u16 RenameFile(const char* oldName, const char* newName);  // 56h (same drive only: 17)
+u16 MakeDir(const char* name);                             // 39h
+u16 RemoveDir(const char* name);                           // 3Ah
 
 }  // namespace dos

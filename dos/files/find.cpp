@@ -187,8 +187,7 @@ u16 FindNext(FindData& data) {
   while (s->next < s->items.size()) {
     const FindState::Item& item = s->items[s->next++];
     data.longName.clear();
-    if (item.hasLong && !Utf8ToCp437(item.host.substr(item.host.rfind('/') + 1), data.longName))
-      data.longName.clear();
+    if (item.hasLong && !Utf8ToCp437(item.host.substr(item.host.rfind('/') + 1), data.longName)) data.longName.clear();
     if (s->namesOnly) {
       if (item.isDir && !(s->mask & kAttrDirectory)) continue;
       NoteConfirmedHostEntry(item.host);

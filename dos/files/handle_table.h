@@ -9,14 +9,14 @@ namespace dos {
 struct HandleEntry {
   bool open = false;
   int fd = -1;
-  bool ownsFd = true;     // false for the host's own 0, 1, 2
+  bool ownsFd = true;  // false for the host's own 0, 1, 2
   bool noInherit = false;
-  u8 access = 2;          // 0 read, 1 write, 2 both
+  u8 access = 2;  // 0 read, 1 write, 2 both
   DeviceKind device = DeviceKind::kNone;
-  u8 drive = 2;           // drive of a file (device information word)
-  std::string host;       // host path of a file
-  bool regular = false;   // a regular host file (no device, pipe or FIFO)
-  signed char tty = -1;   // whether fd is a terminal: -1 not asked yet
+  u8 drive = 2;          // drive of a file (device information word)
+  std::string host;      // host path of a file
+  bool regular = false;  // a regular host file (no device, pipe or FIFO)
+  signed char tty = -1;  // whether fd is a terminal: -1 not asked yet
 };
 
 // Whether the entry's host descriptor is a terminal (asked once per entry:

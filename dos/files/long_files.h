@@ -18,7 +18,7 @@ enum LongOpenAction : u16 {
 };
 u16 LongOpenCreate(const char* name, u16 mode, u16 attr, u16 action, u16& handle, u16& actionTaken);
 
-u16 LongMakeDir(const char* name);    // 7139h
+u16 LongMakeDir(const char* name);  // 7139h
 // 7156h: rename within a drive; the new name keeps its long spelling. As 56h,
 // an existing newName is not replaced (kAccessDenied).
 u16 LongRenameFile(const char* oldName, const char* newName);

@@ -82,8 +82,8 @@ class NameAssigner {
     if (a.known) return a;
     a.known = true;
     struct statx sx;
-    if (statx(AT_FDCWD, JoinHost(hostDir_, ents_[i].host).c_str(), AT_SYMLINK_NOFOLLOW,
-              STATX_BTIME | STATX_INO, &sx) == 0) {
+    if (statx(AT_FDCWD, JoinHost(hostDir_, ents_[i].host).c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_INO, &sx) ==
+        0) {
       if (sx.stx_mask & STATX_BTIME)
         a.born = static_cast<std::int64_t>(sx.stx_btime.tv_sec) * 1000000000LL + sx.stx_btime.tv_nsec;
       a.inode = sx.stx_ino;
@@ -105,8 +105,8 @@ class NameAssigner {
 };
 
 bool NeedsExeCheck(const HostEntry& e, unsigned char type) {
-  return !e.isDir && e.host.find('.') == std::string::npos && type != DT_FIFO && type != DT_CHR &&
-         type != DT_BLK && type != DT_SOCK;
+  return !e.isDir && e.host.find('.') == std::string::npos && type != DT_FIFO && type != DT_CHR && type != DT_BLK &&
+         type != DT_SOCK;
 }
 
 }  // namespace
@@ -243,8 +243,7 @@ bool QuickDosName(const std::string& hostDir, const std::string& host, const Dir
   return true;
 }
 
-std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut,
-                                        const DirListing* previous) {
+std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOut, const DirListing* previous) {
   DIR* d = opendir(hostDir.c_str());
   if (!d) {
     if (errnoOut) *errnoOut = errno;

@@ -122,8 +122,7 @@ void Load() {
   g_table[2].hostRoot = "/";
   if (const char* spec = getenv("DOSDRIVES")) {
     std::string bad;
-    if (!ParseDriveSpec(spec, g_table, bad))
-      fprintf(stderr, "DOSDRIVES: bad entry \"%s\" ignored\n", bad.c_str());
+    if (!ParseDriveSpec(spec, g_table, bad)) fprintf(stderr, "DOSDRIVES: bad entry \"%s\" ignored\n", bad.c_str());
   }
   g_loaded = true;
   SetStartDirectory();
@@ -133,8 +132,7 @@ void Load() {
 
 bool HostRootCovers(const std::string& root, const std::string& path) {
   if (root == "/") return true;
-  return path.compare(0, root.size(), root) == 0 &&
-         (path.size() == root.size() || path[root.size()] == '/');
+  return path.compare(0, root.size(), root) == 0 && (path.size() == root.size() || path[root.size()] == '/');
 }
 
 int ClosestCoveringDrive(const std::string& hostPath) {

@@ -63,9 +63,7 @@ std::string JoinDos(const std::vector<std::string>& parts) {
   return out;
 }
 
-bool HasWildcards(const std::string& component) {
-  return component.find_first_of("*?") != std::string::npos;
-}
+bool HasWildcards(const std::string& component) { return component.find_first_of("*?") != std::string::npos; }
 
 DeviceKind DeviceOfName(const std::string& component) {
   std::string base = Cp437UpperText(component.substr(0, component.find('.')));
@@ -80,16 +78,25 @@ u16 DosErrorOfErrno(int err, u16 notFound) {
   switch (err) {
     case 0: return kOk;
     case ENOENT: return notFound;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return kPathNotFound;
-    case EACCES: case EPERM: case EISDIR: case ENOTEMPTY: case EBUSY: return kAccessDenied;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ENOTEMPTY:
+    case EBUSY: return kAccessDenied;
     case EEXIST: return kFileExists;
-    case EMFILE: case ENFILE: return kTooManyOpenFiles;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
     case EXDEV: return kNotSameDevice;
     case EBADF: return kInvalidHandle;
     case EROFS: return kWriteProtect;
-    case ENXIO: case ENOMEDIUM: return kNotReady;
+    case ENXIO:
+    case ENOMEDIUM: return kNotReady;
     case EIO: return kGeneralFailure;
-    case ENOSPC: case EDQUOT: return kDiskFull;
+    case ENOSPC:
+    case EDQUOT: return kDiskFull;
     case ENOMEM: return kInsufficientMemory;
     default: return kAccessDenied;
   }
@@ -204,8 +211,8 @@ u16 ResolveDos(const char* name, Resolved& out, ResolveOptions options) {
     size_t keep = out.last.find_last_not_of(" .");
     if (keep != std::string::npos) out.last.resize(keep + 1);
   }
-  if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir,
-                                options.dosParts ? &out.dosParts : nullptr)) return err;
+  if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir, options.dosParts ? &out.dosParts : nullptr))
+    return err;
   out.device = DeviceOfName(out.last);
   if (out.device != DeviceKind::kNone) {
     out.exists = true;
@@ -239,8 +246,8 @@ u16 ResolveDos(const char* name, Resolved& out, ResolveOptions options) {
     if (!listing) {
       // The remembered directory may be gone: resolve the path afresh.
       ForgetResolvedDirs();
-      if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir,
-                                    options.dosParts ? &out.dosParts : nullptr)) return err;
+      if (u16 err = ResolveDirParts(path.drive, path.parts, out.hostDir, options.dosParts ? &out.dosParts : nullptr))
+        return err;
       listing = ListHostDir(out.hostDir);
       if (!listing) return kPathNotFound;
     }
@@ -256,14 +263,13 @@ u16 ResolveDos(const char* name, Resolved& out, ResolveOptions options) {
     bool ok = !out.last.empty();
     for (char ch : out.last) {
       u8 c = static_cast<u8>(ch);
-      if (c < 0x20 || std::string_view("\"*/:<>?\\|").find(static_cast<char>(c)) != std::string_view::npos)
-        ok = false;
+      if (c < 0x20 || std::string_view("\"*/:<>?\\|").find(static_cast<char>(c)) != std::string_view::npos) ok = false;
     }
     // A long name that is a valid 8.3 name follows the short-name rule: in
     // lower case when it has no lower-case letter.
     if (ok)
-      out.host = JoinHost(out.hostDir, IsValidShortName(Cp437UpperText(out.last)) ? HostNameForNew(out.last)
-                                                                                  : Cp437ToUtf8(out.last));
+      out.host = JoinHost(
+          out.hostDir, IsValidShortName(Cp437UpperText(out.last)) ? HostNameForNew(out.last) : Cp437ToUtf8(out.last));
   } else {
     const std::string name = NewHostNameShort(out.last, DriveHasLongNames(path.drive), &out.dosLast);
     if (!name.empty()) out.host = JoinHost(out.hostDir, name);
@@ -321,9 +327,7 @@ bool DriveIsMapped(u8 drive) { return drive < 26 && Drive(drive).mapped; }
 
 // A DOS without the long-name functions (DOSMACHINE lfn=0) offers them on
 // no drive at all.
-bool DriveHasLongNames(u8 drive) {
-  return DriveIsMapped(drive) && Drive(drive).longNames && MachineOffersLongNames();
-}
+bool DriveHasLongNames(u8 drive) { return DriveIsMapped(drive) && Drive(drive).longNames && MachineOffersLongNames(); }
 
 bool DriveIsRemote(u8 drive) {
   if (!DriveIsMapped(drive)) return false;
@@ -336,8 +340,7 @@ bool DriveIsRemote(u8 drive) {
     case 0xFF534D42UL:  // CIFS
     case 0xFE534D42UL:  // SMB2
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

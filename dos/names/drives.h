@@ -12,11 +12,11 @@
 namespace dos {
 
 // Drive numbers: 0 = A, 1 = B, 2 = C ...
-u8 GetCurrentDrive();                       // INT 21h 19h
-u16 SetCurrentDrive(u8 drive);              // INT 21h 0Eh; kInvalidDrive if unmapped
+u8 GetCurrentDrive();           // INT 21h 19h
+u16 SetCurrentDrive(u8 drive);  // INT 21h 0Eh; kInvalidDrive if unmapped
 bool DriveIsMapped(u8 drive);
-bool DriveHasLongNames(u8 drive);           // false for drives marked as plain FAT and under lfn=0
-bool DriveIsRemote(u8 drive);               // IOCTL 4409h bit 12 answer
+bool DriveHasLongNames(u8 drive);  // false for drives marked as plain FAT and under lfn=0
+bool DriveIsRemote(u8 drive);      // IOCTL 4409h bit 12 answer
 
 // INT 21h 47h: current directory of drive (0 = default, 1 = A ...), without
 // drive letter and without leading backslash, e.g. "TMP\NEW" (empty at root).

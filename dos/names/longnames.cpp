@@ -121,7 +121,6 @@ u16 GetVolumeInformation(const char* root, VolumeInfo& info) {
   return kOk;
 }
 
-
 u16 LongChangeDir(const char* name) {
   if (!LongNamesOn(name)) return kLfnUnsupported;
   return ChangeDir(name);

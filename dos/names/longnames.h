@@ -37,10 +37,10 @@ u16 PlanLongName(const char* dir, const char* longName, std::string& dosName, bo
 
 // 71A0h volume information of a root ("D:\").
 struct VolumeInfo {
-  u16 flags = 0;            // 0002h case preserved, 4000h long-name functions
+  u16 flags = 0;  // 0002h case preserved, 4000h long-name functions
   u16 maxNameLength = 0;
   u16 maxPathLength = 0;
-  std::string fileSystem;   // "FAT"
+  std::string fileSystem;  // "FAT"
 };
 constexpr u16 kVolumeCasePreserved = 0x0002;
 constexpr u16 kVolumeLongNames = 0x4000;

@@ -56,9 +56,7 @@ bool StillThere(const std::string& hostDir, const HostEntry& e) {
   return stat(JoinHost(hostDir, e.host).c_str(), &st) == 0 && S_ISDIR(st.st_mode) == e.isDir;
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
 
 // A listing read close after the directory's last change may miss a later
 // change that the host stamps with the same time: file systems with fine
@@ -101,7 +99,7 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   auto pinned = Pinned().find(hostDir);
-  const DirListing* previous = it != cache.end()           ? it->second.listing.get()
+  const DirListing* previous = it != cache.end()          ? it->second.listing.get()
                                : pinned != Pinned().end() ? &pinned->second
                                                           : nullptr;
   auto listing = ReadHostDir(hostDir, errnoOut, previous);
@@ -173,9 +171,7 @@ std::string& Confirmed() {
 
 void NoteConfirmedHostEntry(const std::string& hostPath) { Confirmed() = hostPath; }
 
-bool IsConfirmedHostEntry(const std::string& hostPath) {
-  return !Confirmed().empty() && Confirmed() == hostPath;
-}
+bool IsConfirmedHostEntry(const std::string& hostPath) { return !Confirmed().empty() && Confirmed() == hostPath; }
 
 void ForgetHostDir(const std::string& hostDir) {
   auto it = Cache().find(hostDir);
@@ -206,7 +202,6 @@ CachedDir* CacheAfterOwnChange(const std::string& hostDir) {
   it->second.selfUpdated = true;
   return &it->second;
 }
-
 
 }  // namespace
 

@@ -14,12 +14,12 @@
 namespace dos {
 
 struct HostEntry {
-  std::string host;      // host name (bytes as stored, usually UTF-8)
-  std::string dos;       // DOS name, upper case CP437 ("README.TXT", "UNZIP.EXE")
-  std::string hostUpper; // host name in CP437, upper case; empty if not representable
+  std::string host;       // host name (bytes as stored, usually UTF-8)
+  std::string dos;        // DOS name, upper case CP437 ("README.TXT", "UNZIP.EXE")
+  std::string hostUpper;  // host name in CP437, upper case; empty if not representable
   bool isDir = false;
   bool isRegular = false;  // a regular file (after links), as the listing saw it
-  bool removed = false;  // deleted by the layer since the directory was read
+  bool removed = false;    // deleted by the layer since the directory was read
 };
 
 struct DirListing {
@@ -73,8 +73,7 @@ void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostNam
 // name longer than 8.3 finds only its own long name, never another entry
 // through its first 8 and 3 characters, except with cutLongNames (a drive
 // without long names, where DOS cuts every name). nullptr if absent.
-const HostEntry* FindEntry(const DirListing& listing, std::string_view component,
-                           bool cutLongNames = false);
+const HostEntry* FindEntry(const DirListing& listing, std::string_view component, bool cutLongNames = false);
 
 // Makes the entry hostName of hostDir show under dosName (a valid 8.3 name
 // another program knows it by); an entry that held dosName takes the

@@ -23,10 +23,10 @@ u16 SplitDosPath(const char* name, DosPath& out);
 // The result of resolving a DOS name whose directory exists.
 struct Resolved {
   u8 drive = 0;
-  std::string hostDir;     // host directory holding the last component
-  std::string host;        // host path of the entry (existing or to create)
-  std::string last;        // the last component as given (CP437)
-  bool isRoot = false;     // the name is the drive's root directory
+  std::string hostDir;  // host directory holding the last component
+  std::string host;     // host path of the entry (existing or to create)
+  std::string last;     // the last component as given (CP437)
+  bool isRoot = false;  // the name is the drive's root directory
   bool exists = false;
   bool isDir = false;
   bool isRegular = false;  // a regular file, as its directory's listing says

@@ -7,9 +7,7 @@
 
 namespace dos::pc {
 
-u8* LinearPtr(u32 linear) {
-  return Machine().memory.data() + std::min(linear, kAddressSpaceSize - 1);
-}
+u8* LinearPtr(u32 linear) { return Machine().memory.data() + std::min(linear, kAddressSpaceSize - 1); }
 
 u8* Ptr(u16 segment, u16 offset) { return LinearPtr(Linear(segment, offset)); }
 
@@ -51,9 +49,7 @@ void WriteBytes(u16 segment, u16 offset, const void* in, u32 count) {
   if (n) std::memcpy(Machine().memory.data() + at, in, n);
 }
 
-FarPtr GetVector(u8 number) {
-  return FarPtr{ReadWord(0, u16(number * 4)), ReadWord(0, u16(number * 4 + 2))};
-}
+FarPtr GetVector(u8 number) { return FarPtr{ReadWord(0, u16(number * 4)), ReadWord(0, u16(number * 4 + 2))}; }
 
 void SetVector(u8 number, FarPtr target) {
   WriteWord(0, u16(number * 4), target.offset);

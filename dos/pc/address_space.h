@@ -20,9 +20,7 @@ namespace dos::pc {
 
 inline constexpr u32 kAddressSpaceSize = 0x110000;
 
-constexpr u32 Linear(u16 segment, u16 offset) {
-  return u32(segment) * 16u + offset;
-}
+constexpr u32 Linear(u16 segment, u16 offset) { return u32(segment) * 16u + offset; }
 
 // Pointer to the byte at seg:off. Valid for kAddressSpaceSize - Linear()
 // bytes: a block's bytes are contiguous, so code may walk them directly.
@@ -30,7 +28,7 @@ u8* Ptr(u16 segment, u16 offset);
 u8* LinearPtr(u32 linear);  // linear < kAddressSpaceSize
 
 u8 ReadByte(u16 segment, u16 offset);
-u16 ReadWord(u16 segment, u16 offset);   // little endian
+u16 ReadWord(u16 segment, u16 offset);  // little endian
 u32 ReadDword(u16 segment, u16 offset);
 void WriteByte(u16 segment, u16 offset, u8 value);
 void WriteWord(u16 segment, u16 offset, u16 value);

@@ -152,8 +152,6 @@ u16 EnvironmentSegment() { return ReadWord(ProgramPsp(), kPspEnvironment); }
 u16 BlockParagraphs(u16 segment) { return SizeOf(u16(segment - 1)); }
 u8* BlockBytes(u16 segment) { return Ptr(segment, 0); }
 
-McbInfo ReadMcb(u16 mcbSegment) {
-  return McbInfo{TypeOf(mcbSegment), OwnerOf(mcbSegment), SizeOf(mcbSegment)};
-}
+McbInfo ReadMcb(u16 mcbSegment) { return McbInfo{TypeOf(mcbSegment), OwnerOf(mcbSegment), SizeOf(mcbSegment)}; }
 
 }  // namespace dos::pc

@@ -36,26 +36,26 @@ void SetCurrentPsp(u16 psp);
 
 // The program's own block = its PSP segment; its MCB is ProgramPsp() - 1.
 u16 ProgramPsp();
-u16 EnvironmentSegment();   // as stored at PSP:2Ch
+u16 EnvironmentSegment();          // as stored at PSP:2Ch
 u16 BlockParagraphs(u16 segment);  // size from the block's MCB
 // Raw bytes of a block (segment:0000); valid for the block's size.
 u8* BlockBytes(u16 segment);
 
 // MCB fields, for code that walks the chain itself.
 struct McbInfo {
-  u8 type = 0;      // 'M' or 'Z'
+  u8 type = 0;  // 'M' or 'Z'
   u16 owner = 0;
-  u16 size = 0;     // paragraphs
+  u16 size = 0;  // paragraphs
 };
 McbInfo ReadMcb(u16 mcbSegment);
 
 // PSP field offsets the programs read.
 inline constexpr u16 kPspTopOfMemory = 0x02;
 inline constexpr u16 kPspParent = 0x16;
-inline constexpr u16 kPspHandleTable = 0x18;   // 20 bytes
+inline constexpr u16 kPspHandleTable = 0x18;  // 20 bytes
 inline constexpr u16 kPspEnvironment = 0x2C;
-inline constexpr u16 kPspHandleCount = 0x32;   // word
-inline constexpr u16 kPspHandlePointer = 0x34; // far pointer
-inline constexpr u16 kPspCommandTail = 0x80;   // count, bytes, CR
+inline constexpr u16 kPspHandleCount = 0x32;    // word
+inline constexpr u16 kPspHandlePointer = 0x34;  // far pointer
+inline constexpr u16 kPspCommandTail = 0x80;    // count, bytes, CR
 
 }  // namespace dos::pc

@@ -73,7 +73,7 @@ void EnsureBreakSignal() {
   struct sigaction old;
   if (sigaction(SIGINT, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
   std::atexit(EndBySignalAtExit);
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = OnSigint;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = 0;  // no SA_RESTART: a blocked keyboard read wakes up

@@ -38,9 +38,9 @@ void RaiseBreak(u8 vector);
 
 // Critical error (INT 24h): what DOS tells the handler and what it answers.
 struct CriticalErrorInfo {
-  u8 drive = 0;        // 0 = A
+  u8 drive = 0;  // 0 = A
   bool isWrite = false;
-  u8 errorCode = 0;    // low byte of DI: 0 write protect, 2 not ready ...
+  u8 errorCode = 0;  // low byte of DI: 0 write protect, 2 not ready ...
   bool isDevice = false;
 };
 enum CriticalAction : u8 {

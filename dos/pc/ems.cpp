@@ -24,9 +24,7 @@ constexpr const char kDeviceName[] = "EMMXXXX0";
 
 bool DriverLoaded() { return Machine().profile.emsKb > 0; }
 
-u8* FramePage(u8 physical) {
-  return Ptr(u16(kEmsFrameSegment + physical * (kEmsPageSize / 16)), 0);
-}
+u8* FramePage(u8 physical) { return Ptr(u16(kEmsFrameSegment + physical * (kEmsPageSize / 16)), 0); }
 
 bool ValidHandle(const MachineState& m, u16 handle) {
   return handle < m.emsHandles.size() && m.emsHandles[handle].inUse;
@@ -43,8 +41,7 @@ u16 AllocatedPages(const MachineState& m) {
 void WriteBack(MachineState& m, u8 physical) {
   EmsMapping& map = m.emsFrame[physical];
   if (!map.mapped) return;
-  std::memcpy(m.emsHandles[map.handle].pages[map.logical].data(), FramePage(physical),
-              kEmsPageSize);
+  std::memcpy(m.emsHandles[map.handle].pages[map.logical].data(), FramePage(physical), kEmsPageSize);
 }
 
 }  // namespace
@@ -112,8 +109,7 @@ u8 EmsMapPage(u8 physicalPage, u16 logicalPage, u16 handle) {
   if (!ValidHandle(m, handle)) return kEmsInvalidHandle;
   if (physicalPage > 3) return kEmsPhysicalPageRange;
   const bool unmap = logicalPage == 0xFFFF;
-  if (!unmap && logicalPage >= m.emsHandles[handle].pages.size())
-    return kEmsLogicalPageRange;
+  if (!unmap && logicalPage >= m.emsHandles[handle].pages.size()) return kEmsLogicalPageRange;
   WriteBack(m, physicalPage);
   m.emsFrame[physicalPage].mapped = false;
   if (unmap) return kEmsOk;
@@ -126,8 +122,7 @@ u8 EmsMapPage(u8 physicalPage, u16 logicalPage, u16 handle) {
       other.mapped = false;
     }
   }
-  std::memcpy(FramePage(physicalPage), m.emsHandles[handle].pages[logicalPage].data(),
-              kEmsPageSize);
+  std::memcpy(FramePage(physicalPage), m.emsHandles[handle].pages[logicalPage].data(), kEmsPageSize);
   m.emsFrame[physicalPage] = EmsMapping{true, handle, logicalPage};
   return kEmsOk;
 }

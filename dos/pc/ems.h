@@ -20,13 +20,13 @@ inline constexpr u16 kEmsPageSize = 16384;
 
 bool EmsDevicePresent();  // "EMMXXXX0" at offset 0Ah of the INT 67h segment
 
-u8 EmsStatus();                                       // 40h
-u8 EmsGetPageFrame(u16& segment);                     // 41h
-u8 EmsGetPageCounts(u16& unallocated, u16& total);    // 42h
-u8 EmsAllocatePages(u16 pages, u16& handle);          // 43h
+u8 EmsStatus();                                     // 40h
+u8 EmsGetPageFrame(u16& segment);                   // 41h
+u8 EmsGetPageCounts(u16& unallocated, u16& total);  // 42h
+u8 EmsAllocatePages(u16 pages, u16& handle);        // 43h
 // 44h: logical page FFFFh unmaps the physical page.
 u8 EmsMapPage(u8 physicalPage, u16 logicalPage, u16 handle);
-u8 EmsDeallocatePages(u16 handle);                    // 45h
-u8 EmsGetVersion(u8& version);                        // 46h: BCD, 40h = 4.0 (profile emsver)
+u8 EmsDeallocatePages(u16 handle);  // 45h
+u8 EmsGetVersion(u8& version);      // 46h: BCD, 40h = 4.0 (profile emsver)
 
 }  // namespace dos::pc

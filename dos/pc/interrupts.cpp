@@ -184,9 +184,7 @@ void CallXms(Regs& r) {
       r.ax = XmsMove(move, error);
       break;
     }
-    default:
-      r.ax = 0;
-      error = 0x80;
+    default: r.ax = 0; error = 0x80;
   }
   if (r.ax == 0) r.setBl(error);
 }

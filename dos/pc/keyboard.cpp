@@ -1,9 +1,9 @@
 // The BIOS keyboard ring and where its keys come from.
 #include "dos/pc/keyboard.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
-#include <unistd.h>
 #include <string>
 #include "dos/pc/address_space.h"
 #include "dos/pc/breaks.h"
@@ -49,9 +49,7 @@ void SetTail(u16 v) { WriteWord(kBiosDataSegment, kKeyTailWord, v); }
 u16 NextSlot(u16 slot) { return slot + 2 >= kKeyRingEnd ? kKeyRingStart : u16(slot + 2); }
 u16 PrevSlot(u16 slot) { return slot <= kKeyRingStart ? u16(kKeyRingEnd - 2) : u16(slot - 2); }
 
-bool ValidSlot(u16 slot) {
-  return slot >= kKeyRingStart && slot < kKeyRingEnd && (slot - kKeyRingStart) % 2 == 0;
-}
+bool ValidSlot(u16 slot) { return slot >= kKeyRingStart && slot < kKeyRingEnd && (slot - kKeyRingStart) % 2 == 0; }
 
 // A program that wrote nonsense into the pointers gets an empty ring.
 void RepairRing() {
@@ -88,11 +86,13 @@ struct EscapeKey {
   u8 scan;
 };
 const EscapeKey kEscapeKeys[] = {
+    // clang-format off
     {"[A", 0x48}, {"[B", 0x50}, {"[C", 0x4D}, {"[D", 0x4B}, {"[H", 0x47},
     {"[F", 0x4F}, {"OA", 0x48}, {"OB", 0x50}, {"OC", 0x4D}, {"OD", 0x4B},
     {"OH", 0x47}, {"OF", 0x4F}, {"[1~", 0x47}, {"[2~", 0x52}, {"[3~", 0x53},
     {"[4~", 0x4F}, {"[5~", 0x49}, {"[6~", 0x51}, {"OP", 0x3B}, {"OQ", 0x3C},
     {"OR", 0x3D}, {"OS", 0x3E},
+    // clang-format on
 };
 
 // Length of the UTF-8 sequence that starts with b.
@@ -146,8 +146,7 @@ void DecodeTerminalBytes() {
       // One UTF-8 character: its CP437 byte if the code page has it.
       used = std::min(Utf8Length(b), in.size() - i);
       std::string cp;
-      if (Utf8ToCp437(std::string_view(in).substr(i, used), cp) && cp.size() == 1)
-        key = u16(u8(cp[0]));
+      if (Utf8ToCp437(std::string_view(in).substr(i, used), cp) && cp.size() == 1) key = u16(u8(cp[0]));
     } else if (b == '\r' || b == '\n') {
       key = kEnter;
     } else if (b == 0x7F || b == 0x08) {

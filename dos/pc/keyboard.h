@@ -22,7 +22,7 @@
 namespace dos::pc {
 
 inline constexpr u16 kKeyRingStart = 0x001E;
-inline constexpr u16 kKeyRingEnd = 0x003E;   // one past the last slot
+inline constexpr u16 kKeyRingEnd = 0x003E;  // one past the last slot
 inline constexpr u16 kKeyHeadWord = 0x001A;
 inline constexpr u16 kKeyTailWord = 0x001C;
 inline constexpr u16 kKeyEsc = 0x011B;

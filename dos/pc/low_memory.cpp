@@ -30,7 +30,7 @@ void BuildLowMemory(MachineState& m) {
   Put16(m, bda + 0x82, kKeyRingEnd);
   m.memory[bda + 0x49] = 3;  // video mode
   Put16(m, bda + 0x4A, kScreenColumns);
-  Put16(m, bda + 0x4C, 4000);  // page size in bytes
+  Put16(m, bda + 0x4C, 4000);   // page size in bytes
   Put16(m, bda + 0x63, 0x3D4);  // CRT controller port
   m.memory[bda + kRowsByteOffset] = kScreenRows - 1;
   m.memory[bda + 0x85] = 16;  // character height

@@ -2,11 +2,11 @@
 // rebuilt by ResetMachine.
 #include "dos/pc/machine_state.h"
 
-#include <cstdlib>
+#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include "dos/pc/machine_link.h"
 #include "dos/session/process.h"
 

@@ -51,16 +51,14 @@ struct MachineState {
 MachineState& Machine();
 
 // Builders of the parts, run by Machine() on first use and by ResetMachine.
-void BuildLowMemory(MachineState& m);    // IVT, BIOS data, DOS data, drivers
-void BuildArena(MachineState& m);        // MCB chain, PSP, environment, heap
+void BuildLowMemory(MachineState& m);  // IVT, BIOS data, DOS data, drivers
+void BuildArena(MachineState& m);      // MCB chain, PSP, environment, heap
 void BuildExpandedMemory(MachineState& m);
 void BuildExtendedMemory(MachineState& m);
 void BuildScreen(MachineState& m);
 void LoadChildKeys();  // DOSKEYS into the ring (keyboard.cpp)
 
 // The top of conventional memory (first segment past it).
-inline u16 ConventionalTop(const MachineState& m) {
-  return u16(u32(m.profile.conventionalKb) * 64u);
-}
+inline u16 ConventionalTop(const MachineState& m) { return u16(u32(m.profile.conventionalKb) * 64u); }
 
 }  // namespace dos::pc

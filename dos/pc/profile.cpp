@@ -55,8 +55,7 @@ bool ParseEmsVersion(const std::string& s, u8& version) {
   u32 major = 0, minor = 0;
   size_t dot = s.find('.');
   if (!ParseNumber(s.substr(0, dot), 9, major) || major == 0) return false;
-  if (dot != std::string::npos && (s.size() != dot + 2 || !ParseNumber(s.substr(dot + 1), 9, minor)))
-    return false;
+  if (dot != std::string::npos && (s.size() != dot + 2 || !ParseNumber(s.substr(dot + 1), 9, minor))) return false;
   version = u8(major << 4 | minor);
   return true;
 }
@@ -91,8 +90,7 @@ bool ParseShell(const std::string& value, MachineProfile& p) {
 }
 
 // Applies one item; false when the value is bad (the item keeps its value).
-bool ApplyItem(const std::string& key, const std::string& value, MachineProfile& p,
-               bool& knownKey) {
+bool ApplyItem(const std::string& key, const std::string& value, MachineProfile& p, bool& knownKey) {
   knownKey = true;
   u32 n = 0;
   if (key == "dos") return ParseVersion(value, p.dosMajor, p.dosMinor);
@@ -159,8 +157,7 @@ MachineProfile ParseProfile(std::string_view text, std::string& problems) {
     } else if (!known) {
       problems += "DOSMACHINE: unknown item \"" + key + "\", ignored\n";
     } else {
-      problems += "DOSMACHINE: bad value \"" + value + "\" for " + key +
-                  ", default used\n";
+      problems += "DOSMACHINE: bad value \"" + value + "\" for " + key + ", default used\n";
     }
   }
   return p;

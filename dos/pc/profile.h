@@ -24,9 +24,9 @@ struct MachineProfile {
   u8 emsVersion = 0x40;      // INT 67h 46h answer, BCD: 40h = 4.0, 32h = 3.2
   u32 xmsKb = 16384;         // 0 = no XMS driver
   ShellKind shell = ShellKind::kCommand;
-  u8 shellMajor = 0;         // version the 4DOS/NDOS multiplex answer reports
+  u8 shellMajor = 0;  // version the 4DOS/NDOS multiplex answer reports
   u8 shellMinor = 0;
-  bool longNames = true;     // DOS long-file-name services offered
+  bool longNames = true;  // DOS long-file-name services offered
 };
 
 // The profile of this process (parsed from DOSMACHINE on first use).

@@ -19,8 +19,7 @@ void PutMcb(u16 mcb, u8 type, u16 owner, u16 size, std::string_view name) {
   WriteByte(mcb, 0, type);
   WriteWord(mcb, 1, owner);
   WriteWord(mcb, 3, size);
-  for (u16 i = 0; i < 8; ++i)
-    WriteByte(mcb, u16(8 + i), i < name.size() ? u8(name[i]) : 0);
+  for (u16 i = 0; i < 8; ++i) WriteByte(mcb, u16(8 + i), i < name.size() ? u8(name[i]) : 0);
 }
 
 u16 ParagraphsFor(size_t bytes) { return u16((bytes + 15) / 16); }
@@ -28,8 +27,7 @@ u16 ParagraphsFor(size_t bytes) { return u16((bytes + 15) / 16); }
 // The variables part of an environment block ("A=1\0B=2\0\0").
 std::vector<u8> VariablesOf(const std::vector<u8>& block) {
   for (size_t i = 0; i + 1 < block.size(); ++i)
-    if (block[i] == 0 && block[i + 1] == 0)
-      return std::vector<u8>(block.begin(), block.begin() + i + 2);
+    if (block[i] == 0 && block[i + 1] == 0) return std::vector<u8>(block.begin(), block.begin() + i + 2);
   return {0, 0};
 }
 
@@ -56,8 +54,7 @@ void FillPsp(u16 psp, u16 parent, u16 environment, u16 top, std::string_view tai
   }
   WriteWord(psp, kPspParent, parent);
   static const u8 kHandles[5] = {0x01, 0x01, 0x01, 0x00, 0x02};
-  for (u16 i = 0; i < 20; ++i)
-    WriteByte(psp, u16(kPspHandleTable + i), i < 5 ? kHandles[i] : 0xFF);
+  for (u16 i = 0; i < 20; ++i) WriteByte(psp, u16(kPspHandleTable + i), i < 5 ? kHandles[i] : 0xFF);
   WriteWord(psp, kPspEnvironment, environment);
   WriteWord(psp, kPspHandleCount, 20);
   WriteWord(psp, kPspHandlePointer, kPspHandleTable);
@@ -119,8 +116,7 @@ void BuildArena(MachineState& m) {
   const u16 blockParas = u16(kPspParagraphs + image + heap);
   const u16 freeMcb = u16(psp + blockParas);
   const bool hasFree = freeMcb < top;
-  PutMcb(pspMcb, hasFree ? 'M' : 'Z', psp, hasFree ? blockParas : u16(top - psp),
-         ProgramName(env));
+  PutMcb(pspMcb, hasFree ? 'M' : 'Z', psp, hasFree ? blockParas : u16(top - psp), ProgramName(env));
   if (hasFree) PutMcb(freeMcb, 'Z', 0, u16(top - freeMcb - 1), "");
   FillPsp(psp, shellPsp, envSeg, top, CommandTail());
 

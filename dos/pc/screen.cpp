@@ -21,9 +21,7 @@ const char* const kLowGlyphs[32] = {
     "►", "◄", "↕", "‼", "¶", "§", "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼",
 };
 
-u8* Cell(u8 row, u8 column) {
-  return Ptr(kTextScreenSegment, u16((row * kScreenColumns + column) * 2));
-}
+u8* Cell(u8 row, u8 column) { return Ptr(kTextScreenSegment, u16((row * kScreenColumns + column) * 2)); }
 
 void GetCursorRaw(u8& row, u8& column) {
   column = ReadByte(kBiosDataSegment, 0x50);
@@ -113,7 +111,10 @@ void ShowRegion(TerminalEcho& echo) {
   GetCursorRaw(row, column);
   int below = kScreenRows - 1 - row;
   if (below <= 0) return;
-  for (int i = 0; i < below; ++i) echo.Control("\x1b" "D");  // index: down, scrolling at the bottom
+  for (int i = 0; i < below; ++i)
+    echo.Control(
+        "\x1b"
+        "D");  // index: down, scrolling at the bottom
   echo.Move(-below, 0);
 }
 
@@ -130,7 +131,10 @@ void ClearRegion(TerminalEcho& echo, u8 fromRow) {
   for (u8 r = 0; r < kScreenRows; ++r) {
     echo.Control(blank.c_str());
     echo.Control("\r");
-    if (r + 1 < kScreenRows) echo.Control("\x1b" "D");
+    if (r + 1 < kScreenRows)
+      echo.Control(
+          "\x1b"
+          "D");
   }
   echo.Move(-(kScreenRows - 1), 0);
 }
@@ -147,7 +151,10 @@ void Teletype(u8 ch, int attribute, TerminalEcho* echo) {
     case '\n':
       if (row == kScreenRows - 1) ScrollUp();
       else ++row;
-      if (echo) echo->Control("\x1b" "D");  // index: down, same column, scrolls
+      if (echo)
+        echo->Control(
+            "\x1b"
+            "D");  // index: down, same column, scrolls
       break;
     case '\b':
       if (column > 0) {
@@ -155,9 +162,7 @@ void Teletype(u8 ch, int attribute, TerminalEcho* echo) {
         if (echo) echo->Control("\b");
       }
       break;
-    case 0x07:
-      Beep(800, 250);
-      break;
+    case 0x07: Beep(800, 250); break;
     default: {
       u8* cell = Cell(row, column);
       cell[0] = ch;
@@ -170,7 +175,10 @@ void Teletype(u8 ch, int attribute, TerminalEcho* echo) {
         column = 0;
         if (row == kScreenRows - 1) ScrollUp();
         else ++row;
-        if (echo) echo->Control("\r\x1b" "D");
+        if (echo)
+          echo->Control(
+              "\r\x1b"
+              "D");
       }
     }
   }
@@ -193,9 +201,7 @@ void FollowConsoleByte(u8 ch, int width) {
     else ++row;
   };
   switch (ch) {
-    case '\r':
-      g_followColumn = 0;
-      break;
+    case '\r': g_followColumn = 0; break;
     case '\n':
       lineFeed();
       if (StdoutNewlineReturns()) g_followColumn = 0;
@@ -209,8 +215,7 @@ void FollowConsoleByte(u8 ch, int width) {
       if (g_followColumn < width) g_followColumn = (g_followColumn / 8 + 1) * 8;
       if (g_followColumn > width - 1) g_followColumn = width - 1;
       break;
-    case 0x07:
-      break;  // the terminal rang its bell itself
+    case 0x07: break;  // the terminal rang its bell itself
     default:
       if (g_followColumn >= width) {  // the pending wrap
         lineFeed();

@@ -17,16 +17,15 @@ inline constexpr u8 kScreenColumns = 80;
 inline constexpr u8 kScreenRows = 25;
 inline constexpr u16 kRowsByteOffset = 0x0084;
 
-void VideoSetMode(u8 mode);                              // 00h (3 clears)
-void VideoSetCursor(u8 page, u8 row, u8 column);         // 02h
-void VideoGetCursor(u8 page, u8& row, u8& column);       // 03h
-void VideoTeletype(u8 ch, u8 attribute);                 // 0Eh (cells keep their attribute)
-void VideoGetMode(u8& mode, u8& columns, u8& page);      // 0Fh
+void VideoSetMode(u8 mode);                          // 00h (3 clears)
+void VideoSetCursor(u8 page, u8 row, u8 column);     // 02h
+void VideoGetCursor(u8 page, u8& row, u8& column);   // 03h
+void VideoTeletype(u8 ch, u8 attribute);             // 0Eh (cells keep their attribute)
+void VideoGetMode(u8& mode, u8& columns, u8& page);  // 0Fh
 // 13h with AL=01h: writes the string at row/column with one attribute and
 // leaves the cursor after it; CR, LF, BS and BEL act as teletype does and
 // the screen scrolls up at the bottom.
-void VideoWriteString(u8 page, u8 attribute, u8 row, u8 column,
-                      std::string_view text);
+void VideoWriteString(u8 page, u8 attribute, u8 row, u8 column, std::string_view text);
 
 // Keeps the cursor and cells in step with bytes the console wrote to the
 // terminal itself (teletype into the model only, nothing is shown). Does

@@ -2,16 +2,16 @@
 // every way out, stop and continue, reads with a time-out.
 #include "dos/pc/terminal.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include "dos/pc/breaks.h"
 #include "dos/session/fatal_signals.h"
 
@@ -19,7 +19,7 @@ namespace dos::pc {
 namespace {
 
 struct termios g_saved;
-volatile sig_atomic_t g_keyFd = -1;      // where keys are read; -1 until decided
+volatile sig_atomic_t g_keyFd = -1;       // where keys are read; -1 until decided
 volatile sig_atomic_t g_keyTerminal = 0;  // g_keyFd is a terminal
 std::string g_scriptName;                 // DOSKEYS: "-" or a file; empty: none
 volatile sig_atomic_t g_raw = 0;
@@ -55,7 +55,7 @@ void OnContinue(int) {
 void HookIfDefault(int sig, void (*fn)(int)) {
   struct sigaction old;
   if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = fn;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
@@ -144,8 +144,12 @@ int ReadInput(int timeoutMs, std::string& out, size_t max) {
     return -1;
   }
   DecideKeySource();
-  struct pollfd p{g_keyFd, POLLIN, 0};
-  struct timespec ts{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+  struct pollfd p {
+    g_keyFd, POLLIN, 0
+  };
+  struct timespec ts {
+    timeoutMs / 1000, (timeoutMs % 1000) * 1000000L
+  };
   int r = ppoll(&p, 1, timeoutMs < 0 ? nullptr : &ts, &old);
   int savedErrno = errno;
   sigprocmask(SIG_SETMASK, &old, nullptr);
@@ -201,7 +205,7 @@ void WriteScreen(std::string_view bytes) {
 void ScreenTerminalSize(int& rows, int& columns) {
   rows = 25;
   columns = 80;
-  struct winsize size{};
+  struct winsize size {};
   if (ScreenFd() >= 0 && ioctl(ScreenFd(), TIOCGWINSZ, &size) == 0 && size.ws_row && size.ws_col) {
     rows = size.ws_row;
     columns = size.ws_col;

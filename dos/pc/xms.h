@@ -39,8 +39,6 @@ struct ExtendedMove {
 static_assert(sizeof(ExtendedMove) == 16);
 u16 XmsMove(const ExtendedMove& move, u8& error);
 
-inline constexpr u32 XmsConventional(u16 segment, u16 offset) {
-  return (u32(segment) << 16) | offset;
-}
+inline constexpr u32 XmsConventional(u16 segment, u16 offset) { return (u32(segment) << 16) | offset; }
 
 }  // namespace dos::pc

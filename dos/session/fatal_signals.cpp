@@ -47,11 +47,11 @@ void InstallHandlers() {
   g_installed = true;
   g_owner = getpid();
   for (int sig : kSignals) {
-    struct sigaction old{};
+    struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     // Ctrl-C already answered by the program (pc/breaks.h) stays its own.
     if (sig == SIGINT && old.sa_handler != SIG_DFL) continue;
-    struct sigaction sa{};
+    struct sigaction sa {};
     sa.sa_handler = OnFatalSignal;
     sigfillset(&sa.sa_mask);  // one clean-up at a time
     sa.sa_flags = SA_RESETHAND;

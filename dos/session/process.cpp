@@ -16,7 +16,7 @@ std::string g_programPath;
 std::vector<std::string> g_vars;
 std::vector<u8> g_block;
 u8 g_versionMajor = 6, g_versionMinor = 22;
-bool g_stdoutWasPrinter = false;  // the DOS parent's standard output was PRN
+bool g_stdoutWasPrinter = false;            // the DOS parent's standard output was PRN
 std::vector<HostArgument> g_hostArguments;  // started from a Linux program
 
 void RebuildBlock() {

@@ -24,8 +24,8 @@ namespace {
 constexpr char kMagic[8] = {'Q', 'X', 'S', 'E', 'S', 'S', 'N', '1'};
 constexpr const char* kDirPrefix = "qxsession.";  // + root pid + "." + random
 constexpr const char* kFileName = "session";
-constexpr u16 kDefaultFree = 512;   // free bytes a root's block gets by default
-constexpr u16 kMaxBlock = 32768;    // DOS's limit for an environment block
+constexpr u16 kDefaultFree = 512;  // free bytes a root's block gets by default
+constexpr u16 kMaxBlock = 32768;   // DOS's limit for an environment block
 
 // Session state as it stands in the session file.
 struct Snapshot {
@@ -143,7 +143,11 @@ bool WriteSessionFile(const std::string& path, const std::string& data) {
   while (done < data.size()) {
     ssize_t n = write(fd, data.data() + done, data.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) { close(fd); unlink(tmp.c_str()); return false; }
+    if (n <= 0) {
+      close(fd);
+      unlink(tmp.c_str());
+      return false;
+    }
     done += static_cast<std::size_t>(n);
   }
   if (close(fd) != 0 || rename(tmp.c_str(), path.c_str()) != 0) {
@@ -165,7 +169,6 @@ std::size_t EntriesEnd(const std::vector<u8>& block) {
   return p < block.size() ? p : block.size();
 }
 
-
 // Builds a block of the given size from entries; entries that no longer fit
 // are left out, like a DOS block that is full.
 std::vector<u8> BlockOf(const std::vector<std::string>& entries, std::size_t size) {
@@ -182,14 +185,14 @@ std::vector<u8> BlockOf(const std::vector<std::string>& entries, std::size_t siz
 // The session of this process: the snapshot, where it is stored, and
 // whether this process is its root.
 struct Session {
-  bool attached = false;    // a session file is in use
-  bool inherited = false;   // joined another root's session
+  bool attached = false;   // a session file is in use
+  bool inherited = false;  // joined another root's session
   bool envReady = false;
   bool unwritable = false;  // changes cannot reach the session (see header)
   bool complained = false;
   u16 requestedSize = 0;
-  std::string path;         // <dir>/session
-  std::string dir;          // the private directory (root only)
+  std::string path;  // <dir>/session
+  std::string dir;   // the private directory (root only)
   Snapshot snap;
 };
 

@@ -8,11 +8,11 @@
 #include "qx/dispatch/handlers/frame.h"
 #include "qx/dispatch/handlers/messages.h"
 #include "qx/dispatch/handlers/table.h"
+#include "qx/dispatch/virus_scan.h"
+#include "qx/identify/report.h"
 #include "qx/job.h"
 #include "qx/launch/brought_programs.h"
 #include "qx/launch/launcher.h"
-#include "qx/identify/report.h"
-#include "qx/dispatch/virus_scan.h"
 
 namespace {
 
@@ -60,11 +60,8 @@ void Dispatch() {
     AddRunTarget(ShortString());
     if (!job.UnpackDir.Empty()) AddRunTarget(job.UnpackDir);
     RunHandler(code);
-  }
-  else if (IsReportOnly(code))
-    ReportType(ReportedArchiveName(), code);
-  else
-    ReportType(ReportedArchiveName(), 0);
+  } else if (IsReportOnly(code)) ReportType(ReportedArchiveName(), code);
+  else ReportType(ReportedArchiveName(), 0);
 
   if (RunRefused) {
     // Nothing ran: not a bad archive, but the run did not do its job.
@@ -74,9 +71,7 @@ void Dispatch() {
     WriteMessage(MsgRunFailed(LastRunResult));
     if (!StoppedByBreak(LastRunResult)) MoveToBadArchiveDir();
   } else if (options.ScanViruses) {
-    if (job.ScannerPath.Empty())
-      WriteMessage(kMsgNoScanner);
-    else
-      RunVirusScan();
+    if (job.ScannerPath.Empty()) WriteMessage(kMsgNoScanner);
+    else RunVirusScan();
   }
 }

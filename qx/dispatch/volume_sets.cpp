@@ -70,7 +70,8 @@ ShortString FirstVolumeOf(const ShortString& archiveName) {
   int number = 0, width = 0;
   if (SplitPartName(longName, stem, number, width)) {
     if (number < 2) return ShortString(79);
-    return ExistingBeside(archiveName, ShortString(PartName(stem, 1, width, longName.substr(longName.size() - 4)), 255));
+    return ExistingBeside(archiveName,
+                          ShortString(PartName(stem, 1, width, longName.substr(longName.size() - 4)), 255));
   }
   const std::size_t dot = longName.rfind('.');
   if (dot == std::string::npos || longName.size() - dot != 4) return ShortString(79);

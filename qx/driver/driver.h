@@ -72,7 +72,7 @@ bool PassesMailFilter(const ShortString& archiveName);
 void SetUpMailMode();
 bool HasExplicitMailDir();
 const ShortString& MailExplicitDir();  // ends in "\" or ":"
-void PrepareMailTempDir();   // ends QX with 254 when it cannot be made
+void PrepareMailTempDir();             // ends QX with 254 when it cannot be made
 // False when a file could not be moved back under its own name: it went
 // under a free name beside the file that has it, or stayed in "MTMP$$$",
 // which is then kept.

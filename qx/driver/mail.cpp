@@ -55,9 +55,7 @@ void ClaimInbound() {
   }
 }
 
-bool IsDotEntry(const char* name) {
-  return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
+bool IsDotEntry(const char* name) { return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)); }
 
 std::vector<std::string> EntriesOf(const ShortString& dir, dos::u8 mask, bool wantDirs) {
   std::vector<std::string> names;
@@ -91,8 +89,9 @@ void MoveBackOne(const ShortString& src, MoveBack& result) {
   if (FileExists(taken) || DirExists(taken)) {
     const ShortString free = FreeNameIn(job.InboundDir, name);
     if (!free.Empty() && MoveFile(src, JoinPath(job.InboundDir, DosNameForNew(job.InboundDir, free)))) {
-      WriteConsole((ShownForm(name) + " already exists in " + job.InboundDir + ", stored as " + ShownForm(free) +
-                    "\r\n").View());
+      WriteConsole(
+          (ShownForm(name) + " already exists in " + job.InboundDir + ", stored as " + ShownForm(free) + "\r\n")
+              .View());
       result.renamed = true;
       return;
     }

@@ -47,9 +47,7 @@ ShortString ParamStr(int n, const ShortString& tail) {
   return ShortString();
 }
 
-bool WantsUsage(const ShortString& tail) {
-  return ParamCount(tail) == 0 || UpperText(ParamStr(1, tail)) == "/?";
-}
+bool WantsUsage(const ShortString& tail) { return ParamCount(tail) == 0 || UpperText(ParamStr(1, tail)) == "/?"; }
 
 bool HasSwitch(const ShortString& upperTail, char letter) {
   const char sw[2] = {'/', letter};

@@ -16,9 +16,7 @@ std::uint16_t Word(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[
 
 bool Bit(std::uint8_t value, int n) { return ((value >> n) & 1) != 0; }
 
-std::uint8_t HeaderAt(std::string_view h, std::size_t k) {
-  return k < h.size() ? static_cast<std::uint8_t>(h[k]) : 0;
-}
+std::uint8_t HeaderAt(std::string_view h, std::size_t k) { return k < h.size() ? static_cast<std::uint8_t>(h[k]) : 0; }
 
 // The flags of the three formats that carry them; bytes beyond a short
 // header count as zero.
@@ -38,8 +36,7 @@ void SetFlags(Outcome outcome, std::string_view h, Identification& r) {
       r.isMultiVolume = Bit(HeaderAt(h, 6), 3);
       r.isAvLocked = Bit(HeaderAt(h, 6), 4) || Bit(HeaderAt(h, 6), 6);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -55,8 +52,7 @@ Identification Decide(const SignatureRow& row, MatchContext& context) {
   r.code = row.code;
   r.row = row.id;
   switch (row.outcome) {
-    case Outcome::Code:
-      break;
+    case Outcome::Code: break;
     case Outcome::ArjFlags:
     case Outcome::RarFlags:
     case Outcome::VexFlags:
@@ -78,9 +74,7 @@ Identification Decide(const SignatureRow& row, MatchContext& context) {
     case Outcome::VexOr:
       if (context.Probe(ProbeId::VexSfx)) r.code = 90;
       break;
-    case Outcome::ArcWalk:
-      r.code = ProbeArcFamily(context.File());
-      break;
+    case Outcome::ArcWalk: r.code = ProbeArcFamily(context.File()); break;
   }
   return r;
 }
@@ -172,8 +166,7 @@ bool TailCheck(const FileView& file, TailKind kind) {
     case TailKind::Arg: return t[2] == 0x01;
     case TailKind::XPack: return t[1] == 'j' && t[2] == 'm';
     case TailKind::RKive:
-      return (t[0] == 0x00 && t[1] == 0x00 && t[2] >= 0x30 && t[2] <= 0x7A) ||
-             (t[1] == 'R' && t[2] == 'K');
+      return (t[0] == 0x00 && t[1] == 0x00 && t[2] >= 0x30 && t[2] <= 0x7A) || (t[1] == 'R' && t[2] == 'K');
   }
   return false;
 }
@@ -187,10 +180,8 @@ std::uint8_t ProbeArcFamily(const FileView& file) {
     r = 1;
     if (rec[1] < 0x0A) continue;
     if (rec[12] == 0x14 && rec[13] == 0x15 && rec[14] == 0x13) r = 16;
-    if (rec[1] >= 0x48)
-      r = 9;
-    else if (rec[1] == 0x14)
-      r = 17;
+    if (rec[1] >= 0x48) r = 9;
+    else if (rec[1] == 0x14) r = 17;
     break;
   }
   return r;

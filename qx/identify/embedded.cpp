@@ -68,8 +68,8 @@ struct Place {
 };
 
 bool LhaMethod(const std::uint8_t* m) {
-  static constexpr std::string_view kMethods[] = {"lh0", "lh1", "lh2", "lh3", "lh4", "lh5", "lh6", "lh7", "lhd",
-                                                  "lk7", "lzs", "lz4", "lz5", "pm0", "pm1", "pm2"};
+  static constexpr std::string_view kMethods[] = {"lh0", "lh1", "lh2", "lh3", "lh4", "lh5", "lh6", "lh7",
+                                                  "lhd", "lk7", "lzs", "lz4", "lz5", "pm0", "pm1", "pm2"};
   if (m[0] != '-' || m[4] != '-') return false;
   std::string_view name(reinterpret_cast<const char*>(m + 1), 3);
   for (std::string_view k : kMethods)
@@ -110,8 +110,7 @@ bool IsLhaHeader(const Place& s) {
       copy[crcAt] = copy[crcAt + 1] = 0;
       return Crc16(copy.data(), copy.size()) == U16(h + crcAt);
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -236,9 +235,9 @@ bool EndRecordLeadsToMember(const FileView& file, const std::uint8_t* tail, std:
   std::uint32_t nameLen = U16(central + 28);
   if (U16(local + 26) != nameLen) return false;
   std::vector<std::uint8_t> names(2 * nameLen);
-  if (nameLen && (!file.Read(dirAt + 46, nameLen, names.data()) ||
-                  !file.Read(localAt + 30, nameLen, names.data() + nameLen) ||
-                  std::memcmp(names.data(), names.data() + nameLen, nameLen) != 0))
+  if (nameLen &&
+      (!file.Read(dirAt + 46, nameLen, names.data()) || !file.Read(localAt + 30, nameLen, names.data() + nameLen) ||
+       std::memcmp(names.data(), names.data() + nameLen, nameLen) != 0))
     return false;
   found.kind = EmbeddedKind::Zip;
   found.start = localAt;

@@ -133,7 +133,7 @@ __attribute__((target("avx512bw"))) std::int64_t Avx512Next(const std::uint8_t* 
 
 template <const auto& F>
 __attribute__((target("avx512bw"))) std::int64_t Avx512Last(const std::uint8_t* b, std::int64_t from,
-                                                             std::int64_t top) {
+                                                            std::int64_t top) {
   for (; top - 64 >= from; top -= 64)
     if (std::uint64_t m = Avx512Mask<F>(b + top - 64)) return top - 64 + (64 - __builtin_clzll(m));
   return top;
@@ -255,9 +255,9 @@ bool PathRuns(FilterPath path) {
 
 FilterPath WidestPath() {
   static const FilterPath widest = PathRuns(FilterPath::Avx512) ? FilterPath::Avx512
-                                   : PathRuns(FilterPath::Avx2)   ? FilterPath::Avx2
-                                   : PathRuns(FilterPath::Sse2)   ? FilterPath::Sse2
-                                                                  : FilterPath::Plain;
+                                   : PathRuns(FilterPath::Avx2) ? FilterPath::Avx2
+                                   : PathRuns(FilterPath::Sse2) ? FilterPath::Sse2
+                                                                : FilterPath::Plain;
   return widest;
 }
 

@@ -18,15 +18,16 @@ struct OffsetText {
 };
 
 constexpr OffsetText kZipSfxSteps[] = {
+    // clang-format off
     {464, "GWinZip"sv},      {526, "PKSFX"sv},        {590, "PKSFX"sv},
     {780, "\x03SFX"sv},      {11712, "PKSFX"sv},      {16058, "WinZip"sv},
     {17424, "WinZip"sv},     {17688, "GWinZip"sv},    {20080, "WinZip Self"sv},
     {16112, "WinZip Self"sv}, {12688, "WinZip Self"sv},
     {-34, "Windows Self-Installing Executable"sv},
+    // clang-format on
 };
 
-constexpr std::int64_t kVexSfxOffsets[] = {7507,  7607,  14037, 15050, 15607, 15807,
-                                           16807, 21807, 21907, 22007, 22607};
+constexpr std::int64_t kVexSfxOffsets[] = {7507, 7607, 14037, 15050, 15607, 15807, 16807, 21807, 21907, 22007, 22607};
 constexpr std::int64_t kRarSfxOffsets[] = {61440, 64000, 66560, 71168, 71680};
 
 // Texts that must first occur at one of the positions of a block read from
@@ -67,8 +68,8 @@ struct DietRule {
 
 constexpr int kDietBlock = 111;
 constexpr DietRule kDietRules[] = {
-    {35, 0, 0x0B, 0x0E},   {65, 0, 0xF9, 0x9C},   {87, 18, 0x9D, 0x89},
-    {87, 0, 0x9D, 0x89},   {107, 18, 0x9D, 0x89}, {108, 18, 0x9D, 0x89},
+    {35, 0, 0x0B, 0x0E}, {65, 0, 0xF9, 0x9C},   {87, 18, 0x9D, 0x89},
+    {87, 0, 0x9D, 0x89}, {107, 18, 0x9D, 0x89}, {108, 18, 0x9D, 0x89},
 };
 
 bool TextAt(const FileView& file, std::int64_t offset, std::string_view text) {
@@ -84,8 +85,7 @@ bool TextAt(const FileView& file, std::int64_t offset, std::string_view text) {
   return file.Read(offset, static_cast<int>(n), buf) && std::memcmp(buf, text.data(), n) == 0;
 }
 
-bool AnyOffset(const FileView& file, const std::int64_t* offsets, std::size_t count,
-               std::string_view text) {
+bool AnyOffset(const FileView& file, const std::int64_t* offsets, std::size_t count, std::string_view text) {
   for (std::size_t i = 0; i < count; ++i)
     if (TextAt(file, offsets[i], text)) return true;
   return false;
@@ -133,18 +133,13 @@ bool ProbeZipSfx(const FileView& file) {
   return false;
 }
 
-bool ProbeVexSfx(const FileView& file) {
-  return AnyOffset(file, kVexSfxOffsets, std::size(kVexSfxOffsets), "**VEX"sv);
-}
+bool ProbeVexSfx(const FileView& file) { return AnyOffset(file, kVexSfxOffsets, std::size(kVexSfxOffsets), "**VEX"sv); }
 
 bool ProbeRarSfx(const FileView& file) {
-  return Holds(file, kRarSfxHead) ||
-         AnyOffset(file, kRarSfxOffsets, std::size(kRarSfxOffsets), "Rar!"sv);
+  return Holds(file, kRarSfxHead) || AnyOffset(file, kRarSfxOffsets, std::size(kRarSfxOffsets), "Rar!"sv);
 }
 
-bool ProbeInstallShield(const FileView& file) {
-  return IsDosExe(file) && TextAt(file, 943, "InstallShield Self"sv);
-}
+bool ProbeInstallShield(const FileView& file) { return IsDosExe(file) && TextAt(file, 943, "InstallShield Self"sv); }
 
 bool ProbeAinSfx(const FileView& file) { return Holds(file, kAinSfx); }
 bool ProbeUc2Sfx(const FileView& file) { return Holds(file, kUc2Sfx); }
@@ -158,8 +153,8 @@ bool ProbeDiet(const FileView& file) {
   std::uint8_t b[kDietBlock];
   if (file.size < kPackedMinSize || !file.Read(0, kDietBlock, b)) return false;
   for (const DietRule& rule : kDietRules)
-    if (b[rule.dlzAt] == 'd' && b[rule.dlzAt + 1] == 'l' && b[rule.dlzAt + 2] == 'z' &&
-        b[rule.markAt] == rule.mark0 && b[rule.markAt + 1] == rule.mark1)
+    if (b[rule.dlzAt] == 'd' && b[rule.dlzAt + 1] == 'l' && b[rule.dlzAt + 2] == 'z' && b[rule.markAt] == rule.mark0 &&
+        b[rule.markAt + 1] == rule.mark1)
       return true;
   return false;
 }
@@ -182,19 +177,39 @@ bool RunProbe(ProbeId probe, const FileView& file) {
   return false;
 }
 
-bool ProbeZipSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeZipSfx(f); }); }
-bool ProbeRarSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeRarSfx(f); }); }
-bool ProbeVexSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeVexSfx(f); }); }
-bool ProbeUc2Sfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeUc2Sfx(f); }); }
-bool ProbeAinSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeAinSfx(f); }); }
-bool ProbeDiet(const ShortString& name) { return OnExistingFile(name, [](const FileView& f) { return ProbeDiet(f); }); }
-bool ProbeWwpack(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeWwpack(f); }); }
-bool ProbeArxSfx(const ShortString& name) { return OnName(name, [](const FileView& f) { return ProbeArxSfx(f); }); }
+bool ProbeZipSfx(const ShortString& name) {
+  return OnName(name, [](const FileView& f) { return ProbeZipSfx(f); });
+}
+bool ProbeRarSfx(const ShortString& name) {
+  return OnName(name, [](const FileView& f) { return ProbeRarSfx(f); });
+}
+bool ProbeVexSfx(const ShortString& name) {
+  return OnName(name, [](const FileView& f) { return ProbeVexSfx(f); });
+}
+bool ProbeUc2Sfx(const ShortString& name) {
+  return OnName(name, [](const FileView& f) { return ProbeUc2Sfx(f); });
+}
+bool ProbeAinSfx(const ShortString& name) {
+  return OnName(name, [](const FileView& f) { return ProbeAinSfx(f); });
+}
+bool ProbeDiet(const ShortString& name) {
+  return OnExistingFile(name, [](const FileView& f) { return ProbeDiet(f); });
+}
+bool ProbeWwpack(const ShortString& name) {
+  return OnName(name, [](const FileView& f) { return ProbeWwpack(f); });
+}
+bool ProbeArxSfx(const ShortString& name) {
+  return OnName(name, [](const FileView& f) { return ProbeArxSfx(f); });
+}
 bool ProbeInstallShield(const ShortString& name) {
   return OnName(name, [](const FileView& f) { return ProbeInstallShield(f); });
 }
-bool ProbeLzexe(const ShortString& name) { return OnExistingFile(name, [](const FileView& f) { return ProbeLzexe(f); }); }
-bool ProbePklite(const ShortString& name) { return OnExistingFile(name, [](const FileView& f) { return ProbePklite(f); }); }
+bool ProbeLzexe(const ShortString& name) {
+  return OnExistingFile(name, [](const FileView& f) { return ProbeLzexe(f); });
+}
+bool ProbePklite(const ShortString& name) {
+  return OnExistingFile(name, [](const FileView& f) { return ProbePklite(f); });
+}
 bool ProbeTinyProg(const ShortString& name) {
   return OnExistingFile(name, [](const FileView& f) { return ProbeTinyProg(f); });
 }

@@ -20,13 +20,9 @@ constexpr Term ByteIn(int offset, std::uint8_t low, std::uint8_t high) {
 }
 constexpr Term ByteIs(int offset, std::uint8_t value) { return ByteIn(offset, value, value); }
 constexpr Term Digit(int offset) { return ByteIn(offset, '0', '9'); }
-constexpr Term ProbeHolds(ProbeId probe) {
-  return {TermKind::Probe, static_cast<std::int16_t>(probe), 0, 0, {}};
-}
+constexpr Term ProbeHolds(ProbeId probe) { return {TermKind::Probe, static_cast<std::int16_t>(probe), 0, 0, {}}; }
 constexpr Term TailIs(TailKind kind) { return {TermKind::Tail, static_cast<std::int16_t>(kind), 0, 0, {}}; }
-constexpr Term TailIsNot(TailKind kind) {
-  return {TermKind::NotTail, static_cast<std::int16_t>(kind), 0, 0, {}};
-}
+constexpr Term TailIsNot(TailKind kind) { return {TermKind::NotTail, static_cast<std::int16_t>(kind), 0, 0, {}}; }
 constexpr Term ExtIs(std::string_view ext) { return {TermKind::ExtIs, 0, 0, 0, ext}; }
 constexpr Term NameHas(std::string_view text) { return {TermKind::NameHas, 0, 0, 0, text}; }
 constexpr Term RawNameLacks(std::string_view text) { return {TermKind::RawNameLacks, 0, 0, 0, text}; }
@@ -34,10 +30,11 @@ constexpr Term Or{TermKind::Or, 0, 0, 0, {}};
 
 }  // namespace
 
-const SignatureRow kCrushGate = {
-    "A", 0, Outcome::Code,
-    {At(34, "CRUSH$"sv), Or, FirstIn(23, 38, ".CRU"sv), Or, FirstIn(23, 30, ".cru"sv), Or,
-     FirstIn(81, 88, ".cru"sv), Or, At(0, "CRUSH"sv)}};
+const SignatureRow kCrushGate = {"A",
+                                 0,
+                                 Outcome::Code,
+                                 {At(34, "CRUSH$"sv), Or, FirstIn(23, 38, ".CRU"sv), Or, FirstIn(23, 30, ".cru"sv), Or,
+                                  FirstIn(81, 88, ".cru"sv), Or, At(0, "CRUSH"sv)}};
 
 const SignatureRow kCrushRows[] = {
     {"A1", 46, Outcome::Code, {At(0, "CRUSH"sv)}},
@@ -51,6 +48,7 @@ const SignatureRow kCrushRows[] = {
 const int kCrushRowCount = static_cast<int>(std::size(kCrushRows));
 
 const SignatureRow kFormatRows[] = {
+    // clang-format off
     {"B1", 2, Outcome::Code, {At(0, "PK\x03\x04"sv)}},
     {"B2", 2, Outcome::Code, {ProbeHolds(ProbeId::ZipSfx)}},
     {"B3", 38, Outcome::Code, {At(0, "\x1F\x8B\x08\x08"sv), Or, At(0, "\x1F\x9D\x90"sv)}},
@@ -165,6 +163,7 @@ const SignatureRow kFormatRows[] = {
     {"B100", 102, Outcome::Code, {At(1, "\x00"sv), NameHas(".SZ"sv)}},
     {"B101", 7, Outcome::Code, {NameHas(".LBR"sv)}},
     {"B102", 0, Outcome::ArcWalk, {}},
+    // clang-format on
 };
 const int kFormatRowCount = static_cast<int>(std::size(kFormatRows));
 
@@ -253,21 +252,14 @@ bool TermHolds(const Term& term, MatchContext& context) {
       std::uint8_t value = 0;
       return context.HeaderByte(term.a, value) && value >= term.b && value <= term.c;
     }
-    case TermKind::Probe:
-      return context.Probe(static_cast<ProbeId>(term.a));
-    case TermKind::Tail:
-      return context.Tail(static_cast<TailKind>(term.a));
-    case TermKind::NotTail:
-      return !context.Tail(static_cast<TailKind>(term.a));
-    case TermKind::ExtIs:
-      return ExtOf(context.UpperCasedName()).View() == term.text;
-    case TermKind::NameHas:
-      return FirstOffset(term.text, context.UpperCasedName().View()) >= 0;
-    case TermKind::RawNameLacks:
-      return FirstOffset(term.text, context.Name().View()) < 0;
+    case TermKind::Probe: return context.Probe(static_cast<ProbeId>(term.a));
+    case TermKind::Tail: return context.Tail(static_cast<TailKind>(term.a));
+    case TermKind::NotTail: return !context.Tail(static_cast<TailKind>(term.a));
+    case TermKind::ExtIs: return ExtOf(context.UpperCasedName()).View() == term.text;
+    case TermKind::NameHas: return FirstOffset(term.text, context.UpperCasedName().View()) >= 0;
+    case TermKind::RawNameLacks: return FirstOffset(term.text, context.Name().View()) < 0;
     case TermKind::End:
-    case TermKind::Or:
-      break;
+    case TermKind::Or: break;
   }
   return true;
 }

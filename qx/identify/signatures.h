@@ -10,16 +10,16 @@
 #include "qx/identify/probes.h"
 
 enum class TermKind : std::uint8_t {
-  End,         // no more terms
-  Or,          // starts the next alternative
-  At,          // text first occurs at offset a of the header
-  FirstIn,     // text first occurs at an offset from a to b
-  ByteIn,      // header byte a is within b..c (false beyond the header)
-  Probe,       // an executable / self-extractor probe holds
-  Tail,        // TailCheck of a kind holds
-  NotTail,     // TailCheck of a kind does not hold
-  ExtIs,       // ExtOf(UpperName(name)) equals text
-  NameHas,     // UpperName(name) contains text
+  End,           // no more terms
+  Or,            // starts the next alternative
+  At,            // text first occurs at offset a of the header
+  FirstIn,       // text first occurs at an offset from a to b
+  ByteIn,        // header byte a is within b..c (false beyond the header)
+  Probe,         // an executable / self-extractor probe holds
+  Tail,          // TailCheck of a kind holds
+  NotTail,       // TailCheck of a kind does not hold
+  ExtIs,         // ExtOf(UpperName(name)) equals text
+  NameHas,       // UpperName(name) contains text
   RawNameLacks,  // the name as passed in does not contain text (case-sensitive)
 };
 
@@ -33,14 +33,14 @@ struct Term {
 
 // What a row gives when it holds.
 enum class Outcome : std::uint8_t {
-  Code,         // the row's code
-  ArjFlags,     // code 8 and the ARJ flags
-  RarFlags,     // code 15 and the RAR flags
-  VexFlags,     // code 90 and the VEX flags
-  LzhFamily,    // PUT, LZS, ARX, LHark or LZH by the sub-rules
-  VexOr,        // VEX when ProbeVexSfx holds, else the row's code
-  XPackKind,    // XPack Diskimage, Data, single data, or 0
-  ArcWalk,      // ProbeArcFamily
+  Code,       // the row's code
+  ArjFlags,   // code 8 and the ARJ flags
+  RarFlags,   // code 15 and the RAR flags
+  VexFlags,   // code 90 and the VEX flags
+  LzhFamily,  // PUT, LZS, ARX, LHark or LZH by the sub-rules
+  VexOr,      // VEX when ProbeVexSfx holds, else the row's code
+  XPackKind,  // XPack Diskimage, Data, single data, or 0
+  ArcWalk,    // ProbeArcFamily
 };
 
 constexpr int kMaxTerms = 16;

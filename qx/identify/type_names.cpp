@@ -11,6 +11,7 @@ struct NamedCode {
 };
 
 constexpr NamedCode kNamedCodes[] = {
+    // clang-format off
     {0, "unknown"},           {1, "ARC"},
     {2, "ZIP"},               {3, "ZOO"},
     {4, "LZH"},               {5, "DWC"},
@@ -70,6 +71,7 @@ constexpr NamedCode kNamedCodes[] = {
     {112, "Pack Magic"},      {113, "BTS"},
     {114, "ELI 5750"},        {115, "QFC"},
     {255, "File not found"},
+    // clang-format on
 };
 
 constexpr std::array<std::string_view, 256> BuildTable() {

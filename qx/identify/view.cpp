@@ -46,8 +46,7 @@ void OpenedFile::Close() {
 
 bool OpenedFile::Open(const ShortString& name) {
   Close();
-  if (dos::OpenFile(name.CStr().c_str(), dos::kOpenRead | dos::kOpenNoInherit, handle_) != dos::kOk)
-    return false;
+  if (dos::OpenFile(name.CStr().c_str(), dos::kOpenRead | dos::kOpenNoInherit, handle_) != dos::kOk) return false;
   isOpen_ = true;
   // A device (CON, AUX ...) is no file to read: it could wait for input.
   std::uint16_t info = 0;

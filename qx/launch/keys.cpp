@@ -16,8 +16,7 @@ void StuffKeys(const ShortString& keys) {
   using namespace dos::pc;
   WriteWord(kBiosDataSegment, kKeyHeadWord, kKeyRingStart);
   WriteWord(kBiosDataSegment, kKeyTailWord, static_cast<dos::u16>(kKeyRingStart + 2 * n));
-  for (int i = 1; i <= n; ++i)
-    WriteWord(kBiosDataSegment, static_cast<dos::u16>(kKeyRingStart + 2 * (i - 1)), keys[i]);
+  for (int i = 1; i <= n; ++i) WriteWord(kBiosDataSegment, static_cast<dos::u16>(kKeyRingStart + 2 * (i - 1)), keys[i]);
 }
 
 void ClearKeys() {

@@ -40,8 +40,8 @@ std::string DotsAsDirectory(std::size_t dots) {
 }
 
 // The work of CheckPath; criticalSeen is noted by the caller's handler.
-std::int16_t Check(const std::string& input, std::uint16_t keepName, std::string& driveOut,
-                   std::string& dirOut, std::string& nameOut, std::string& extOut) {
+std::int16_t Check(const std::string& input, std::uint16_t keepName, std::string& driveOut, std::string& dirOut,
+                   std::string& nameOut, std::string& extOut) {
   std::size_t i = 0;
   while (i < input.size() && IsBlank(input[i])) ++i;
   std::string path = input.substr(i);
@@ -96,8 +96,7 @@ std::int16_t Check(const std::string& input, std::uint16_t keepName, std::string
     if (!base.empty() || !ext.empty()) {
       dos::FindData found;
       std::string full = driveText + dir + base + ext;
-      if (dos::FindFirst(full.c_str(), dos::kAttrHidden | dos::kAttrSystem | dos::kAttrDirectory, found) ==
-          dos::kOk) {
+      if (dos::FindFirst(full.c_str(), dos::kAttrHidden | dos::kAttrSystem | dos::kAttrDirectory, found) == dos::kOk) {
         std::int16_t attrBits = static_cast<std::int16_t>((found.attr & 0x7F) << 8);
         if ((found.attr & dos::kAttrDirectory) && !(keepName & 1)) {
           dir += base + ext + "\\";

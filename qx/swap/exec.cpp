@@ -39,10 +39,8 @@ std::uint16_t SwapExec(const ShortString& programIn, const ShortString& argument
   if (kind <= 0) return static_cast<std::uint16_t>(0x0200 + (-kind));
   if (kind == 2 || kind == 3) {
     if (ShellPath.Empty()) return 0x0207;
-    if (kind == 2)
-      arguments = ShellArgs + "/C " + program + " " + arguments;
-    else
-      arguments = ShellArgs + arguments;
+    if (kind == 2) arguments = ShellArgs + "/C " + program + " " + arguments;
+    else arguments = ShellArgs + arguments;
     program = ShellPath;
   }
 
@@ -59,22 +57,17 @@ std::uint16_t SwapExec(const ShortString& programIn, const ShortString& argument
     } else {
       dos::u8 major, minor;
       dos::GetVersion(major, minor);
-      if (major >= 3)
-        mode = static_cast<std::uint16_t>(mode | kSwapUniqueName);
-      else
-        CountUpSwapName(swapName);
+      if (major >= 3) mode = static_cast<std::uint16_t>(mode | kSwapUniqueName);
+      else CountUpSwapName(swapName);
     }
   }
 
   mode = static_cast<std::uint16_t>(mode | kSwapKeepEnvironment);
   std::uint16_t result;
   int method = PrepareSwap(swapName, mode);
-  if (method == kMethodNone)
-    result = 0x0101;
-  else if (method == kMethodTooLow)
-    result = 0x0102;
-  else
-    result = DoSpawn(slots.Name(2), slots.Name(1), slots.Name(0), arguments, program, mode);
+  if (method == kMethodNone) result = 0x0101;
+  else if (method == kMethodTooLow) result = 0x0102;
+  else result = DoSpawn(slots.Name(2), slots.Name(1), slots.Name(0), arguments, program, mode);
   slots.FreeAll();
   return result;
 }

@@ -21,10 +21,8 @@ bool SwapStream::EmsCopy(std::uint32_t linear, std::uint32_t bytes, bool toMediu
     if (dos::pc::EmsMapPage(0, page, params_.handle) != 0) return false;
     dos::u8* frame = dos::pc::Ptr(params_.emsFrame, static_cast<dos::u16>(within));
     dos::u8* memory = dos::pc::LinearPtr(linear);
-    if (toMedium)
-      std::copy(memory, memory + n, frame);
-    else
-      std::copy(frame, frame + n, memory);
+    if (toMedium) std::copy(memory, memory + n, frame);
+    else std::copy(frame, frame + n, memory);
     position_ += n;
     linear += n;
     bytes -= n;
@@ -41,7 +39,8 @@ bool SwapStream::FileCopy(std::uint32_t linear, std::uint32_t bytes, bool toMedi
     dos::u16 n = static_cast<dos::u16>(std::min<std::uint32_t>(bytes, kFilePiece));
     dos::u16 done = 0;
     dos::u8* memory = dos::pc::LinearPtr(linear);
-    dos::u16 err = toMedium ? dos::WriteFile(fileHandle_, memory, n, done) : dos::ReadFile(fileHandle_, memory, n, done);
+    dos::u16 err =
+        toMedium ? dos::WriteFile(fileHandle_, memory, n, done) : dos::ReadFile(fileHandle_, memory, n, done);
     if (err != dos::kOk || done != n) return false;
     position_ += n;
     linear += n;
@@ -67,14 +66,10 @@ bool SwapStream::XmsCopy(std::uint32_t linear, std::uint32_t bytes, bool toMediu
 
 bool SwapStream::Copy(std::uint32_t linear, std::uint32_t bytes, bool toMedium) {
   switch (params_.method) {
-    case kMethodEms:
-      return EmsCopy(linear, bytes, toMedium);
-    case kMethodXms:
-      return XmsCopy(linear, bytes, toMedium);
-    case kMethodFile:
-      return FileCopy(linear, bytes, toMedium);
-    default:
-      return false;
+    case kMethodEms: return EmsCopy(linear, bytes, toMedium);
+    case kMethodXms: return XmsCopy(linear, bytes, toMedium);
+    case kMethodFile: return FileCopy(linear, bytes, toMedium);
+    default: return false;
   }
 }
 
@@ -117,7 +112,6 @@ void SwapStream::Release() {
       fileOpen_ = false;
       dos::DeleteFile(params_.swapFile);
       break;
-    default:
-      break;
+    default: break;
   }
 }

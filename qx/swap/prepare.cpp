@@ -51,8 +51,8 @@ bool TryFile(ShortString& name, std::uint16_t mode, std::uint32_t total) {
   dos::u8 attr = (mode & kSwapFileHidden) ? dos::kAttrHidden : 0;
   dos::u16 handle;
   std::string full = name.CStr();
-  dos::u16 err = (mode & kSwapUniqueName) ? dos::CreateTempFile(full, attr, handle)
-                                          : dos::CreateFile(full.c_str(), attr, handle);
+  dos::u16 err =
+      (mode & kSwapUniqueName) ? dos::CreateTempFile(full, attr, handle) : dos::CreateFile(full.c_str(), attr, handle);
   if (err != dos::kOk) return false;
   std::string canonical;
   if (dos::TrueName(full.c_str(), canonical) != dos::kOk) canonical = full;

@@ -74,8 +74,7 @@ bool ParseRedirection(ShortString& arguments, int position, RedirectionSlots& sl
     }
     while (p <= arguments.Length() && (arguments[p] == ' ' || arguments[p] == '\t')) ++p;
     int nameStart = p;
-    while (p <= arguments.Length() && ends.View().find(static_cast<char>(arguments[p])) == std::string_view::npos)
-      ++p;
+    while (p <= arguments.Length() && ends.View().find(static_cast<char>(arguments[p])) == std::string_view::npos) ++p;
     ShortString name = CopyText(arguments, nameStart, p - nameStart);
     DeleteText(arguments, position, p - position);
     if (name.Empty() || slots.segment[slot] != 0) return false;

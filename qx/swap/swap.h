@@ -50,8 +50,8 @@ enum PathFlags : std::int16_t {
 // keepName bit 0: a name that turns out to be a directory stays a file name
 // (1) or is taken as the directory (0). Outputs: drive ("C:"), directory
 // ("\DIR\"), name, extension (".EXT") and the full path.
-std::int16_t CheckPath(const ShortString& path, std::uint16_t keepName, ShortString& drive,
-                       ShortString& dir, ShortString& name, ShortString& ext, ShortString& full);
+std::int16_t CheckPath(const ShortString& path, std::uint16_t keepName, ShortString& drive, ShortString& dir,
+                       ShortString& name, ShortString& ext, ShortString& full);
 
 // 1 program, 2 batch file, 3 the empty name with an interpreter, 0 not
 // found, a negative CheckPath error, -7 the empty name without interpreter.
@@ -68,7 +68,7 @@ struct RedirectionSlots {
   std::uint16_t segment[3] = {0, 0, 0};  // 0 = empty
   std::uint16_t offset[3] = {0, 0, 0};
   std::uint16_t bytes[3] = {0, 0, 0};
-  ShortString Name(int slot) const;       // "" for an empty slot
+  ShortString Name(int slot) const;  // "" for an empty slot
   void FreeAll();
 };
 bool ParseRedirection(ShortString& arguments, int position, RedirectionSlots& slots);

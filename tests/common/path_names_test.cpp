@@ -17,10 +17,12 @@ TEST(PathNames, JoinPath) {
   struct Case {
     const char *dir, *name, *result;
   } cases[] = {
+      // clang-format off
       {"", "A.ZIP", "A.ZIP"},           {"D:\\TMP", "", "D:\\TMP"},        {"", "", ""},
       {"D:\\TMP\\\\", "A", "D:\\TMP\\A"}, {"D:\\TMP\\", "A.ZIP", "D:\\TMP\\A.ZIP"},
       {"D:\\", "A.ZIP", "D:\\A.ZIP"},   {"D:", "A.ZIP", "D:\\A.ZIP"},      {"\\", "A", "\\A"},
       {"TMP", "A", "TMP\\A"},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(JoinPath(c.dir, c.name), c.result) << c.dir << " + " << c.name;
   const ShortString longDir(std::string(250, 'D'));

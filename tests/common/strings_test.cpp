@@ -38,8 +38,8 @@ TEST(DeleteText, Clamps) {
   struct Case {
     int index, count;
     const char* result;
-  } cases[] = {{0, 2, "BCD"}, {3, 10, "AB"}, {5, 1, "ABCD"}, {2, 1, "ACD"},
-               {-1, 2, "ABCD"}, {1, 0, "ABCD"}, {4, 1, "ABC"}, {1, 4, ""}};
+  } cases[] = {{0, 2, "BCD"},   {3, 10, "AB"},  {5, 1, "ABCD"}, {2, 1, "ACD"},
+               {-1, 2, "ABCD"}, {1, 0, "ABCD"}, {4, 1, "ABC"},  {1, 4, ""}};
   for (const Case& c : cases) {
     ShortString s("ABCD");
     DeleteText(s, c.index, c.count);
@@ -52,9 +52,8 @@ TEST(InsertText, ClampsPointAndCutsToCapacity) {
     const char* sub;
     int capacity, index;
     const char* result;
-  } cases[] = {{"XY", 5, 3, "ABXYC"}, {"XY", 5, 9, "ABCDX"}, {"XY", 255, 0, "XYABCD"},
-               {"", 255, 2, "ABCD"},  {"XY", 4, 5, "ABCD"},  {"WXYZ", 4, 1, "WXYZ"},
-               {"XY", 255, 5, "ABCDXY"}};
+  } cases[] = {{"XY", 5, 3, "ABXYC"}, {"XY", 5, 9, "ABCDX"},  {"XY", 255, 0, "XYABCD"}, {"", 255, 2, "ABCD"},
+               {"XY", 4, 5, "ABCD"},  {"WXYZ", 4, 1, "WXYZ"}, {"XY", 255, 5, "ABCDXY"}};
   for (const Case& c : cases) {
     ShortString s("ABCD");
     InsertText(c.sub, s, c.capacity, c.index);

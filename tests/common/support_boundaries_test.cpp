@@ -36,16 +36,27 @@ TEST(ShortStringLimits, FindTextAndCopyText) {
   struct Find {
     std::string sub, s;
     int pos;
-  } finds[] = {{"", "ABC", 0},          {"ABC", "ABC", 1},       {"ABCDE", "ABCD", 0},
-               {std::string("\0\x06", 2), std::string("A\0\x06" "B", 4), 2},
-               {"SIG", "SIGXSIG", 1},  {"a", "A", 0},           {"\xFE", "A\xFE\xFE", 2},
-               {"CD", "ABCD", 3},      {"D", "ABCD", 4},        {"ABD", "ABCABD", 4}};
+  } finds[] = {{"", "ABC", 0},
+               {"ABC", "ABC", 1},
+               {"ABCDE", "ABCD", 0},
+               {std::string("\0\x06", 2),
+                std::string("A\0\x06"
+                            "B",
+                            4),
+                2},
+               {"SIG", "SIGXSIG", 1},
+               {"a", "A", 0},
+               {"\xFE", "A\xFE\xFE", 2},
+               {"CD", "ABCD", 3},
+               {"D", "ABCD", 4},
+               {"ABD", "ABCABD", 4}};
   for (const Find& f : finds) EXPECT_EQ(FindText(Raw(f.sub), Raw(f.s)), f.pos) << f.sub << " in " << f.s;
 
   struct Copy {
     int index, count;
     const char* result;
-  } copies[] = {{-3, 2, "AB"}, {0, 1, "A"}, {4, 1, "D"}, {5, 3, ""}, {2, 0, ""}, {2, -5, ""}, {2, 2, "BC"}, {3, 99, "CD"}};
+  } copies[] = {{-3, 2, "AB"}, {0, 1, "A"}, {4, 1, "D"},  {5, 3, ""},
+                {2, 0, ""},    {2, -5, ""}, {2, 2, "BC"}, {3, 99, "CD"}};
   for (const Copy& c : copies) EXPECT_EQ(CopyText("ABCD", c.index, c.count), c.result) << c.index << "," << c.count;
 }
 
@@ -65,7 +76,7 @@ TEST(ShortStringLimits, DeleteAndInsert) {
     int capacity, index;
     const char* result;
   } inss[] = {{"XY", 5, 3, "ABXYC"}, {"XY", 5, 9, "ABCDX"}, {"XY", 8, -4, "XYABCD"}, {"XY", 4, 5, "ABCD"},
-              {"XY", 3, 4, "ABCD"},   {"XYZ", 2, 1, "XY"},    {"", 8, 1, "ABCD"},     {"X", 255, 2, "AXBCD"}};
+              {"XY", 3, 4, "ABCD"},  {"XYZ", 2, 1, "XY"},   {"", 8, 1, "ABCD"},      {"X", 255, 2, "AXBCD"}};
   for (const Ins& i : inss) {
     ShortString s("ABCD");
     InsertText(i.sub, s, i.capacity, i.index);
@@ -106,7 +117,10 @@ TEST(ShortStringLimits, CaseFoldingOfCodePage437) {
   // Neighbours of the pairs have no case.
   for (int c : {0x83, 0x85, 0x88, 0x93, 0x95, 0x9B, 0xA0, 0xA6, 0xE1, int('@'), int('['), int('`'), int('{')})
     EXPECT_EQ(UpCase437(static_cast<std::uint8_t>(c)), c) << c;
-  EXPECT_EQ(UpperText(Raw("gr\x81\xE1" "e")), Raw("GR\x9A\xE1" "E"));
+  EXPECT_EQ(UpperText(Raw("gr\x81\xE1"
+                          "e")),
+            Raw("GR\x9A\xE1"
+                "E"));
   EXPECT_EQ(UpperText(Raw(std::string("a\0b", 3))), Raw(std::string("A\0B", 3)));
 }
 
@@ -115,9 +129,10 @@ TEST(ShortStringLimits, StripCharModes) {
     char mode;
     const char* in;
     const char* out;
-  } cases[] = {{'B', "  A B  ", "A B"}, {'b', "  A B  ", "A B"}, {'A', "  A B  ", "AB"},
-               {'L', "  A B  ", "A B  "}, {'r', "  A B  ", "  A B"}, {'x', "  A B  ", "  A B  "},
-               {'B', "    ", ""},  {'A', "", ""}, {'B', "\tA\t", "\tA\t"}};
+  } cases[] = {
+      {'B', "  A B  ", "A B"},   {'b', "  A B  ", "A B"},     {'A', "  A B  ", "AB"}, {'L', "  A B  ", "A B  "},
+      {'r', "  A B  ", "  A B"}, {'x', "  A B  ", "  A B  "}, {'B', "    ", ""},      {'A', "", ""},
+      {'B', "\tA\t", "\tA\t"}};
   for (const Case& c : cases) EXPECT_EQ(StripChar(c.mode, ' ', c.in), c.out) << c.mode << "[" << c.in << "]";
   EXPECT_EQ(StripChar('A', 'X', "XXAXXBXX"), "AB");
 }
@@ -127,9 +142,8 @@ TEST(ShortStringLimits, WordRoutines) {
     int start, n;
     const char* s;
     int pos;
-  } starts[] = {{1, 3, "a/b c", 5}, {1, 2, "ab ", 0}, {1, 1, "", 0},    {1, 0, "a", 0},
-                {2, 1, "abc d", 2}, {3, 2, "abc d", 5}, {6, 1, "abc d", 0}, {1, 1, "//x", 3},
-                {1, 2, "A.ZIP/R", 7}};
+  } starts[] = {{1, 3, "a/b c", 5}, {1, 2, "ab ", 0},   {1, 1, "", 0},    {1, 0, "a", 0},      {2, 1, "abc d", 2},
+                {3, 2, "abc d", 5}, {6, 1, "abc d", 0}, {1, 1, "//x", 3}, {1, 2, "A.ZIP/R", 7}};
   for (const Start& w : starts) EXPECT_EQ(WordStart(w.start, w.n, w.s), w.pos) << w.s << " " << w.start << "," << w.n;
   struct Count {
     const char* s;
@@ -188,9 +202,15 @@ TEST(PathNameLimits, StripAndJoin) {
   for (const Strip& s : strips) EXPECT_EQ(StripTrailingBackslash(s.in), s.out) << s.in;
   struct Join {
     const char *dir, *name, *out;
-  } joins[] = {{"D:\\TMP\\", "A.ZIP", "D:\\TMP\\A.ZIP"}, {"D:\\", "A.ZIP", "D:\\A.ZIP"}, {"D:", "A.ZIP", "D:\\A.ZIP"},
-               {"\\", "A", "\\A"},  {"", "A.ZIP", "A.ZIP"}, {"D:\\TMP", "", "D:\\TMP"}, {"D:\\TMP\\\\", "A", "D:\\TMP\\A"},
-               {"", "", ""}, {"X", "\\Y", "X\\\\Y"}};
+  } joins[] = {{"D:\\TMP\\", "A.ZIP", "D:\\TMP\\A.ZIP"},
+               {"D:\\", "A.ZIP", "D:\\A.ZIP"},
+               {"D:", "A.ZIP", "D:\\A.ZIP"},
+               {"\\", "A", "\\A"},
+               {"", "A.ZIP", "A.ZIP"},
+               {"D:\\TMP", "", "D:\\TMP"},
+               {"D:\\TMP\\\\", "A", "D:\\TMP\\A"},
+               {"", "", ""},
+               {"X", "\\Y", "X\\\\Y"}};
   for (const Join& j : joins) EXPECT_EQ(JoinPath(j.dir, j.name), j.out) << j.dir << " + " << j.name;
 }
 
@@ -218,7 +238,7 @@ TEST_F(FileOperations, ExistenceOfFilesAndDirectories) {
   struct Case {
     const char* name;
     bool file, dir;
-  } cases[] = {{"D:\\F.TXT", true, false}, {"f.txt", true, false},  {"D:\\DIR", false, true},
+  } cases[] = {{"D:\\F.TXT", true, false}, {"f.txt", true, false},   {"D:\\DIR", false, true},
                {"D:\\DIR\\", false, true}, {"E:\\SUB", false, true}, {"D:\\F*.TXT", false, false},
                {"D:\\NONE", false, false}, {"D:\\", false, true},    {"Q:\\", false, false}};
   for (const Case& c : cases) {

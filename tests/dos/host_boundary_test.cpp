@@ -213,8 +213,7 @@ TEST(HostTool, FoundAlongPathButNeverThisProgram) {
   std::filesystem::create_symlink(self, tree.Path("othername"));
   Seen seen = InChild([&] {
     setenv("PATH", (std::filesystem::path(self).parent_path().string() + ":" + tree.root()).c_str(), 1);
-    Report(dos::FindHostTool(std::filesystem::path(self).filename().c_str()) + "|" +
-           dos::FindHostTool("othername"));
+    Report(dos::FindHostTool(std::filesystem::path(self).filename().c_str()) + "|" + dos::FindHostTool("othername"));
   });
   EXPECT_EQ(seen.said, "|");
 }
@@ -230,8 +229,8 @@ TEST(HostTool, RunsWithArgumentsDirectoryAndOutputFile) {
     const std::string sh = dos::FindHostTool("sh");
     dos::u16 word = 0;
     // Standard input is the null device: cat ends at once.
-    dos::u16 rc = dos::RunHostTool(sh, {{"-c"}, {"echo \"$1\"; pwd; cat; exit 3"}, {"sh"}, {"D:\\SUB", true}}, "D:\\SUB",
-                                   "D:\\OUT.TXT", word);
+    dos::u16 rc = dos::RunHostTool(sh, {{"-c"}, {"echo \"$1\"; pwd; cat; exit 3"}, {"sh"}, {"D:\\SUB", true}},
+                                   "D:\\SUB", "D:\\OUT.TXT", word);
     Report(Num(rc) + " " + Num(word & 0xFF) + "|");
     // Output is never written through a link.
     rc = dos::RunHostTool(sh, {{"-c"}, {"echo changed"}}, "D:\\", "D:\\LINK.TXT", word);

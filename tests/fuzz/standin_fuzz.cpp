@@ -77,7 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string dosName = "F:\\F.BIN";
   bool password = data[0] & 0x80;
   switch (data[0] % 7) {
-    case 0: case 1: case 2: {
+    case 0:
+    case 1:
+    case 2: {
       auto backend = unpack::MakeLibarchiveBackend(static_cast<unpack::LibFormat>(data[0] % 7));
       Members(*backend, dosName, password, true);
       break;

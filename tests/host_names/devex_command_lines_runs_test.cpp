@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "tests/support/program_run.h"
 #include "e2e_support.h"
+#include "tests/support/program_run.h"
 
 namespace vextest {
 namespace {
@@ -31,11 +31,13 @@ TEST_F(DevexLinuxNames, HostPathsAndLongNamesNameTheArchive) {
     std::string archive;
     const char* member;  // the member the listing must show
   } cases[] = {
+      // clang-format off
       {tree_ + "/plain.vex", "TOP.TXT"},
       {tree_ + "/sub/plain.vex", "INSUB.TXT"},
       {"sub/plain.vex", "INSUB.TXT"},  // not ./plain.vex
       {"./sub/plain.vex", "INSUB.TXT"},
       {"My Archive.vex", "LONG.TXT"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     RunResult r = Run({"l", c.archive});

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
 #include "tests/qx/dispatch/qx_run.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(LinuxCommandLine, IdentifyByHostNames) {
   };
   for (const Case& c : cases) {
     QxResult r = Qx({c.typed, "/I"});
-    EXPECT_TRUE(std::regex_match(r.out, std::regex("\r\nThe archive type of " + c.shownPattern + " is:  " + c.type +
-                                                   "\r\n")))
+    EXPECT_TRUE(
+        std::regex_match(r.out, std::regex("\r\nThe archive type of " + c.shownPattern + " is:  " + c.type + "\r\n")))
         << c.typed << ": " << r.out;
     EXPECT_NE(r.exitCode, 255) << c.typed;
   }
@@ -121,6 +121,7 @@ TEST_F(LinuxCommandLine, HostPathsAsArchiveAndTarget) {
     std::string cwd;            // where it ran
     std::string replaceSwitch;  // an argument /R gives, "" when not checked
   } cases[] = {
+      // clang-format off
       {{"./data.lzo", "D:\\OUT\\", "/R"}, Host("work/data.lzo"), "work/data.lzo", Host("out"), ""},
       {{"My Photos 2024.zip", root_ + "/out2/"}, Host("work/My Photos 2024.zip"), "work/My Photos 2024.zip",
        Host("out2"), ""},
@@ -128,6 +129,7 @@ TEST_F(LinuxCommandLine, HostPathsAsArchiveAndTarget) {
       // Unpacked where it lies: the name stays relative, in the host's case.
       {{"secret.zip", "/Q", "/R"}, "secret.zip", "work/secret.zip", Host("work"), "-o"},
       {{"backup-final.ARJ", "/R"}, "backup-final.ARJ", "work/backup-final.ARJ", Host("work"), ""},
+      // clang-format on
   };
   for (const Case& c : cases) {
     std::remove(Host("log").c_str());

@@ -17,8 +17,7 @@ namespace {
 class HutchStaging : public TempTreeTest {
  protected:
   void SetUp() override {
-    MakeTree("qh", {"bin", "d/src/arc", "d/work"},
-             {{HUTCH_PATH, "bin/hutch"}, {SHELL_PATH, "bin/dosshell"}});
+    MakeTree("qh", {"bin", "d/src/arc", "d/work"}, {{HUTCH_PATH, "bin/hutch"}, {SHELL_PATH, "bin/dosshell"}});
   }
 
   // Runs the batch lines (joined with CR LF) under the interpreter.
@@ -91,8 +90,8 @@ TEST_F(HutchStaging, PathsLongerThanDosAllowsAreRefused) {
     std::vector<std::string> before;
   } cases[] = {
       {{"CD " + deep + "\\EEEEEEEE\\F", "SET ANAME=D:\\SRC\\X.ZIP"}},  // 71
-      {{"SET ANAME=" + deep + "\\EEEEEEEE\\X.ZIP"}},               // directory of 69
-      {{"SET ANAME=" + deep + "\\ABCDEF\\LONGNAME.ZIP"}},          // 67 + 13
+      {{"SET ANAME=" + deep + "\\EEEEEEEE\\X.ZIP"}},                   // directory of 69
+      {{"SET ANAME=" + deep + "\\ABCDEF\\LONGNAME.ZIP"}},              // 67 + 13
   };
   for (const Case& c : cases) {
     std::vector<std::string> lines = c.before;
@@ -113,16 +112,16 @@ TEST_F(HutchStaging, SecondParameterModes) {
   struct Case {
     const char* second;
     bool erases, baseGone;
-  } cases[] = {{"/D", true, false},     {"/d", true, false},       {"-d", true, false},  {"-D X", true, true},
-               {"/D X Y", true, false}, {"/X", false, false},      {"D", false, false},  {"/DX", false, false}};
+  } cases[] = {{"/D", true, false},     {"/d", true, false},  {"-d", true, false}, {"-D X", true, true},
+               {"/D X Y", true, false}, {"/X", false, false}, {"D", false, false}, {"/DX", false, false}};
   for (const Case& c : cases) {
     fs::create_directories(root_ + "/d/work/keep/arc");
     // An existing staging directory with contents is used as it is.
     fs::create_directories(root_ + "/d/work/tovex$$$.$$$/sub");
     std::ofstream(root_ + "/d/work/tovex$$$.$$$/sub/x.txt") << "x";
-    const ProgramResult r = Batch({"SET ANAME=ARC\\TEST.ZIP", "HUTCH D:\\WORK", "ECHO STAGED > FILE.TXT",
-                                   "CD \\WORK\\KEEP", "SET ANAME=ARC\\OTHER.ARJ",
-                                   std::string("HUTCH D:\\WORK ") + c.second, kLevel, kShow, "CD"});
+    const ProgramResult r =
+        Batch({"SET ANAME=ARC\\TEST.ZIP", "HUTCH D:\\WORK", "ECHO STAGED > FILE.TXT", "CD \\WORK\\KEEP",
+               "SET ANAME=ARC\\OTHER.ARJ", std::string("HUTCH D:\\WORK ") + c.second, kLevel, kShow, "CD"});
     const std::string what = c.second;
     EXPECT_FALSE(Has(r, "LEVEL1")) << what << r.out;
     // The variables are set in every mode; ADIR is the caller of the first run.
@@ -168,13 +167,15 @@ TEST_F(HutchStaging, EnvironmentRoomAtItsEdge) {
   for (std::size_t p = 0, e; (e = listing.out.find("\r\n", p)) != std::string::npos; p = e + 2)
     used += static_cast<int>(e - p) + 1;
   ASSERT_GT(used, 0);
-  used += static_cast<int>(std::string("ANAME=ARC\\TEST.ZIP").size()) + 1 + static_cast<int>(std::string("PAD=").size()) + 1;
+  used += static_cast<int>(std::string("ANAME=ARC\\TEST.ZIP").size()) + 1 +
+          static_cast<int>(std::string("PAD=").size()) + 1;
   const int padForExactlyEnough = 512 - 1 - used - (45 + 26 - 19);
   ASSERT_GT(padForExactlyEnough, 0);
   for (int extra : {0, 1}) {
-    const ProgramResult r = Batch({"SET ANAME=ARC\\TEST.ZIP", "SET PAD=" + std::string(padForExactlyEnough + extra, 'P'),
-                                   "HUTCH D:\\WORK", kLevel, kShow},
-                                  "/E:512");
+    const ProgramResult r =
+        Batch({"SET ANAME=ARC\\TEST.ZIP", "SET PAD=" + std::string(padForExactlyEnough + extra, 'P'), "HUTCH D:\\WORK",
+               kLevel, kShow},
+              "/E:512");
     EXPECT_EQ(Has(r, "LEVEL2"), extra == 1) << extra << r.out;
     EXPECT_EQ(Has(r, "H=D:\\WORK\\TOVEX$$$.$$$;A=D:\\SRC;N=D:\\SRC\\ARC\\TEST;E=.ZIP;"), extra == 0) << extra << r.out;
     EXPECT_EQ(Exists("work/tovex$$$.$$$"), extra == 0) << extra;
@@ -187,11 +188,11 @@ TEST_F(HutchStaging, EnvironmentRoomAtItsEdge) {
 // directory that cannot be made (variables set, back in the caller's
 // directory).
 TEST_F(HutchStaging, FailureTable) {
-  ProgramResult r = Batch({"SET PAD=" + std::string(80, 'P'), "SET ANAME=ARC\\TEST.ZIP", "HUTCH D:\\WORK", kLevel,
-                           kShow, "CD"},
-                          "/E:256");
-  EXPECT_TRUE(Has(r, "\r\nError: Not enough environment space.\r\n"
-                     "Please increase it in CONFIG.SYS with SHELL=... /E:n (see DOS manual).\r\n\r\n"))
+  ProgramResult r = Batch(
+      {"SET PAD=" + std::string(80, 'P'), "SET ANAME=ARC\\TEST.ZIP", "HUTCH D:\\WORK", kLevel, kShow, "CD"}, "/E:256");
+  EXPECT_TRUE(Has(r,
+                  "\r\nError: Not enough environment space.\r\n"
+                  "Please increase it in CONFIG.SYS with SHELL=... /E:n (see DOS manual).\r\n\r\n"))
       << r.out;
   EXPECT_TRUE(Has(r, "LEVEL2")) << r.out;
   EXPECT_FALSE(Has(r, "LEVEL3")) << r.out;
@@ -220,8 +221,12 @@ TEST_F(HutchStaging, FailureTable) {
 TEST_F(HutchStaging, RemovalFitsWheneverPreparingDid) {
   int from = 128;  // a longer padding never needs a smaller block
   for (int pad = 0; pad <= 32; ++pad) {
-    const std::vector<std::string> lines = {"SET PAD=" + std::string(pad, 'P'), "HUTCH D:\\WORK", "IF ERRORLEVEL 1 GOTO END",
-                                            "ECHO FIRST=%HUTCH%", "HUTCH D:\\WORK /D", "IF ERRORLEVEL 1 ECHO DFAILED",
+    const std::vector<std::string> lines = {"SET PAD=" + std::string(pad, 'P'),
+                                            "HUTCH D:\\WORK",
+                                            "IF ERRORLEVEL 1 GOTO END",
+                                            "ECHO FIRST=%HUTCH%",
+                                            "HUTCH D:\\WORK /D",
+                                            "IF ERRORLEVEL 1 ECHO DFAILED",
                                             ":END"};
     int smallest = 0;
     for (int size = from; size <= 1024 && !smallest; size += 16)

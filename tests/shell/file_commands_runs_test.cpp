@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_tree.h"
 #include "tests/shell/shell_run.h"
+#include "tests/support/test_tree.h"
 
 namespace {
 
@@ -78,11 +78,13 @@ TEST_F(FileCommandsTest, TypeStopsAtCtrlZ) {
 TEST_F(FileCommandsTest, CopyCases) {
   struct Case {
     std::string line, keys;
-    std::string shown;                                          // in standard output or error
-    std::vector<std::pair<std::string, std::string>> files;    // afterwards, "" = absent
+    std::string shown;                                       // in standard output or error
+    std::vector<std::pair<std::string, std::string>> files;  // afterwards, "" = absent
   } cases[] = {
       {"COPY A.TXT C.TXT", "", "        1 file(s) copied\r\n", {{"w/c.txt", "alpha"}}},
-      {"COPY *.TXT SUB", "", "        3 file(s) copied\r\n",
+      {"COPY *.TXT SUB",
+       "",
+       "        3 file(s) copied\r\n",
        {{"w/sub/a.txt", "alpha"}, {"w/sub/Long Name.txt", "long"}}},
       {"COPY A.TXT + B.TXT J.TXT", "", "B.TXT\r\n        1 file(s) copied\r\n", {{"w/j.txt", "alphabeta"}}},
       {"COPY A.TXT+B.TXT", "", "        1 file(s) copied\r\n", {{"w/a.txt", "alphabeta"}}},
@@ -99,10 +101,8 @@ TEST_F(FileCommandsTest, CopyCases) {
     const ShellRun r = C(c.line, c.keys);
     EXPECT_TRUE(Has(r.out + r.err, c.shown)) << c.line << "\n" << r.out << r.err;
     for (const auto& [file, content] : c.files) {
-      if (content.empty())
-        EXPECT_FALSE(testtree::Exists(file)) << c.line << " " << file;
-      else
-        EXPECT_EQ(testtree::ReadFile(file), content) << c.line << " " << file;
+      if (content.empty()) EXPECT_FALSE(testtree::Exists(file)) << c.line << " " << file;
+      else EXPECT_EQ(testtree::ReadFile(file), content) << c.line << " " << file;
     }
   }
   // In a batch file COPY replaces without asking, as DOS does there.

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_tree.h"
 #include "tests/support/program_run.h"
+#include "tests/support/test_tree.h"
 
 struct ShellRun {
   int exitCode = -1;

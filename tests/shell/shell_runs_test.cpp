@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/test_tree.h"
 #include "tests/shell/shell_run.h"
+#include "tests/support/test_tree.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(ShellTest, ProgramSearchOrder) {
   EXPECT_EQ(ranProgram(), "/t.exe");  // the current directory before PATH
   unlink(testtree::Host("t.exe").c_str());
   ShellRun r = C("T");
-  EXPECT_EQ(ranProgram(), "");        // T.BAT here before T.EXE along PATH
+  EXPECT_EQ(ranProgram(), "");  // T.BAT here before T.EXE along PATH
   EXPECT_EQ(r.out, "batch\r\n");
   unlink(testtree::Host("t.bat").c_str());
   C("T");
@@ -178,7 +178,9 @@ TEST_F(ShellTest, BatchControlFlow) {
   EXPECT_EQ(r.err, "Label not found\r\n");
 
   // A loop with SHIFT over every parameter; a last line without CR LF.
-  testtree::WriteFile("f.bat", "@ECHO OFF\r\n:loop\r\nIF \"%1\"==\"\" GOTO done\r\nECHO [%1]\r\nSHIFT\r\nGOTO loop\r\n:done\r\nECHO done");
+  testtree::WriteFile(
+      "f.bat",
+      "@ECHO OFF\r\n:loop\r\nIF \"%1\"==\"\" GOTO done\r\nECHO [%1]\r\nSHIFT\r\nGOTO loop\r\n:done\r\nECHO done");
   EXPECT_EQ(C("F a,b;c d").out, "[a]\r\n[b]\r\n[c]\r\n[d]\r\ndone\r\n");
 
   // Echo on shows each command after the prompt.
@@ -219,8 +221,7 @@ TEST_F(ShellTest, DirectoriesAndDrives) {
 }
 
 TEST_F(ShellTest, SetAndEnvironmentSize) {
-  ShellRun r = RunShell({}, "SET ALPHA=one two\nECHOARGS\nSET ALPHA=\nECHOARGS\nSET\n",
-                        {"ECHOARGS_SHOW=ALPHA"});
+  ShellRun r = RunShell({}, "SET ALPHA=one two\nECHOARGS\nSET ALPHA=\nECHOARGS\nSET\n", {"ECHOARGS_SHOW=ALPHA"});
   EXPECT_EQ(LogLines("run.log", "ENV "), (std::vector<std::string>{"ALPHA=one two", "ALPHA=(unset)"}));
   EXPECT_NE(r.out.find("PATH=D:\\BIN\r\n"), std::string::npos);
 

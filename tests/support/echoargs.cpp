@@ -31,10 +31,8 @@ int main(int argc, char** argv) {
     if (getcwd(cwd, sizeof cwd)) fprintf(log, "CWD %s\n", cwd);
     const char* tail = getenv("DOSTAIL");
     const char* pid = getenv("DOSTAILPID");
-    if (tail && pid && atol(pid) == static_cast<long>(getpid()))
-      fprintf(log, "TAIL %s\n", tail);
-    else if (tail)
-      fprintf(log, "STALE\n");
+    if (tail && pid && atol(pid) == static_cast<long>(getpid())) fprintf(log, "TAIL %s\n", tail);
+    else if (tail) fprintf(log, "STALE\n");
     if (const char* show = getenv("ECHOARGS_SHOW")) {
       std::string names = show;
       std::size_t i = 0;

@@ -7,7 +7,7 @@
 struct ChildEnd {
   bool exited = false;  // ended by exit: code holds its exit code
   int code = -1;
-  int signal = 0;       // ended by this signal
+  int signal = 0;  // ended by this signal
 };
 
 // Runs body in a forked child (no core file) and waits for it; a body that

@@ -53,12 +53,13 @@ void ReadAll(int fd, std::string& into) {
            : term >= 0        ? term
            : run.inheritInput ? 0
                               : open("/dev/null", O_RDONLY);
-  int out = run.outFd >= 0                         ? run.outFd
-            : term >= 0                            ? term
-            : pipeOut >= 0                         ? pipeOut
-            : run.out == ProgramRun::Out::kInherit ? 1
-                                                   : open(run.out == ProgramRun::Out::kNull ? "/dev/null" : outFile.c_str(),
-                                                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  int out =
+      run.outFd >= 0 ? run.outFd
+      : term >= 0    ? term
+      : pipeOut >= 0 ? pipeOut
+      : run.out == ProgramRun::Out::kInherit
+          ? 1
+          : open(run.out == ProgramRun::Out::kNull ? "/dev/null" : outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || out < 0) _exit(126);
   int err = run.errFd >= 0 ? run.errFd : term >= 0 ? term : -1;
   if (err < 0 && run.err == ProgramRun::Err::kWithOut) err = out;

@@ -9,26 +9,35 @@
 namespace testsupport {
 
 struct ProgramRun {
-  std::string program;             // host path; a bare name with searchPath
-  std::vector<std::string> args;   // argv[1] onwards
-  bool searchPath = false;         // program looked up along PATH
-  std::string dir;                 // working directory; "" keeps the test's
+  std::string program;               // host path; a bare name with searchPath
+  std::vector<std::string> args;     // argv[1] onwards
+  bool searchPath = false;           // program looked up along PATH
+  std::string dir;                   // working directory; "" keeps the test's
   std::optional<std::string> input;  // standard input: these bytes, from a file;
                                      // none: the null device
-  bool inheritInput = false;       // standard input stays the test's own (input unset)
-  bool clearEnv = false;           // start from an empty environment
-  std::vector<std::string> unset;  // variables taken out first
-  std::string pidVariable;         // set to the program's process id (it keeps it over exec)
-  std::vector<std::string> set;    // "NAME=value", set after the removals and the id
-  enum class Out { kFile, kPipe, kNull, kInherit } out = Out::kFile;  // where standard output
-                                   // goes: a regular file or a pipe, read back, the null device
-                                   // or the test's own
-  enum class Err { kInherit, kWithOut, kApart } err = Err::kInherit;  // standard error:
-                                   // the test's, into the output, or read back on its own
+  bool inheritInput = false;         // standard input stays the test's own (input unset)
+  bool clearEnv = false;             // start from an empty environment
+  std::vector<std::string> unset;    // variables taken out first
+  std::string pidVariable;           // set to the program's process id (it keeps it over exec)
+  std::vector<std::string> set;      // "NAME=value", set after the removals and the id
+  enum class Out {
+    kFile,
+    kPipe,
+    kNull,
+    kInherit
+  } out = Out::kFile;  // where standard output
+                       // goes: a regular file or a pipe, read back, the null device
+                       // or the test's own
+  enum class Err {
+    kInherit,
+    kWithOut,
+    kApart
+  } err = Err::kInherit;  // standard error:
+                          // the test's, into the output, or read back on its own
   // Where the input and the output are kept during the run: these host
   // files (left in place afterwards), else temporary ones, removed.
   std::string inputFile, outputFile, errorFile;
-  bool ownSession = false;         // a session of its own: no controlling terminal
+  bool ownSession = false;  // a session of its own: no controlling terminal
   // For a test that talks to the program while it runs (Start): descriptors
   // the program takes as its standard input, output and error, and a
   // pseudo-terminal's device that becomes its controlling terminal (with
@@ -36,11 +45,11 @@ struct ProgramRun {
   // input, input) is given for.
   int inFd = -1, outFd = -1, errFd = -1;
   std::string terminal;
-  std::vector<int> closeInChild;   // the test's own ends of those pipes and terminals
+  std::vector<int> closeInChild;                    // the test's own ends of those pipes and terminals
   std::vector<int> defaultSignals, ignoredSignals;  // dispositions set in the program
-  bool dieWithTest = false;        // killed when the test process dies
-  bool noCoreFile = false;         // a fault or SIGQUIT leaves no core file
-  long fileSizeLimit = 0;          // bytes a file may grow to (0: no limit); writes past fail
+  bool dieWithTest = false;                         // killed when the test process dies
+  bool noCoreFile = false;                          // a fault or SIGQUIT leaves no core file
+  long fileSizeLimit = 0;                           // bytes a file may grow to (0: no limit); writes past fail
 };
 
 struct ProgramEnd {

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/temp_tree.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_tree.h"
 
 class TempTreeTest : public ::testing::Test {
  protected:

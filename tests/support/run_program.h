@@ -16,8 +16,8 @@ struct ProgramResult {
 };
 
 inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                const std::vector<std::pair<std::string, std::string>>& env,
-                                const std::string& cwd, bool cleanEnv = false) {
+                                const std::vector<std::pair<std::string, std::string>>& env, const std::string& cwd,
+                                bool cleanEnv = false) {
   testsupport::ProgramRun run;
   run.program = program;
   run.args = args;

@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 
-
 namespace testsupport {
 
 std::string MakeTempDir(const std::string& prefix) {

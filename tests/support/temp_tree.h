@@ -7,8 +7,8 @@
 #include "dos/types.h"
 
 using dos::u16;
-using dos::u8;
 using dos::u32;
+using dos::u8;
 
 namespace testsupport {
 

@@ -10,7 +10,13 @@ namespace {
 class LeftAlone : public StandInTree {};
 
 TEST_F(LeftAlone, ReportedOrNoProgramFound) {
-  struct { const char* file; std::string head; const char* says; int code; } cases[] = {
+  struct {
+    const char* file;
+    std::string head;
+    const char* says;
+    int code;
+  } cases[] = {
+      // clang-format off
       {"A.DRY", "-H2O", "DRY (74)", 0},
       {"A.BZ", "BZ09", "BZip (96)", 0},
       {"A.OWS", "OWS ", "OWS (Fake!) (75)", 0},
@@ -18,6 +24,7 @@ TEST_F(LeftAlone, ReportedOrNoProgramFound) {
       {"A.HA", std::string("HA\x01\x00", 4), "Decompress program not found!", 253},
       {"A.SQZ", "HLSQZ", "Decompress program not found!", 253},
       {"A.UC2", "UC2\x1A", "Decompress program not found!", 253},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Write(std::string("work/") + c.file, c.head + std::string(200, '\0'));

@@ -61,6 +61,7 @@ struct Fixture {
 };
 
 const Fixture kFixtures[] = {
+    // clang-format off
     {"lharc113/lh1.lzh", true},          {"lharc113/sfx.com", false},
     {"larc333/lz4.lzs", true},           {"larc333/lz5.lzs", true},
     {"generated/lzs/lzs.lzs", true},     {"pmarc2/pm2.pma", false},
@@ -68,6 +69,7 @@ const Fixture kFixtures[] = {
     {"morphos_lha_2717/h1_lh5.lzh", true}, {"lharc_atari_313a/h2_lh5.lzh", true},
     {"lha_os2_208/h3_subdir.lzh", true}, {"lha_unix114i/h1_symlink.lzh", true},
     {"lhmelt_16536/sfx_winsfx_213.exe", false}, {"lhark04d/lh7.lzh", true},
+    // clang-format on
 };
 
 class LhaFamily : public StandInTree {
@@ -192,7 +194,10 @@ TEST_F(LhaFamily, DamageEndsNonZeroAndWritesNothingBroken) {
 
 TEST_F(LhaFamily, ExtendedHeadersWithNoMeaningHereAreSkippedAndListed) {
   Write("work/EA.LZH", StoredLevel2("Notes.TXT", "kept as it was\r\n",
-                                    {{0x02, std::string("os2\xFF" "docs\xFF")}, {0x7E, "EA list"}, {0x3F, "a comment"}}));
+                                    {{0x02, std::string("os2\xFF"
+                                                        "docs\xFF")},
+                                     {0x7E, "EA list"},
+                                     {0x3F, "a comment"}}));
   RunResult list = StandIn("lha", {"v", "EA.LZH"});
   EXPECT_EQ(list.exitCode, 0) << list.out;
   EXPECT_NE(list.out.find("os2\\docs\\Notes.TXT  (skipped: OS/2 extended attributes, comment)"), std::string::npos)

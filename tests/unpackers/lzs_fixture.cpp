@@ -18,12 +18,14 @@ std::uint16_t LhaCrc16(const std::string& bytes) {
   std::uint16_t crc = 0;
   for (unsigned char c : bytes) {
     crc ^= c;
-    for (int k = 0; k < 8; ++k) crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
+    for (int k = 0; k < 8; ++k)
+      crc = (crc & 1) ? static_cast<std::uint16_t>((crc >> 1) ^ 0xA001) : static_cast<std::uint16_t>(crc >> 1);
   }
   return crc;
 }
 
-std::string StoredLevel2(const std::string& name, const std::string& data, const std::vector<LhaExtra>& extras, char os) {
+std::string StoredLevel2(const std::string& name, const std::string& data, const std::vector<LhaExtra>& extras,
+                         char os) {
   std::string ext;
   std::vector<LhaExtra> all{{0x01, name}};
   all.insert(all.end(), extras.begin(), extras.end());

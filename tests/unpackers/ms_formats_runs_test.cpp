@@ -61,7 +61,10 @@ TEST_F(MsFormats, DamagedCabinetsWriteNothing) {
   const std::string good = Read("work/A.CAB");
   std::string flipped = good;
   flipped[good.size() - 40] = static_cast<char>(flipped[good.size() - 40] ^ 0x11);
-  struct { const char* label; std::string bytes; } cases[] = {
+  struct {
+    const char* label;
+    std::string bytes;
+  } cases[] = {
       {"data block checksum", flipped},
       {"cut in the data", good.substr(0, good.size() - 100)},
       {"cut in the header", good.substr(0, 30)},
@@ -82,13 +85,18 @@ TEST_F(MsFormats, ExpandNamesTheFile) {
   Write("work/README._", Szdd(text, 0));
   Write("work/NAMED.DA_", Kwaj(text, 2, "ORIGINAL", "TXT"));
   Write("work/BARE.DA_", Kwaj(text, 0));
-  struct { std::vector<std::string> line; const char* written; } cases[] = {
+  struct {
+    std::vector<std::string> line;
+    const char* written;
+  } cases[] = {
+      // clang-format off
       {{"-R", "SETUP.EX_", "OUT"}, "out/setup.exe"},
       {{"SETUP.EX_", "OUT\\"}, "out/setup.ex_"},
       {{"SETUP.EX_", "OUT\\NEW.EXE"}, "out/new.exe"},
       {{"-r", "README._", "OUT"}, "out/readme"},
       {{"-R", "NAMED.DA_", "OUT"}, "out/original.txt"},
       {{"-R", "BARE.DA_", "OUT"}, "out/bare.da"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     fs::remove_all(Host("work/out"));
@@ -112,7 +120,10 @@ TEST_F(MsFormats, ExpandKwajMethodsAndDamage) {
     fs::remove(Host("work/k.dat"));
   }
   const std::string szdd = Szdd(bytes, 't');
-  struct { const char* label; std::string file; } bad[] = {
+  struct {
+    const char* label;
+    std::string file;
+  } bad[] = {
       {"szdd cut short", szdd.substr(0, szdd.size() - 30)},
       {"szdd header only", szdd.substr(0, 10)},
       {"kwaj stored cut short", Kwaj(bytes, 0, "K", "DAT").substr(0, 500)},

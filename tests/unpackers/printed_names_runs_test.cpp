@@ -21,7 +21,7 @@ TEST_F(PrintedNames, ControlCharactersInMemberNamesAreShownAsQuestionMarks) {
   struct Case {
     std::vector<std::string> words;
   } cases[] = {
-      {{"A.ZIP", "/T"}}, {{"A.ZIP", "/V"}}, {{"A.ZIP", "D:\\OUT\\"}}, {{"A.ZIP", "D:\\OUT\\"}},  // then skipped
+      {{"A.ZIP", "/T"}}, {{"A.ZIP", "/V"}}, {{"A.ZIP", "D:\\OUT\\"}},        {{"A.ZIP", "D:\\OUT\\"}},  // then skipped
       {{"B.VEX", "/T"}}, {{"B.VEX", "/V"}}, {{"B.VEX", "D:\\VOUT\\", "/R"}},
   };
   for (const Case& c : cases) {

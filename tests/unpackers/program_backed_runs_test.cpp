@@ -162,7 +162,8 @@ TEST_F(ProgramBacked, MembersThatComeToOneNameAreNotLostSilently) {
     fs::remove_all(Host("out"));
     RunResult r = Qx({archive, "D:\\OUT\\", "/R"});
     EXPECT_NE(r.exitCode, 0) << r.out;
-    EXPECT_EQ(FilesIn("out"), (Files{{"a_b.txt", "a|b.txt"}, {"Readme.TXT", "Readme.TXT"}, {"c_.txt", "c\x01.txt"}})) << r.out;
+    EXPECT_EQ(FilesIn("out"), (Files{{"a_b.txt", "a|b.txt"}, {"Readme.TXT", "Readme.TXT"}, {"c_.txt", "c\x01.txt"}}))
+        << r.out;
     EXPECT_NE(r.out.find("a>b.txt  (same name as a|b.txt)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("readme.txt  (same name as Readme.TXT)"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("damaged"), std::string::npos) << r.out;

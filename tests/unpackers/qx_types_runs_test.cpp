@@ -23,10 +23,10 @@ struct TypeCase {
   std::function<bool(const StandInTree&)> make;
   // What the archive holds, with its stored paths.
   std::function<Files()> members;
-  bool flatUnderN;      // QX's /N line asks for no paths
-  bool updateSwitch;    // QX's /U line has an update switch
+  bool flatUnderN;    // QX's /N line asks for no paths
+  bool updateSwitch;  // QX's /U line has an update switch
   std::function<void(std::string&)> damage;
-  bool mailByContent = true;  // identified by its bytes alone (not TAR: by extension)
+  bool mailByContent = true;     // identified by its bytes alone (not TAR: by extension)
   bool passwordGarbles = false;  // any password is applied to every member (ARC's garbling)
   bool lists = true;             // /V lists the members (else it tests them)
   bool tests = true;             // /T tests (else the program has no test and extracts)
@@ -58,6 +58,7 @@ class TypeRuns : public StandInTree, public ::testing::WithParamInterface<TypeCa
 };
 
 const TypeCase kTypes[] = {
+    // clang-format off
     {"Zip", "A.ZIP", [](const StandInTree& t) { return t.Tool({"zip", "-qr", "-X", "../work/A.ZIP", "a.txt", "sub"}); },
      Sample, false, true, Middle},
     {"Lzh", "A.LZH", [](const StandInTree& t) { return t.Tool({"lha", "a", "../work/A.LZH", "a.txt", "sub"}); },
@@ -148,6 +149,7 @@ const TypeCase kTypes[] = {
      },
      [] { return Files{{"b.txt", Sample()["sub/Long Name.txt"].substr(0, 3000)}}; }, false, false,
      [](std::string& a) { a.resize(a.size() - 9); }, true, false, true, false, false},
+    // clang-format on
 };
 
 void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.label; }

@@ -69,16 +69,16 @@ std::string StoredRar5(const std::map<std::string, std::string>& files, std::uin
   for (const auto& [name, data] : files) {
     bool split = splitLast && --left == 0;
     std::string h;
-    Vint(h, 2);                      // file header
+    Vint(h, 2);                          // file header
     Vint(h, 0x02 | (split ? 0x10 : 0));  // a data area; it goes on in the next volume
-    Vint(h, data.size());            // data size
-    Vint(h, 0x02 | 0x04);            // mtime and CRC-32 present
-    Vint(h, data.size());            // unpacked size
-    Vint(h, 0x20);                   // attributes: archive
-    Put32(h, 1262304000);            // mtime (Unix time)
+    Vint(h, data.size());                // data size
+    Vint(h, 0x02 | 0x04);                // mtime and CRC-32 present
+    Vint(h, data.size());                // unpacked size
+    Vint(h, 0x20);                       // attributes: archive
+    Put32(h, 1262304000);                // mtime (Unix time)
     Put32(h, Crc32(data));
-    Vint(h, 0);                      // version 0, stored
-    Vint(h, 0);                      // host: Windows
+    Vint(h, 0);  // version 0, stored
+    Vint(h, 0);  // host: Windows
     Vint(h, name.size());
     h += name;
     out += Header5(h) + data;

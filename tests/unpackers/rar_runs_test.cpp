@@ -88,9 +88,13 @@ TEST_F(Rar, Rar5DamageAndMissingVolumes) {
 // Names in RAR's Unicode packing: unpacked under the Unicode name where
 // code page 437 has its characters, with "_" where it has none.
 TEST_F(Rar, UnicodeNamesDecode) {
-  Write("work/U.RAR", StoredRar4({{"Gr\x81\xE1" "e.txt", "1", u"Grüße.txt"},
+  Write("work/U.RAR", StoredRar4({{"Gr\x81\xE1"
+                                   "e.txt",
+                                   "1", u"Grüße.txt"},
                                   {"Privet.txt", "2", u"Приветы.txt"},
-                                  {"\xE0" "b.txt", "3", u"αβ.txt"}}));
+                                  {"\xE0"
+                                   "b.txt",
+                                   "3", u"αβ.txt"}}));
   RunResult r = StandIn("unrar", {"x", "U.RAR", "OUT\\"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(FilesIn("work/OUT"), (Files{{"Grüße.txt", "1"}, {"_______.txt", "2"}, {"α_.txt", "3"}}));

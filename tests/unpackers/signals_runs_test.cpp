@@ -39,10 +39,8 @@ struct Stop {
   int signal;
   bool typed;
 };
-const Stop kStops[] = {{"Ctrl-C", SIGINT, true},
-                       {"SIGTERM", SIGTERM, false},
-                       {"SIGHUP", SIGHUP, false},
-                       {"SIGQUIT", SIGQUIT, false}};
+const Stop kStops[] = {
+    {"Ctrl-C", SIGINT, true}, {"SIGTERM", SIGTERM, false}, {"SIGHUP", SIGHUP, false}, {"SIGQUIT", SIGQUIT, false}};
 
 class Signals : public StandInTree {
  protected:

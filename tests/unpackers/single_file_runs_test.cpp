@@ -36,8 +36,10 @@ TEST_F(SingleFile, Bunzip2ReadsStreamsOneAfterTheOther) {
 
 TEST_F(SingleFile, Bunzip2NamesAfterTheArchive) {
   const std::string bz = Bzip2Of("a.txt");
-  struct { const char* archive; const char* output; } cases[] = {
-      {"X.TBZ", "x.tar"}, {"Y.DAT", "y.out"}, {"Z", "z.out"}, {"W.BZ", "w"}};
+  struct {
+    const char* archive;
+    const char* output;
+  } cases[] = {{"X.TBZ", "x.tar"}, {"Y.DAT", "y.out"}, {"Z", "z.out"}, {"W.BZ", "w"}};
   for (const auto& c : cases) {
     Write(std::string("work/") + c.archive, bz);
     RunResult r = StandIn("bunzip2", {c.archive});
@@ -50,11 +52,17 @@ TEST_F(SingleFile, Bunzip2RefusesDamageAndWritesNothing) {
   const std::string bz = Bzip2Of("sub/b.dat");
   std::string flipped = bz;
   flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x20);
-  struct { const char* label; std::string bytes; int code; } cases[] = {
+  struct {
+    const char* label;
+    std::string bytes;
+    int code;
+  } cases[] = {
+      // clang-format off
       {"cut", bz.substr(0, bz.size() - 7), 2},
       {"flipped", flipped, 2},
       {"second stream cut", bz + bz.substr(0, 20), 2},
       {"no header", "BZx" + bz.substr(3), 2},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Write("work/D.BZ2", c.bytes);

@@ -69,8 +69,8 @@ TEST_F(StandinExtraction, HostileMembersStayInsideTheTarget) {
   EXPECT_NE(r.out.find("(a link)"), std::string::npos) << r.out;
   // The absolute name lands below the target, ".." nowhere, the link not at all.
   std::string absolute = Host("src/sub/b.dat").substr(1);
-  EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{absolute, SampleFiles().at("sub/b.dat")},
-                                                                 {"x.txt", "inside"}}));
+  EXPECT_EQ(FilesIn("out"),
+            (std::map<std::string, std::string>{{absolute, SampleFiles().at("sub/b.dat")}, {"x.txt", "inside"}}));
   EXPECT_FALSE(fs::is_symlink(Host("out/link")));
   EXPECT_EQ(Read("a.txt"), "");
 }
@@ -118,8 +118,9 @@ TEST_F(StandinExtraction, FileSpecificationsPickMembers) {
   ZipSample();
   RunResult r = Qx({"A.ZIP", "*.DAT", "LONG*.*", "D:\\OUT\\"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{"sub/Long Name.txt", SampleFiles().at("sub/Long Name.txt")},
-                                                                {"sub/b.dat", SampleFiles().at("sub/b.dat")}}));
+  EXPECT_EQ(FilesIn("out"),
+            (std::map<std::string, std::string>{{"sub/Long Name.txt", SampleFiles().at("sub/Long Name.txt")},
+                                                {"sub/b.dat", SampleFiles().at("sub/b.dat")}}));
   RunResult none = Qx({"A.ZIP", "*.DOC", "D:\\NONE\\"});
   EXPECT_EQ(none.exitCode, 11) << none.out;
   EXPECT_NE(none.out.find("No files matching"), std::string::npos) << none.out;
@@ -159,7 +160,7 @@ namespace {
 // Stored names keep their spelling on the host where code page 437 has
 // their characters; a drive without long names gets 8.3 names.
 TEST_F(StandinExtraction, StoredNamesOnTheHost) {
-  Write("src/names/m\xC3\xA4rz.txt", "umlaut");          // märz.txt
+  Write("src/names/m\xC3\xA4rz.txt", "umlaut");            // märz.txt
   Write("src/names/\xE6\x97\xA5\xE6\x9C\xAC.txt", "cjk");  // no CP437 form
   ASSERT_TRUE(Tool({"zip", "-qr", "-X", "../../work/N.ZIP", "."}, "src/names"));
   ASSERT_TRUE(Tool({"tar", "cf", "../../work/N.TAR", "."}, "src/names"));
@@ -174,9 +175,10 @@ TEST_F(StandinExtraction, StoredNamesOnTheHost) {
   fs::create_directories(Host("fat"));
   RunResult fat = Qx({"A.ZIP", "E:\\X\\"}, {{"DOSDRIVES", "D=" + root_ + ";E=" + Host("fat") + ",nolfn"}});
   EXPECT_EQ(fat.exitCode, 0) << fat.out;
-  EXPECT_EQ(FilesIn("fat/x"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")},
-                                                                  {"sub/b.dat", SampleFiles().at("sub/b.dat")},
-                                                                  {"sub/longname.txt", SampleFiles().at("sub/Long Name.txt")}}));
+  EXPECT_EQ(FilesIn("fat/x"),
+            (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")},
+                                                {"sub/b.dat", SampleFiles().at("sub/b.dat")},
+                                                {"sub/longname.txt", SampleFiles().at("sub/Long Name.txt")}}));
 }
 
 }  // namespace
@@ -190,7 +192,7 @@ TEST_F(StandinExtraction, AHardLinkInATarBecomesACopyOfItsFile) {
   RunResult r = Qx({"H.TAR", "D:\\OUT\\"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{"orig.txt", "one file, two names"},
-                                                                 {"second.txt", "one file, two names"}}));
+                                                                {"second.txt", "one file, two names"}}));
   EXPECT_EQ(fs::hard_link_count(Host("out/second.txt")), 1u);
 }
 

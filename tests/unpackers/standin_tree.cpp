@@ -1,5 +1,5 @@
-#include "tests/support/temp_tree.h"
 #include "tests/unpackers/standin_tree.h"
+#include "tests/support/temp_tree.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -83,7 +83,9 @@ std::map<std::string, std::string> StandInTree::FilesIn(const std::string& rel) 
 }
 
 void StandInTree::SetTime(const std::string& rel, long seconds) const {
-  struct utimbuf t{seconds, seconds};
+  struct utimbuf t {
+    seconds, seconds
+  };
   utime(FoundNoCase(root_, rel).c_str(), &t);
 }
 
@@ -102,7 +104,8 @@ RunResult StandInTree::RunInstalledQx(const std::vector<std::string>& words) con
   std::vector<std::string> argv{INSTALLED_QX};
   argv.insert(argv.end(), words.begin(), words.end());
   RunResult r;
-  r.exitCode = Spawn(argv, Host("work"), Host("run.out"), {{"DOSDRIVES", "D=" + root_}, {"PATH", "/usr/bin:/bin"}}, false);
+  r.exitCode =
+      Spawn(argv, Host("work"), Host("run.out"), {{"DOSDRIVES", "D=" + root_}, {"PATH", "/usr/bin:/bin"}}, false);
   r.out = Read("run.out");
   return r;
 }
@@ -119,7 +122,8 @@ RunResult StandInTree::StandIn(const std::string& name, const std::vector<std::s
   return r;
 }
 
-bool StandInTree::Tool(const std::vector<std::string>& argv, const std::string& rel, const std::string& stdoutTo) const {
+bool StandInTree::Tool(const std::vector<std::string>& argv, const std::string& rel,
+                       const std::string& stdoutTo) const {
   return Spawn(argv, Host(rel), stdoutTo.empty() ? "" : Host(stdoutTo), {}, true) == 0;
 }
 

@@ -17,7 +17,8 @@ class Tar : public StandInTree {
   void Sparse(const std::string& rel, std::uint64_t size, const std::map<std::uint64_t, std::string>& data) const {
     int fd = open(Host(rel).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ASSERT_GE(fd, 0);
-    for (const auto& [at, bytes] : data) ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
+    for (const auto& [at, bytes] : data)
+      ASSERT_EQ(pwrite(fd, bytes.data(), bytes.size(), at), static_cast<ssize_t>(bytes.size()));
     ASSERT_EQ(ftruncate(fd, static_cast<off_t>(size)), 0);
     close(fd);
   }
@@ -33,7 +34,8 @@ TEST_F(Tar, SparseMembersInEveryFormatKeepTheirHoles) {
   Sparse("src/sp", 8 << 20, {{0, std::string(5000, 'A')}, {3 << 20, std::string(100, 'B')}});
   bool hostHoles = Stat(Host("src/sp")).st_blocks * 512 < (1 << 20);
   const std::string original = Read("src/sp");
-  for (std::string format : {"--sparse-version=0.0", "--sparse-version=0.1", "--sparse-version=1.0", "--format=oldgnu"}) {
+  for (std::string format :
+       {"--sparse-version=0.0", "--sparse-version=0.1", "--sparse-version=1.0", "--format=oldgnu"}) {
     std::string archive = "V" + std::to_string(format.size()) + format.substr(format.size() - 1) + ".TAR";
     ASSERT_TRUE(Tool({"tar", "--sparse", format, "-cf", "../work/" + archive, "sp"})) << format;
     RunResult r = StandIn("untgz", {"-d", "OUT", archive});
@@ -76,7 +78,9 @@ TEST_F(Tar, ASizeBeyondTheFreeSpaceIsRefusedFirst) {
   h[129] = 0x04;
   put(136, "14000000000");
   h[156] = '0';
-  put(257, std::string("ustar\0" "00", 8));
+  put(257, std::string("ustar\0"
+                       "00",
+                       8));
   put(148, "        ");
   unsigned sum = 0;
   for (unsigned char c : h) sum += c;

@@ -10,9 +10,9 @@
 #include "tests/unpackers/lzs_fixture.h"
 #include "tests/unpackers/ms_fixture.h"
 #include "tests/unpackers/rar_fixture.h"
-#include "tests/unpackers/zoo_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 #include "tests/unpackers/zip_old_encoders.h"
+#include "tests/unpackers/zoo_fixture.h"
 
 namespace {
 
@@ -47,7 +47,9 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
     m.data = zipold::ToBytes(bytes);
     m.method = old.size() == 0 ? 1 : old.size() == 1 ? 5 : 6;
     m.flags = m.method == 6 ? 6 : 0;
-    m.packed = m.method == 1 ? zipold::Shrink(m.data) : m.method == 5 ? zipold::Reduce(m.data, 4) : zipold::Implode(m.data, 6);
+    m.packed = m.method == 1   ? zipold::Shrink(m.data)
+               : m.method == 5 ? zipold::Reduce(m.data, 4)
+                               : zipold::Implode(m.data, 6);
     old.push_back(m);
   }
   zipold::Bytes oldZip = zipold::WriteZip(old);
@@ -56,7 +58,8 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   ASSERT_TRUE(Tool({"gcab", "-c", "-z", "../in/CABINET.CAB", "a.txt", "sub"}));
   Write("in/SETUP.EX_", Szdd(SampleFiles().at("sub/b.dat"), 'e'));
   ASSERT_TRUE(Tool({"bzip2", "-c", "a.txt"}, "src", "in/NOTE.BZ2"));
-  ZooMember zooLong{"LONGNAME.TXT", SampleFiles().at("sub/Long Name.txt")}, zooDat{"B.DAT", SampleFiles().at("sub/b.dat")};
+  ZooMember zooLong{"LONGNAME.TXT", SampleFiles().at("sub/Long Name.txt")},
+      zooDat{"B.DAT", SampleFiles().at("sub/b.dat")};
   zooLong.longName = "Long Name.txt";
   zooLong.dir = zooDat.dir = "sub";
   Write("in/ANCIENT.ZOO", ZooArchive({{"A.TXT", SampleFiles().at("a.txt")}, zooLong, zooDat}));
@@ -64,7 +67,8 @@ TEST_F(WholeFolder, EveryArchiveIntoItsOwnDirectory) {
   RunResult r = RunInstalledQx({"D:\\IN\\*.*", "D:\\OUT\\", "/A", "/R"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.out.find("occured"), std::string::npos) << r.out;
-  for (const char* dir : {"one", "two", "three", "four", "five", "eight", "twelve", "pkold"}) EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
+  for (const char* dir : {"one", "two", "three", "four", "five", "eight", "twelve", "pkold"})
+    EXPECT_EQ(FilesIn(std::string("out/") + dir), SampleFiles()) << dir;
   EXPECT_EQ(FilesIn("out/six"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));
   EXPECT_EQ(FilesIn("out/seven"), (std::map<std::string, std::string>{{"seven", SampleFiles().at("sub/b.dat")}}));
   EXPECT_EQ(FilesIn("out/nine"), (std::map<std::string, std::string>{{"a.txt", SampleFiles().at("a.txt")}}));

@@ -204,7 +204,8 @@ Bytes Shrink(const Bytes& data, const ShrinkOptions& options) {
   auto rebuild = [&] {
     dict.clear();
     for (unsigned c = ShrinkTable::kFirstFree; c < ShrinkTable::kCodes; ++c)
-      if (!t.IsFree(c) && t.ChainValid(c)) dict[static_cast<std::uint32_t>(t.prefix[c]) << 8 | t.suffix[c]] = static_cast<std::uint16_t>(c);
+      if (!t.IsFree(c) && t.ChainValid(c))
+        dict[static_cast<std::uint32_t>(t.prefix[c]) << 8 | t.suffix[c]] = static_cast<std::uint16_t>(c);
   };
   unsigned w = data[0];
   for (std::size_t i = 1; i < data.size(); ++i) {
@@ -308,7 +309,8 @@ namespace {
 // codes (equal lengths: the later value gets the smaller code).
 std::vector<std::uint16_t> ShannonFanoCodes(const std::vector<std::uint8_t>& lengths) {
   std::vector<std::uint16_t> codes = CanonicalCodes(lengths);
-  for (std::size_t s = 0; s < codes.size(); ++s) codes[s] = static_cast<std::uint16_t>(~codes[s] & ((1u << lengths[s]) - 1));
+  for (std::size_t s = 0; s < codes.size(); ++s)
+    codes[s] = static_cast<std::uint16_t>(~codes[s] & ((1u << lengths[s]) - 1));
   return codes;
 }
 
@@ -373,11 +375,12 @@ namespace {
 
 constexpr std::uint32_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
                                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 3};
-constexpr unsigned kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 16};
+constexpr unsigned kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 16};
 constexpr std::uint32_t kDistanceBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
                                              49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
                                              2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
-constexpr unsigned kDistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6,
+constexpr unsigned kDistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
                                          7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
 
 unsigned LengthSymbol(std::uint32_t length) {
@@ -411,7 +414,8 @@ void PutItems(BitWriter& out, const std::vector<Item>& items, std::size_t from, 
   out.PutCode(litCodes[256], litLengths[256]);
 }
 
-void PutDynamicHeader(BitWriter& out, const std::vector<std::uint8_t>& litLengths, const std::vector<std::uint8_t>& distLengths) {
+void PutDynamicHeader(BitWriter& out, const std::vector<std::uint8_t>& litLengths,
+                      const std::vector<std::uint8_t>& distLengths) {
   unsigned hlit = 286, hdist = 32;
   while (hlit > 257 && litLengths[hlit - 1] == 0) --hlit;
   while (hdist > 1 && distLengths[hdist - 1] == 0) --hdist;
@@ -566,10 +570,10 @@ Bytes WriteZip(const std::vector<ZipMember>& members, const ZipLayout& layout) {
       entry[entry.size() - 2] = 28;  // extra field length
     }
     dir.insert(dir.end(), entry.begin(), entry.end());
-    Put16(dir, 0);      // comment
-    Put16(dir, 0);      // disk
-    Put16(dir, 0);      // internal attributes
-    Put32(dir, 0x20);   // external: the archive bit
+    Put16(dir, 0);     // comment
+    Put16(dir, 0);     // disk
+    Put16(dir, 0);     // internal attributes
+    Put32(dir, 0x20);  // external: the archive bit
     Put32(dir, layout.zip64 ? 0xFFFFFFFFu : offset);
     dir.insert(dir.end(), m.name.begin(), m.name.end());
     if (layout.zip64) {
@@ -628,8 +632,8 @@ Bytes RandomBytes(std::size_t size, unsigned seed) {
 }
 
 Bytes SampleText(std::size_t size, unsigned seed) {
-  static const char* kWords[] = {"the ", "archive ", "of ", "DOS ", "shareware ", "BBS ", "file ", "and ",
-                                 "a ", "bulletin ", "board\r\n", "to ", "copy ", "\x90", "disk ", "1991 "};
+  static const char* kWords[] = {"the ", "archive ",  "of ",       "DOS ", "shareware ", "BBS ", "file ", "and ",
+                                 "a ",   "bulletin ", "board\r\n", "to ",  "copy ",      "\x90", "disk ", "1991 "};
   Bytes b;
   std::uint32_t x = seed + 7;
   auto next = [&] { return x = x * 1103515245u + 12345u, x >> 16; };

@@ -26,8 +26,8 @@ Bytes Reduce(const Bytes& data, int factor);
 Bytes Implode(const Bytes& data, std::uint16_t flags);
 
 struct Deflate64Options {
-  bool fixedCodes = false;   // fixed Huffman blocks, else dynamic
-  bool storedFirst = false;  // a stored block of the first bytes
+  bool fixedCodes = false;           // fixed Huffman blocks, else dynamic
+  bool storedFirst = false;          // a stored block of the first bytes
   std::size_t blockSize = 1u << 20;  // items per block
 };
 Bytes Deflate64(const Bytes& data, const Deflate64Options& options = {});
@@ -35,11 +35,11 @@ Bytes Deflate64(const Bytes& data, const Deflate64Options& options = {});
 struct ZipMember {
   std::string name;
   std::uint16_t method = 0;
-  std::uint16_t flags = 0;     // general-purpose flags (bits 1, 2 for Implode)
-  Bytes data;                  // the plain bytes
-  Bytes packed;                // their packed form (the method's encoder's)
-  std::string password;        // traditional encryption when not empty
-  bool descriptor = false;     // sizes and CRC after the data (flag bit 3)
+  std::uint16_t flags = 0;                     // general-purpose flags (bits 1, 2 for Implode)
+  Bytes data;                                  // the plain bytes
+  Bytes packed;                                // their packed form (the method's encoder's)
+  std::string password;                        // traditional encryption when not empty
+  bool descriptor = false;                     // sizes and CRC after the data (flag bit 3)
   std::uint16_t time = 0x6000, date = 0x2A21;  // DOS time and date
 };
 

@@ -27,7 +27,9 @@ std::string Difference(const std::map<std::string, std::string>& got, const std:
   for (const auto& [name, bytes] : want) {
     auto it = got.find(name);
     if (it == got.end()) d += name + " missing; ";
-    else if (it->second != bytes) d += name + ": " + std::to_string(it->second.size()) + " bytes, not the " + std::to_string(bytes.size()) + " stored; ";
+    else if (it->second != bytes)
+      d += name + ": " + std::to_string(it->second.size()) + " bytes, not the " + std::to_string(bytes.size()) +
+           " stored; ";
   }
   for (const auto& [name, bytes] : got)
     if (!want.count(name)) d += name + " not in the archive; ";
@@ -42,7 +44,10 @@ ZipMember Member(const std::string& name, std::uint16_t method, std::uint16_t fl
   m.data = data;
   switch (method) {
     case 1: m.packed = zipold::Shrink(data); break;
-    case 2: case 3: case 4: case 5: m.packed = zipold::Reduce(data, method - 1); break;
+    case 2:
+    case 3:
+    case 4:
+    case 5: m.packed = zipold::Reduce(data, method - 1); break;
     case 6: m.packed = zipold::Implode(data, flags); break;
     case 9: m.packed = zipold::Deflate64(data); break;
     default: m.packed = data; break;
@@ -52,7 +57,8 @@ ZipMember Member(const std::string& name, std::uint16_t method, std::uint16_t fl
 
 class OldZip : public StandInTree {
  protected:
-  void WriteArchive(const std::string& rel, const std::vector<ZipMember>& members, const zipold::ZipLayout& layout = {}) {
+  void WriteArchive(const std::string& rel, const std::vector<ZipMember>& members,
+                    const zipold::ZipLayout& layout = {}) {
     Write(rel, Text(zipold::WriteZip(members, layout)));
   }
   static std::map<std::string, std::string> Expected(const std::vector<ZipMember>& members) {

@@ -123,7 +123,7 @@ std::string ZooArchive(const std::vector<ZooMember>& members, const std::string&
       var += static_cast<char>(m.dir.empty() ? 0 : m.dir.size() + 1);
       if (!m.longName.empty()) var += m.longName + '\0';
       if (!m.dir.empty()) var += m.dir + '\0';
-      Le16(var, 0);          // system
+      Le16(var, 0);                 // system
       var += std::string(3, '\0');  // attributes
       var += static_cast<char>(m.version ? 0x80 : 0);
       Le16(var, m.version);
@@ -152,7 +152,7 @@ std::string ZooArchive(const std::vector<ZooMember>& members, const std::string&
     out += name;
     if (m.type == 2) {
       Le16(out, static_cast<unsigned>(var.size()));
-      out += '\0';  // time zone
+      out += '\0';   // time zone
       Le16(out, 0);  // entry CRC (not checked)
     }
     out += var + m.comment + packed;

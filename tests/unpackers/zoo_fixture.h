@@ -12,10 +12,10 @@
 struct ZooMember {
   ZooMember(std::string shortName, std::string bytes, int how = 1, std::string packedBytes = "")
       : name(std::move(shortName)), data(std::move(bytes)), method(how), packed(std::move(packedBytes)) {}
-  std::string name;       // the short name of the fixed part
+  std::string name;  // the short name of the fixed part
   std::string data;
-  int method = 1;         // 0 stored, 1 LZW, 2 -lh5- (packed below), other: as given
-  std::string packed;     // method 2 (or any other): the packed bytes
+  int method = 1;      // 0 stored, 1 LZW, 2 -lh5- (packed below), other: as given
+  std::string packed;  // method 2 (or any other): the packed bytes
   std::string longName, dir;
   bool deleted = false;
   std::uint16_t version = 0;

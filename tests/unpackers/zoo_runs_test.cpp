@@ -93,7 +93,10 @@ TEST_F(Zoo, DamageWritesNothing) {
   loop[42 + 7] = loop[42 + 8] = loop[42 + 9] = 0;
   std::string flipped = good;
   flipped[good.size() - 200] = static_cast<char>(flipped[good.size() - 200] ^ 0x40);
-  struct { const char* label; std::string bytes; } cases[] = {
+  struct {
+    const char* label;
+    std::string bytes;
+  } cases[] = {
       {"bad CRC", ZooArchive({bad})},
       {"damaged LZW data", flipped},
       {"cut in the data", good.substr(0, good.size() - 300)},

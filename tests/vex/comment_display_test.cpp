@@ -10,9 +10,7 @@
 namespace vextest {
 namespace {
 
-void Show(const std::string& text) {
-  vex::DisplayCommentText(reinterpret_cast<const std::uint8_t*>(text.c_str()));
-}
+void Show(const std::string& text) { vex::DisplayCommentText(reinterpret_cast<const std::uint8_t*>(text.c_str())); }
 
 TEST(CommentScreen, ColoursAndCursorSequences) {
   dos::pc::ResetMachine(dos::pc::MachineProfile{});
@@ -47,11 +45,13 @@ TEST(CommentScreen, EscWithoutBracketIsShownAndPassed) {
     const char* text;
     const char* row;  // what row 0 shows afterwards
   } cases[] = {
+      // clang-format off
       {"Hello\x1bWorld", "Hello\x1bWorld"},
       {"\x1b", "\x1b"},
       {"\x1b\x1b[1mA", "\x1b" "A"},
       {"a\x1b\tb", "a\x1b        b"},
       {"\x1b" "x\x1b" "y", "\x1bx\x1by"},
+      // clang-format on
   };
   for (const auto& c : cases) {
     dos::pc::ResetMachine(dos::pc::MachineProfile{});

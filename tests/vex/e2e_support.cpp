@@ -63,8 +63,7 @@ vexwriter::Entry FileEntry(const std::string& name, const std::string& content, 
   return e;
 }
 
-vexwriter::Entry Secret(const std::string& name, const std::string& content, const std::string& password,
-                        int method) {
+vexwriter::Entry Secret(const std::string& name, const std::string& content, const std::string& password, int method) {
   auto e = FileEntry(name, content, method);
   e.password = password;
   return e;
@@ -73,8 +72,8 @@ vexwriter::Entry Secret(const std::string& name, const std::string& content, con
 std::string DevexTree::HostPath(const std::string& name) const { return ResolveIgnoringCase(tree_, name); }
 
 std::string SampleText(std::size_t size, unsigned seed) {
-  static const char* const words[] = {"alpha ", "beta ", "gamma ", "delta\n", "the ", "quick ",
-                                      "brown ", "fox ", "jumps ", "over ", "lazy ", "dog. "};
+  static const char* const words[] = {"alpha ", "beta ", "gamma ", "delta\n", "the ",  "quick ",
+                                      "brown ", "fox ",  "jumps ", "over ",   "lazy ", "dog. "};
   std::string s;
   unsigned x = seed;
   while (s.size() < size) {

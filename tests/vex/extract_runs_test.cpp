@@ -67,8 +67,8 @@ TEST_F(ExtractTest, ExtractWithoutPathsCreatesNoDirectories) {
 }
 
 TEST_F(ExtractTest, StoredNamesStayInsideTheDestination) {
-  Build("A.VEX", {FileEntry("..\\..\\AUTOEXEC.BAT", "evil"), FileEntry("C:\\DOS\\X.COM", "x"),
-                  FileEntry("\\ROOT.TXT", "r")});
+  Build("A.VEX",
+        {FileEntry("..\\..\\AUTOEXEC.BAT", "evil"), FileEntry("C:\\DOS\\X.COM", "x"), FileEntry("\\ROOT.TXT", "r")});
   mkdir(Path("deep").c_str(), 0755);
   mkdir(Path("deep/er").c_str(), 0755);
   RunResult r = Run({"x", "D:\\A.VEX", "D:\\DEEP\\ER"});
@@ -106,11 +106,13 @@ TEST_F(ExtractTest, OverwriteQuestionAnswers) {
     int exitCode;
     int questions;
   } cases[] = {
+      // clang-format off
       {"yny", "NON", 0, 3},
       {"xzA", "NNN", 0, 1},  // other keys are ignored; Always asks no more
       {"nC", "OOO", 255, 2},
       {"\x1b", "OOO", 255, 1},
       {"\x03yyy", "OOO", 255, 1},  // Ctrl-C becomes ESC: the y keys are not read
+      // clang-format on
   };
   for (const Case& c : cases) {
     SetUp();
@@ -163,8 +165,7 @@ TEST_F(ExtractTest, UnknownMethodEndsTheRun) {
   Build("A.VEX", {FileEntry("ODD.BIN", "data", 5), FileEntry("NEXT.TXT", "n")});
   RunResult r = Run({"x", "A", "OUT"});
   EXPECT_EQ(r.exitCode, 10);
-  EXPECT_NE(r.output.find("\nFile compressed with unknown method. Decompression not possible."),
-            std::string::npos);
+  EXPECT_NE(r.output.find("\nFile compressed with unknown method. Decompression not possible."), std::string::npos);
   EXPECT_FALSE(Exists("out/odd.bin"));  // the partial file is deleted
   EXPECT_FALSE(Exists("out/next.txt"));
 }
@@ -215,8 +216,7 @@ TEST_F(ExtractTest, LargeDictionaryUsesTheFarStore) {
   ringOnly.machine = "xms=0";
   RunResult refused = Run({"x", "D", "OUT"}, ringOnly);
   EXPECT_EQ(refused.exitCode, 1);
-  EXPECT_NE(refused.output.find("\nNot enough memory or dictionary of archive too large."),
-            std::string::npos);
+  EXPECT_NE(refused.output.find("\nNot enough memory or dictionary of archive too large."), std::string::npos);
   EXPECT_FALSE(Exists("out/big.txt"));
 }
 
@@ -234,11 +234,13 @@ TEST_F(ExtractTest, DictionarySizeFollowsTheMemory) {
     int parameter;
     int exitCode;
   } cases[] = {
+      // clang-format off
       {"xms=0", 9, 0},                    // 512 KB ring
       {"xms=0,conv=400", 9, 1},           // 256 KB ring
       {"xms=0,conv=400,ems=400", 8, 0},   // 25 pages: 256 KB, the far store idle
       {"xms=0,conv=400,ems=400", 9, 1},
       {"xms=0,conv=400,ems=1024", 10, 0},  // 1 MB of EMS
+      // clang-format on
   };
   std::string text = SampleText(40000, 21);
   for (const Case& c : cases) {

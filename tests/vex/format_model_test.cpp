@@ -353,9 +353,9 @@ TEST(DecoderModel, TableOfRunsOnlyGivesTheFirstSortedSymbol) {
     BitStream bits;
     auto runsOnly = [&](int n) {
       bits.Put(static_cast<std::uint32_t>(n), 9);
-      bits.Put(5, 4);  // base: not added to zero lengths
-      bits.Put(0, 4);  // top 0
-      bits.Put(2, 3);  // the run symbol's pre-length (decoded with one bit)
+      bits.Put(5, 4);                                         // base: not added to zero lengths
+      bits.Put(0, 4);                                         // top 0
+      bits.Put(2, 3);                                         // the run symbol's pre-length (decoded with one bit)
       for (int i = 0; i <= n; i += 19) bits.Put(0b01111, 5);  // code 0, then 15 + 4 zeros
     };
     runsOnly(count);
@@ -433,8 +433,8 @@ TEST(CommentContextModel, ContextCopiesFollowTheLastPositionOfEachSum) {
 TEST(HeaderSearchModel, MainHeaderFoundAtWindowEdgesAndOtherDataSkipped) {
   struct Case {
     const char* name;
-    std::size_t prefix;     // bytes before the main header
-    bool otherWithData;     // a header of type 5 with data before the file
+    std::size_t prefix;      // bytes before the main header
+    bool otherWithData;      // a header of type 5 with data before the file
     bool longDecoy = false;  // a long main-header candidate with a wrong CRC at offset 100
   } cases[] = {
       {"at the start", 0, false},
@@ -535,10 +535,12 @@ TEST(HeaderSearchModel, VolumeNamesFromTheExtensionDigits) {
     const char* from;
     const char* to;
   } cases[] = {
+      // clang-format off
       {"D:\\X.A12", "D:\\X.V13"},  // only the last two characters count below 100
       {"D:\\X.199", "D:\\X.200"},  {"D:\\X.1AB", "D:\\X.100"},  // a digit first adds its hundreds
       {"D:\\X.V98", "D:\\X.V99"},  {"D:\\X.", "D:\\X.V00"},
       {"D:\\X.VEX", "D:\\X.V00"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     char path[vex::kPathSize];
@@ -557,12 +559,14 @@ TEST_F(DictionaryMemory, ReportLinesFollowTheReservation) {
     const char* machine;
     const char* lines;  // after the banner
   } cases[] = {
+      // clang-format off
       {"ems=512,xms=1024", "\n  \xFE Using  512Kb EMS\n  \xFE Using  512Kb XMS\n"},
       {"ems=1040,xms=4000", "\n  \xFE Using 1024Kb EMS\n\n"},  // 64 pages at most: XMS stays unused
       {"xms=100", "\n  \xFE Using   32Kb XMS\n"},                // 36 KB left: two pages
       {"xms=70", "\n  \xFE Using    0Kb XMS\n"},                 // 6 KB taken, no page in it
       {"xms=64", "\n  \xFE Using    0Kb XMS\n"},                 // nothing left over: 0 KB taken
       {"xms=60", "\n\n"},                                        // less than 64 KB free: nothing
+      // clang-format on
   };
   for (const Case& c : cases) {
     RunOptions m;
@@ -589,8 +593,8 @@ TEST_F(DictionaryMemory, FarStoreServesMatchesBeyondASmallRing) {
   auto second = FileEntry("SECOND.TXT", half);
   second.compress.dictionaryParameter = 10;
   Build("S.VEX", {first, second}, solid);
-  for (const char* machine : {"conv=400,ems=512,xms=1024", "conv=400,xms=2000", "conv=400,ems=1024,xms=0",
-                              "conv=400,ems=256,xms=1000"}) {
+  for (const char* machine :
+       {"conv=400,ems=512,xms=1024", "conv=400,xms=2000", "conv=400,ems=1024,xms=0", "conv=400,ems=256,xms=1000"}) {
     RunOptions m;
     m.machine = machine;
     RunResult r = Run({"t", "D"}, m);

@@ -66,6 +66,7 @@ TEST_F(HostileArchive, DamageEndsWithExitCodeTwo) {
     const char* message;  // must appear in the output
     bool firstExtracted;
   } cases[] = {
+      // clang-format off
       {"data cut short (x)", "x", [](std::string& a, const std::string&) { a.resize(a.size() - 10); },
        "B.TXT          CRC-check error", true},
       {"data cut short (t)", "t", [](std::string& a, const std::string&) { a.resize(a.size() - 10); },
@@ -81,6 +82,7 @@ TEST_F(HostileArchive, DamageEndsWithExitCodeTwo) {
       {"ends inside a header", "x",
        [](std::string& a, const std::string& s) { a.resize(a.find(s) - 20); },
        "A.TXT          CRC OK", true},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SetUp();
@@ -123,9 +125,9 @@ TEST_F(HostileArchive, HigherCodesWinOverDamage) {
 // Both refusals end with exit code 2; the other entries are extracted.
 TEST_F(HostileArchive, UnusableNamesAreSkippedWithAMessage) {
   const std::string longName = std::string(120, 'L') + "\\" + std::string(120, 'M') + "\\LONG.TXT";
-  Build("N.VEX", {FileEntry("..\\", "nothing"), FileEntry("C:\\..\\ .", "nothing either"),
-                  FileEntry(longName, "long"), FileEntry("TRAIL ", "trailing blank"),
-                  FileEntry("DIR. \\INNER.TXT ", "inner"), FileEntry("GOOD.TXT", "good")});
+  Build("N.VEX", {FileEntry("..\\", "nothing"), FileEntry("C:\\..\\ .", "nothing either"), FileEntry(longName, "long"),
+                  FileEntry("TRAIL ", "trailing blank"), FileEntry("DIR. \\INNER.TXT ", "inner"),
+                  FileEntry("GOOD.TXT", "good")});
   ASSERT_EQ(mkdir(Path("OUT").c_str(), 0755), 0);
   RunResult r = Run({"x", "N", "OUT"}, Keys("yyyyyy"));
   EXPECT_EQ(r.exitCode, 2) << r.output;
@@ -174,7 +176,7 @@ TEST_F(HostileArchive, FailedFilesNeverReplaceOrLeaveGarbage) {
     vexwriter::Entry entry;
     std::string keys;
     long sizeLimit;
-    bool old;              // an old F.TXT is there
+    bool old;  // an old F.TXT is there
     int exitCode;
     const char* message;
     const char* afterwards;  // F.TXT's content, or nullptr for no file
@@ -284,8 +286,8 @@ TEST_F(HostileArchive, KillSignalsRemoveThePartialFile) {
     bool terminal;
     int sig;  // 0: hang up by closing the terminal
   } cases[] = {
-      {"SIGTERM", false, SIGTERM},          {"SIGHUP", false, SIGHUP},
-      {"SIGQUIT", false, SIGQUIT},          {"SIGTERM on a terminal", true, SIGTERM},
+      {"SIGTERM", false, SIGTERM},  {"SIGHUP", false, SIGHUP},
+      {"SIGQUIT", false, SIGQUIT},  {"SIGTERM on a terminal", true, SIGTERM},
       {"terminal closed", true, 0},
   };
   for (const auto& c : cases) {

@@ -13,7 +13,7 @@ struct Decoded {
   bool headerRead = false;
   std::vector<std::uint32_t> chunks;  // sizes of the chunks delivered
   Bytes data;
-  std::uint32_t crc = 0;              // FileCrc at the end
+  std::uint32_t crc = 0;  // FileCrc at the end
   std::uint16_t errorCode = 0;
 };
 
@@ -24,6 +24,7 @@ class TempDrive {
   ~TempDrive();
   const std::string& host() const { return dir_; }
   std::string Host(const std::string& name) const { return dir_ + "/" + name; }
+
  private:
   std::string dir_;
 };

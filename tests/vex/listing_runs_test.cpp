@@ -21,10 +21,14 @@ TEST_F(ListingTest, ExactRowsAndTotals) {
   EXPECT_EQ(r.exitCode, 0);
   const std::string expected =
       "\n\n  Processing archive D:\\L.VEX\n"
-      "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3" "File\n"
-      "\n09.03.96\xB3" "08:05\xB3       1000\xB3     1000\xB3 100%\xB3 DOCS\\A.TXT"
-      "\n01.01.80\xB3" "00:00\xB3          0\xB3        0\xB3 100%\xB3 E.DAT"
-      "\n01.01.80\xB3" "00:00\xB3         16\xB3       13\xB3 123%\xB3*S.BIN"
+      "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3"
+      "File\n"
+      "\n09.03.96\xB3"
+      "08:05\xB3       1000\xB3     1000\xB3 100%\xB3 DOCS\\A.TXT"
+      "\n01.01.80\xB3"
+      "00:00\xB3          0\xB3        0\xB3 100%\xB3 E.DAT"
+      "\n01.01.80\xB3"
+      "00:00\xB3         16\xB3       13\xB3 123%\xB3*S.BIN"
       "\n\n                      1016\xB3     1013\xB3 100%\xB3 3 files"
       "\n";
   EXPECT_EQ(AfterBanner(r.output), expected);
@@ -55,7 +59,9 @@ TEST_F(ListingTest, FileAcrossVolumesIsListedOnce) {
   RunResult r = Run({"l", "V"}, always);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   // First part's date, "<" of the last part, the sum of the packed parts.
-  EXPECT_NE(r.output.find("\n03.02.01\xB3" "00:00\xB3< " "    30000\xB3    30000\xB3 100%\xB3 SPAN.BIN"),
+  EXPECT_NE(r.output.find("\n03.02.01\xB3"
+                          "00:00\xB3< "
+                          "    30000\xB3    30000\xB3 100%\xB3 SPAN.BIN"),
             std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find(" 1 file\n"), std::string::npos);

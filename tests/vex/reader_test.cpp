@@ -33,9 +33,8 @@ TEST(VolumeNames, FollowTheExtensionNumbering) {
     const char* from;
     const char* to;
   } cases[] = {
-      {"C:\\ARC\\X.VEX", "C:\\ARC\\X.V00"}, {"C:\\X.V00", "C:\\X.V01"},
-      {"C:\\X.V09", "C:\\X.V10"},           {"C:\\X.V99", "C:\\X.100"},
-      {"C:\\X.100", "C:\\X.101"},           {"C:\\X.EXE", "C:\\X.V00"},
+      {"C:\\ARC\\X.VEX", "C:\\ARC\\X.V00"}, {"C:\\X.V00", "C:\\X.V01"}, {"C:\\X.V09", "C:\\X.V10"},
+      {"C:\\X.V99", "C:\\X.100"},           {"C:\\X.100", "C:\\X.101"}, {"C:\\X.EXE", "C:\\X.V00"},
       {"C:\\D.V\\X", "C:\\D.V\\X.V00"},
   };
   for (const Case& c : cases) {

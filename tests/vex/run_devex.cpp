@@ -10,8 +10,7 @@
 
 namespace vextest {
 
-RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args,
-                   const RunOptions& options) {
+RunResult RunDevex(const std::string& tree, const std::vector<std::string>& args, const RunOptions& options) {
   testsupport::ProgramRun run;
   run.program = DEVEX_PATH;
   run.args = args;

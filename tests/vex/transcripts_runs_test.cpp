@@ -43,8 +43,7 @@ class TranscriptTree : public DevexTree {
     o.driveSpec = "C=;D=" + tree_ + ";E=" + tree_ + "/E2";
     return o;
   }
-  RunResult RunOn(const std::vector<std::string>& args, const std::string& keys = "",
-                  const std::string& workDir = "") {
+  RunResult RunOn(const std::vector<std::string>& args, const std::string& keys = "", const std::string& workDir = "") {
     return Run(args, On(keys, workDir));
   }
   void Mkdir(const std::string& name) const { mkdir(Path(name).c_str(), 0755); }
@@ -71,6 +70,7 @@ TEST_F(ExtractAndTestTranscript, ExtractTestAndOverwriteFlows) {
     int exitCode;
     const char* contentAfter;  // of OUT\A.TXT, nullptr: absent
   } cases[] = {
+      // clang-format off
       {"extract", {"x", "D:\\A.VEX", "D:\\OUT"}, false, "",
        kProcessingA + "\nExtracting D:\\OUT\\A.TXT" + kOk + "\nExtracting D:\\OUT\\B.TXT" + kOk + "\n", 0,
        "alpha"},
@@ -90,6 +90,7 @@ TEST_F(ExtractAndTestTranscript, ExtractTestAndOverwriteFlows) {
        kProcessingA + "\n File exists: D:\\OUT\\A.TXT" + kAsk + "Cancel\nError occurred during extraction\n", 255,
        "old"},
       {"no match", {"x", "D:\\NONE", "D:\\OUT"}, false, "", kUsageTail, 8, nullptr},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SetUp();
@@ -171,6 +172,7 @@ TEST_F(ArchiveAndDestinationNames, ArchiveNameCompletion) {
     const char* argument;
     const char* processed;  // nullptr: usage and exit code 8
   } cases[] = {
+      // clang-format off
       {"S", "D:\\SUB\\S.VEX"},
       {"s", "D:\\SUB\\S.VEX"},
       {"D:S", "D:\\SUB\\S.VEX"},
@@ -183,6 +185,7 @@ TEST_F(ArchiveAndDestinationNames, ArchiveNameCompletion) {
       {"SF?2", nullptr},                    // wildcards look for SF?2.VEX only
       {"S.V", nullptr},                     // an extension is kept
       {"NONE", nullptr},
+      // clang-format on
   };
   for (const Case& c : cases) {
     RunResult r = RunOn({"l", c.argument}, "", "SUB");
@@ -271,11 +274,11 @@ TEST_F(ListingRows, RowsRatiosFlagsAndTotals) {
   };
   files[0].date = vexwriter::DosDate(2026, 12, 31);
   files[0].time = vexwriter::DosTime(23, 59, 58);
-  files[1].date = vexwriter::DosDate(2100, 2, 1);  // year field 120
-  files[2].flags = 0x1001;                          // continued from the previous volume
-  files[3].flags = 0x4001;                          // encrypted
-  std::string exact32 = "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\A.TXT";    // 32 characters
-  std::string long33 = "ABCDEFGHI\\ABCDEFGH\\ABCDEFGH\\A.TXT";    // 33 characters
+  files[1].date = vexwriter::DosDate(2100, 2, 1);               // year field 120
+  files[2].flags = 0x1001;                                      // continued from the previous volume
+  files[3].flags = 0x4001;                                      // encrypted
+  std::string exact32 = "ABCDEFGH\\ABCDEFGH\\ABCDEFGH\\A.TXT";  // 32 characters
+  std::string long33 = "ABCDEFGHI\\ABCDEFGH\\ABCDEFGH\\A.TXT";  // 33 characters
   files[4].name = exact32;
   files[5].name = long33;
   WriteHostFile(Path("L.VEX"), ListArchiveBytes(files));
@@ -283,14 +286,22 @@ TEST_F(ListingRows, RowsRatiosFlagsAndTotals) {
   EXPECT_EQ(r.exitCode, 0);
   const std::string expected =
       "\n\n  Processing archive D:\\L.VEX\n"
-      "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3" "File\n"
-      "\n31.12.26\xB3" "23:59\xB3        512\xB3     1000\xB3  51%\xB3 HALF.DAT"
-      "\n01.02.00\xB3" "00:00\xB3          1\xB3      200\xB3   1%\xB3 UP.DAT"
-      "\n01.01.80\xB3" "00:00\xB3<         1\xB3      201\xB3   0%\xB3 DOWN.DAT"
-      "\n01.01.80\xB3" "00:00\xB3          2\xB3        3\xB3  67%\xB3*TWO.DAT"
-      "\n01.01.80\xB3" "00:00\xB3          3\xB3        0\xB3 100%\xB3 " + exact32 +
-      "\n01.01.80\xB3" "00:00\xB3          0\xB3        7\xB3   0%\xB3 ..\\" + long33.substr(1) +
-      "\n\n                       519\xB3     1411\xB3  37%\xB3 6 files\n";
+      "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3"
+      "File\n"
+      "\n31.12.26\xB3"
+      "23:59\xB3        512\xB3     1000\xB3  51%\xB3 HALF.DAT"
+      "\n01.02.00\xB3"
+      "00:00\xB3          1\xB3      200\xB3   1%\xB3 UP.DAT"
+      "\n01.01.80\xB3"
+      "00:00\xB3<         1\xB3      201\xB3   0%\xB3 DOWN.DAT"
+      "\n01.01.80\xB3"
+      "00:00\xB3          2\xB3        3\xB3  67%\xB3*TWO.DAT"
+      "\n01.01.80\xB3"
+      "00:00\xB3          3\xB3        0\xB3 100%\xB3 " +
+      exact32 +
+      "\n01.01.80\xB3"
+      "00:00\xB3          0\xB3        7\xB3   0%\xB3 ..\\" +
+      long33.substr(1) + "\n\n                       519\xB3     1411\xB3  37%\xB3 6 files\n";
   EXPECT_EQ(AfterBanner(r.output), expected);
   // The plain list shows the last component only.
   RunResult plain = RunOn({"l", "D:\\L.VEX"});
@@ -304,7 +315,8 @@ TEST_F(ListingRows, EmptyAndBrokenArchives) {
   EXPECT_EQ(empty.exitCode, 0);
   EXPECT_EQ(AfterBanner(empty.output),
             "\n\n  Processing archive D:\\E.VEX\n"
-            "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3" "File\n"
+            "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3"
+            "File\n"
             "\n\n                         0\xB3        0\xB3 100%\xB3 0 files\n");
   Bytes broken = ListArchiveBytes({Listed("ONE.DAT", 4, 4), Listed("TWO.DAT", 4, 4)});
   broken[broken.size() - 6] ^= 0xFF;  // a byte of the second file's name
@@ -341,6 +353,7 @@ TEST_F(OutputFileObstacles, ObstaclesAndTheirMessages) {
     std::string message;
     int exitCode;
   } cases[] = {
+      // clang-format off
       {"empty directory in the way is replaced", {FileEntry("EMPTYD.TXT", "new")}, "y",
        kAsk + "Yes\nExtracting D:\\OUT\\EMPTYD.TXT" + kOk, 0},
       {"full directory in the way", {FileEntry("FULLD.TXT", "new")}, "y",
@@ -358,6 +371,7 @@ TEST_F(OutputFileObstacles, ObstaclesAndTheirMessages) {
        "\n Could not create destination file: D:\\OUT\\PLAIN\\F.TXT\n", 7},
       {"file in the way of a grandparent", {FileEntry("PLAIN\\DEEP\\F.TXT", "f"), FileEntry("LATER.TXT", "l")}, "",
        "\n Error while creating directory.\nError occurred during extraction\n", 7},
+      // clang-format on
   };
   for (const Case& c : cases) {
     SetUp();
@@ -388,8 +402,8 @@ TEST_F(OutputFileObstacles, ObstaclesAndTheirMessages) {
 // names, so the destination's 8.3 form is a directory of its own.)
 TEST_F(OutputFileObstacles, ShortNamesOnAPlainDriveIncludeTheDestination) {
   Mkdir("E2");
-  Build("A.VEX", {FileEntry("VERYLONGDIRECTORY\\FILE.TXT", "f"), FileEntry("SHORT.TXT", "s"),
-                  FileEntry("LONGERNAME.TXT", "l")});
+  Build("A.VEX",
+        {FileEntry("VERYLONGDIRECTORY\\FILE.TXT", "f"), FileEntry("SHORT.TXT", "s"), FileEntry("LONGERNAME.TXT", "l")});
   RunOptions fat = On("nn");
   fat.driveSpec = "C=;D=" + tree_ + ";E=" + tree_ + "/E2,nolfn";
   RunResult first = Run({"x", "D:\\A.VEX", "E:\\LONGDESTINATION"}, fat);
@@ -399,10 +413,9 @@ TEST_F(OutputFileObstacles, ShortNamesOnAPlainDriveIncludeTheDestination) {
                                            "\nExtracting E:\\LONGDE~1\\LONGER~1.TXT" + kOk + "\n");
   RunResult second = Run({"x", "D:\\A.VEX", "E:\\LONGDESTINATION"}, fat);
   EXPECT_EQ(second.exitCode, 0);
-  EXPECT_EQ(AfterBanner(second.output),
-            kProcessingA + "\n File exists: E:\\LONGDE~1\\VERYLO~1\\FILE.TXT" + kAsk + "No" +
-                "\n File exists: E:\\LONGDE~1\\SHORT.TXT" + kAsk + "No" +
-                "\nExtracting E:\\LONGDE~1\\LONGER~2.TXT" + kOk + "\n");
+  EXPECT_EQ(AfterBanner(second.output), kProcessingA + "\n File exists: E:\\LONGDE~1\\VERYLO~1\\FILE.TXT" + kAsk +
+                                            "No" + "\n File exists: E:\\LONGDE~1\\SHORT.TXT" + kAsk + "No" +
+                                            "\nExtracting E:\\LONGDE~1\\LONGER~2.TXT" + kOk + "\n");
   EXPECT_EQ(Read("E2/longde~1/LONGER~2.TXT"), "l");
 }
 
@@ -412,7 +425,8 @@ TEST_F(PasswordPrompt, PromptTranscriptAndIgnoredKeys) {
   Build("A.VEX", {Secret("F.TXT", SampleText(2000), "abc")});
   // Backspace on an empty line writes nothing; tab, DEL and bytes above 7Eh
   // are not stored.
-  RunResult r = RunOn({"x", "D:\\A.VEX", "D:\\OUT"}, std::string("\ba\tb\x7f\xe9" "c\r"));
+  RunResult r = RunOn({"x", "D:\\A.VEX", "D:\\OUT"}, std::string("\ba\tb\x7f\xe9"
+                                                                 "c\r"));
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(AfterBanner(r.output), kProcessingA + "\n Found encrypted file: D:\\OUT\\F.TXT\n  Enter password: " +
                                        "\nExtracting D:\\OUT\\F.TXT" + kOk + "\n");
@@ -420,10 +434,9 @@ TEST_F(PasswordPrompt, PromptTranscriptAndIgnoredKeys) {
   // The test command asks too; an empty line brings the whole question again.
   RunResult t = RunOn({"t", "D:\\A.VEX", "D:\\OUT"}, "\rxy\b\b\babc\r");
   EXPECT_EQ(t.exitCode, 0);
-  EXPECT_EQ(AfterBanner(t.output),
-            kProcessingA + "\n Found encrypted file: D:\\OUT\\F.TXT\n  Enter password: " +
-                "\n Found encrypted file: D:\\OUT\\F.TXT\n  Enter password: \b \b\b \b" +
-                "\nTesting D:\\OUT\\F.TXT" + kOk + "\n");
+  EXPECT_EQ(AfterBanner(t.output), kProcessingA + "\n Found encrypted file: D:\\OUT\\F.TXT\n  Enter password: " +
+                                       "\n Found encrypted file: D:\\OUT\\F.TXT\n  Enter password: \b \b\b \b" +
+                                       "\nTesting D:\\OUT\\F.TXT" + kOk + "\n");
 }
 
 TEST_F(PasswordPrompt, CancelPaths) {
@@ -435,7 +448,10 @@ TEST_F(PasswordPrompt, CancelPaths) {
       {"ESC at the question", "abc\r\x1b",
        "\n Found encrypted file. Use current password? (Yes,Always,No,Cancel) Cancel"
        "\nError occurred during extraction\n"},
-      {"Ctrl-C while typing", "ab\x03" "c\r", "\n  Enter password: \nError occurred during extraction\n"},
+      {"Ctrl-C while typing",
+       "ab\x03"
+       "c\r",
+       "\n  Enter password: \nError occurred during extraction\n"},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -468,7 +484,8 @@ TEST_F(KeysWhileRunning, WaitingEscapeCancelsAtTheFirstPoll) {
   EXPECT_EQ(list.exitCode, 255);
   // No rows, no totals, and no second archive.
   EXPECT_EQ(AfterBanner(list.output), kProcessingA +
-                                          "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3" "File\n"
+                                          "\nDate    \xB3Time \xB3Packed     \xB3Size     \xB3Ratio\xB3"
+                                          "File\n"
                                           "\nError occurred during extraction\n");
   RunResult extract = RunWithWaitingKeys(tree_, {"x", "D:\\A.VEX", "D:\\OUT"}, "1B");
   EXPECT_EQ(extract.exitCode, 255);

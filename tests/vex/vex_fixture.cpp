@@ -1,5 +1,5 @@
-#include "tests/support/temp_tree.h"
 #include "vex_fixture.h"
+#include "tests/support/temp_tree.h"
 
 #include <ftw.h>
 #include <unistd.h>

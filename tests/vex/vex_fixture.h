@@ -26,8 +26,8 @@ class BitStream {
 struct Table {
   std::vector<std::uint8_t> lengths;  // index = symbol
   std::vector<std::uint32_t> codes;
-  std::vector<std::uint8_t> bits;     // bits each symbol takes when decoded
-  int lowBase = 0;                    // added by the decoder to nonzero lengths
+  std::vector<std::uint8_t> bits;  // bits each symbol takes when decoded
+  int lowBase = 0;                 // added by the decoder to nonzero lengths
   void Write(BitStream& out) const;
   void PutSymbol(BitStream& out, int symbol) const { out.Put(codes[symbol], bits[symbol]); }
 };

@@ -29,8 +29,8 @@ TEST_F(VolumeTest, AlwaysOpensTheFollowingVolumesWithoutAsking) {
   RunResult r = Run({"x", "D:\\X", "OUT"}, always);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(Count(r.output, "\n Ready to process "), 1);
-  EXPECT_NE(r.output.find("\n Ready to process D:\\X.V00? (Yes,Always,No,Cancel) Always") ,
-            std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("\n Ready to process D:\\X.V00? (Yes,Always,No,Cancel) Always"), std::string::npos)
+      << r.output;
   EXPECT_EQ(Read("out/span.txt"), content_);
   EXPECT_EQ(Read("out/after.txt"), "after");
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-using testdata::Bytes;
 using testdata::Build;
+using testdata::Bytes;
 using testdata::FileEntry;
 using vexwriter::ArchiveOptions;
 using vexwriter::Entry;
@@ -35,14 +35,14 @@ TEST(MainHeader, FieldsAtTheirOffsets) {
   const Bytes& v = volumes[0];
   ASSERT_GT(v.size(), 46u);
   EXPECT_EQ(std::memcmp(v.data() + 7, "**VEX**", 7), 0);
-  EXPECT_EQ(v[4], 0);                            // type
-  EXPECT_EQ(Get16(v, 5), 0x1000u);               // authenticity only: no data-size flag
-  EXPECT_EQ(v[17], 0);                           // volume number
+  EXPECT_EQ(v[4], 0);               // type
+  EXPECT_EQ(Get16(v, 5), 0x1000u);  // authenticity only: no data-size flag
+  EXPECT_EQ(v[17], 0);              // volume number
   EXPECT_EQ(Get16(v, 18), options.creationTime);
   EXPECT_EQ(Get16(v, 20), options.creationDate);
   EXPECT_EQ(v[30], 15);
   EXPECT_EQ(std::string(v.begin() + 31, v.begin() + 46), "Quexor Test Lab");
-  EXPECT_EQ(Get16(v, 2), 46u - 4);               // body size
+  EXPECT_EQ(Get16(v, 2), 46u - 4);  // body size
   EXPECT_EQ(Get16(v, 0), reference::CrcRegister(v.data() + 4, 42) & 0xFFFF);
   // 14-bit year field round trip: 1997 -> 17.
   EXPECT_EQ(Get16(v, 20) >> 9, 17u);
@@ -216,11 +216,14 @@ TEST(Volumes, Names) {
     int index;
     const char* expected;
   } cases[] = {
+      // clang-format off
       {"X.VEX", 0, "X.VEX"},   {"X.VEX", 1, "X.V00"},   {"X.VEX", 2, "X.V01"},
       {"X.VEX", 100, "X.V99"}, {"X.VEX", 101, "X.100"}, {"X.VEX", 102, "X.101"},
       {"dir.d/SET.EXE", 1, "dir.d/SET.V00"},            {"NOEXT", 1, "NOEXT.V00"},
+      // clang-format on
   };
-  for (const Case& c : cases) EXPECT_EQ(vexwriter::VolumeName(c.first, c.index), c.expected) << c.first << " " << c.index;
+  for (const Case& c : cases)
+    EXPECT_EQ(vexwriter::VolumeName(c.first, c.index), c.expected) << c.first << " " << c.index;
 }
 
 TEST(SelfExtractor, PrefixBeforeTheMainHeader) {

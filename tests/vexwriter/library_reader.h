@@ -19,7 +19,7 @@ struct Entry {
 };
 
 struct Archive {
-  bool opened = false;  // the main header was found
+  bool opened = false;   // the main header was found
   bool damaged = false;  // a broken header or a missing volume
   std::vector<Entry> entries;
   std::string comment;

@@ -132,16 +132,12 @@ void SortLengths(std::uint8_t* length, std::uint16_t* symbol, int left, int righ
     }
   } while (i < j);
   if (left < j) {
-    if (left < j - 1)
-      SortLengths(length, symbol, left, j);
-    else if (length[left] < length[j])
-      exchange(left, j);
+    if (left < j - 1) SortLengths(length, symbol, left, j);
+    else if (length[left] < length[j]) exchange(left, j);
   }
   if (i < right) {
-    if (i < right - 1)
-      SortLengths(length, symbol, i, right);
-    else if (length[i] < length[right])
-      exchange(i, right);
+    if (i < right - 1) SortLengths(length, symbol, i, right);
+    else if (length[i] < length[right]) exchange(i, right);
   }
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using testdata::Bytes;
 using testdata::Build;
+using testdata::Bytes;
 using testdata::FileEntry;
 using vexwriter::ArchiveOptions;
 using vexwriter::Entry;

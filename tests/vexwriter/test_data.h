@@ -18,10 +18,10 @@ inline Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
 
 // Sentences from a small vocabulary with a skewed word choice, like prose.
 inline Bytes Text(std::size_t n, std::uint32_t seed) {
-  static const char* words[] = {"the",     "archive", "of",     "files",  "is",     "read",    "and",
-                                "written", "by",      "DOS",    "program", "with",  "a",       "dictionary",
-                                "table",   "code",    "length", "match",  "distance", "block", "to",
-                                "in",      "header",  "volume", "comment", "for",   "each",    "byte"};
+  static const char* words[] = {"the",     "archive", "of",     "files",   "is",       "read",  "and",
+                                "written", "by",      "DOS",    "program", "with",     "a",     "dictionary",
+                                "table",   "code",    "length", "match",   "distance", "block", "to",
+                                "in",      "header",  "volume", "comment", "for",      "each",  "byte"};
   std::mt19937 rng(seed);
   std::string s;
   while (s.size() < n) {

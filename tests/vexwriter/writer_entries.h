@@ -20,8 +20,7 @@ inline vexwriter::Entry FileEntry(const std::string& name, Bytes data, int metho
 }
 
 // BuildArchive, which must succeed; returns the volumes.
-inline std::vector<Bytes> Build(std::vector<vexwriter::Entry>& entries,
-                                const vexwriter::ArchiveOptions& options = {}) {
+inline std::vector<Bytes> Build(std::vector<vexwriter::Entry>& entries, const vexwriter::ArchiveOptions& options = {}) {
   std::vector<Bytes> volumes;
   std::string error;
   EXPECT_TRUE(vexwriter::BuildArchive(options, entries, volumes, error)) << error;

@@ -76,10 +76,8 @@ Fixed ArcTanInverse(std::uint32_t x) {
   const std::uint32_t square = x * x;
   for (std::uint32_t k = 0; !IsZero(power); ++k) {
     Fixed term = Divided(power, 2 * k + 1);
-    if (k % 2 == 0)
-      AddInPlace(sum, term);
-    else
-      SubtractInPlace(sum, term);
+    if (k % 2 == 0) AddInPlace(sum, term);
+    else SubtractInPlace(sum, term);
     DivideInPlace(power, square);
   }
   return sum;

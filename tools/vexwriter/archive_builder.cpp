@@ -269,8 +269,7 @@ class ArchiveWriter {
   bool StartVolume() {
     if (sink_.Count() >= kMostVolumes) return Fail("more than 256 volumes");
     if (!sink_.StartVolume()) return false;
-    if (sink_.Count() == 1 && !options_.prefix.empty() &&
-        !sink_.Append(options_.prefix.data(), options_.prefix.size()))
+    if (sink_.Count() == 1 && !options_.prefix.empty() && !sink_.Append(options_.prefix.data(), options_.prefix.size()))
       return false;
     mainHeaderAt_.resize(static_cast<std::size_t>(sink_.Count()) - 1);
     mainHeaderAt_.push_back(sink_.Size());
@@ -280,9 +279,9 @@ class ArchiveWriter {
   }
 
   std::uint64_t Room() const {
-    return options_.volumeSize == 0 ? ~std::uint64_t{0}
+    return options_.volumeSize == 0             ? ~std::uint64_t{0}
            : sink_.Size() < options_.volumeSize ? options_.volumeSize - sink_.Size()
-                                                 : 0;
+                                                : 0;
   }
 
   // Writes a part header (sizes still open) and records it for the patch.
@@ -314,7 +313,8 @@ class ArchiveWriter {
         if (!StartPart(false)) return false;
         continue;
       }
-      std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(data.size() - done, std::max<std::uint64_t>(room, 1)));
+      std::size_t take =
+          static_cast<std::size_t>(std::min<std::uint64_t>(data.size() - done, std::max<std::uint64_t>(room, 1)));
       if (packed_ + take > 0xFFFFFFFFu) return Fail(fields_.entry->name + ": packed data too large");
       if (!sink_.Append(data.data() + done, take)) return false;
       parts_.back().size += static_cast<std::uint32_t>(take);
@@ -363,8 +363,7 @@ class ArchiveWriter {
       if (size > 0xFFFFFFFFu) return Fail(e.name + ": file too large");
       crc = CrcUpdate(crc, piece.data(), got);
       out.clear();
-      if (compress)
-        compressor->Feed(piece.data(), got, out);
+      if (compress) compressor->Feed(piece.data(), got, out);
       else {
         out.assign(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(got));
         if (compressor && addToDictionary) compressor->AddHistory(piece.data(), got);
@@ -391,7 +390,8 @@ class ArchiveWriter {
     if (e.data.size() > 0xFFFFFFFFu) return Fail(e.name + ": file too large");
     if (e.password && !ValidPassword(*e.password))
       return Fail(e.name + ": password must be 1 to 56 printable characters");
-    if (e.directory && (!e.data.empty() || !e.sourcePath.empty())) return Fail(e.name + ": a directory entry has no data");
+    if (e.directory && (!e.data.empty() || !e.sourcePath.empty()))
+      return Fail(e.name + ": a directory entry has no data");
 
     fields_ = FileFields{};
     fields_.entry = &e;

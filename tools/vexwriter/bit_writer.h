@@ -35,7 +35,7 @@ class BitWriter {
   }
 
   Bytes out_;
-  std::uint64_t taken_ = 0;   // bytes already moved out
+  std::uint64_t taken_ = 0;    // bytes already moved out
   std::uint64_t pending_ = 0;  // the low used_ bits are not yet in a word
   int used_ = 0;
 };

@@ -27,7 +27,11 @@ class BucketFinder {
   // position of each eight-byte hash, which finds long matches the buckets
   // have lost.
   BucketFinder(const std::uint8_t* data, std::uint32_t maxDistance, int ways)
-      : data_(data), maxDistance_(maxDistance), ways_(ways < 1 ? 1 : ways > kWays ? kWays : ways) {
+      : data_(data),
+        maxDistance_(maxDistance),
+        ways_(ways < 1       ? 1
+              : ways > kWays ? kWays
+                             : ways) {
     // About a slot for every position in reach, at most 2^16 buckets (2 MB).
     while (bucketBits_ < 16 && (std::uint64_t{kWays} << bucketBits_) <= maxDistance_) ++bucketBits_;
     table_.assign(std::size_t{kWays} << bucketBits_, kNone);
@@ -129,13 +133,13 @@ class BucketFinder {
   std::size_t inserted_ = 0;
   std::vector<std::uint32_t> table_;
   std::vector<std::uint32_t> near_;  // the last position of each three-byte hash
-  std::vector<std::uint32_t> far_;  // the last position of each eight-byte hash, with a tag (or none)
+  std::vector<std::uint32_t> far_;   // the last position of each eight-byte hash, with a tag (or none)
 };
 
 template <bool kFarTable>
 template <typename Visit>
-void BucketFinder<kFarTable>::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
-                                                int chain, std::uint32_t nice) const {
+void BucketFinder<kFarTable>::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat,
+                                               Visit visit, int chain, std::uint32_t nice) const {
   if (chain <= 0 || chain > ways_) chain = ways_;
   if (pos + 4 > size_) return;
   std::size_t limit = size_ - pos;

@@ -76,10 +76,8 @@ void SortLengths(std::vector<std::uint8_t>& lengths, std::vector<std::uint16_t>&
       }
     } while (i < j);
     if (left < j) {
-      if (left < j - 1)
-        SortLengths(lengths, symbols, left, j);
-      else if (lengths[left] < lengths[j])
-        exchange(left, j);
+      if (left < j - 1) SortLengths(lengths, symbols, left, j);
+      else if (lengths[left] < lengths[j]) exchange(left, j);
     }
     if (i < right) {
       if (i < right - 1) {

@@ -1,10 +1,10 @@
 #include "tools/vexwriter/lz_encoder.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -112,8 +112,8 @@ Symbol Encode(const Choice& c, RecentDistances& recent) {
   std::uint32_t stored = c.distance - 1;
   int d = DistanceClass(stored);
   recent.Push(stored);
-  Symbol s{static_cast<std::uint16_t>(kFirstDistance + d), static_cast<std::int16_t>(c.length - NewDistanceBase(stored)),
-           0, 0};
+  Symbol s{static_cast<std::uint16_t>(kFirstDistance + d),
+           static_cast<std::int16_t>(c.length - NewDistanceBase(stored)), 0, 0};
   if (d >= 2) {
     s.extraBits = static_cast<std::uint8_t>(d - 1);
     s.extra = stored - (1u << (d - 1));
@@ -148,10 +148,7 @@ template <typename Finder>
 class Parser {
  public:
   Parser(const std::uint8_t* data, Finder& finder, const CompressOptions& options)
-      : data_(data),
-        finder_(finder),
-        options_(options),
-        maxDistance_((1u << (10 + options.dictionaryParameter)) - 1) {}
+      : data_(data), finder_(finder), options_(options), maxDistance_((1u << (10 + options.dictionaryParameter)) - 1) {}
 
   std::size_t Position() const { return pos_; }
   // Choices go to `choices` instead of symbols to the block.
@@ -178,12 +175,10 @@ class Parser {
   }
 
   void Parse(std::vector<Symbol>& out, std::size_t maxSymbols, std::size_t until, RecentDistances& recent) {
-    if (options_.optimal && !options_.preferReuse && !options_.fast)
-      ParseOptimal(out, maxSymbols, until, recent);
+    if (options_.optimal && !options_.preferReuse && !options_.fast) ParseOptimal(out, maxSymbols, until, recent);
     else if (options_.fast && !options_.preferReuse && !options_.literalsOnly)
       ParseFast(out, maxSymbols, until, recent);
-    else
-      ParseLazy(out, maxSymbols, until, recent);
+    else ParseLazy(out, maxSymbols, until, recent);
   }
 
  private:
@@ -272,16 +267,13 @@ class Parser {
       if (c.length == 0) {
         if (!choices_->empty() && choices_->back().length == 0 && choices_->back().distance < 0xFFFFFFFFu)
           ++choices_->back().distance;
-        else
-          choices_->push_back({1, 0, -1});
+        else choices_->push_back({1, 0, -1});
         ++pos_;
         return;
       }
       choices_->push_back({c.distance, static_cast<std::uint16_t>(c.length), static_cast<std::int16_t>(c.reuse)});
-      if (c.reuse >= 0)
-        recent.Reuse(c.reuse);
-      else
-        recent.Push(c.distance - 1);
+      if (c.reuse >= 0) recent.Reuse(c.reuse);
+      else recent.Push(c.distance - 1);
       pos_ += c.length;
       return;
     }
@@ -313,10 +305,8 @@ class Parser {
     n.step = step;
     n.recent = nodes_[from].recent;
     if (step.length == 0) return;
-    if (step.reuse >= 0)
-      n.recent.Reuse(step.reuse);
-    else
-      n.recent.Push(step.distance - 1);
+    if (step.reuse >= 0) n.recent.Reuse(step.reuse);
+    else n.recent.Push(step.distance - 1);
   }
 
   std::vector<Choice> CheapestPath(const RecentDistances& start) {
@@ -401,8 +391,7 @@ class Parser {
   }
 
   static void Consider(Choice& best, Choice candidate) {
-    if (candidate.gain > best.gain || (candidate.gain == best.gain && candidate.length > best.length))
-      best = candidate;
+    if (candidate.gain > best.gain || (candidate.gain == best.gain && candidate.length > best.length)) best = candidate;
   }
 
   Choice Best(std::size_t pos, const RecentDistances& recent) {
@@ -447,16 +436,19 @@ class Parser {
       Consider(best, Choice{length, distance, k, static_cast<std::int32_t>(length) * literal - ReuseCost(k, length)});
     }
     if (best.length >= options_.niceLength) return best;
-    finder_.ForEachCandidate(pos, 259, best.length, [&](std::uint32_t distance, std::uint32_t length) {
-      const std::uint32_t stored = distance - 1;
-      const std::uint32_t base = NewDistanceBase(stored);
-      if (length > 255 + base) length = 255 + base;
-      if (length < base) return;
-      for (int k = 0; k < 4; ++k)
-        if (recent.Get(k) == stored) return;  // already weighed as a reuse
-      Consider(best, Choice{length, distance, -1,
-                            static_cast<std::int32_t>(length) * literal - NewDistanceCost(stored, length)});
-    }, chain, options_.niceLength);
+    finder_.ForEachCandidate(
+        pos, 259, best.length,
+        [&](std::uint32_t distance, std::uint32_t length) {
+          const std::uint32_t stored = distance - 1;
+          const std::uint32_t base = NewDistanceBase(stored);
+          if (length > 255 + base) length = 255 + base;
+          if (length < base) return;
+          for (int k = 0; k < 4; ++k)
+            if (recent.Get(k) == stored) return;  // already weighed as a reuse
+          Consider(best, Choice{length, distance, -1,
+                                static_cast<std::int32_t>(length) * literal - NewDistanceCost(stored, length)});
+        },
+        chain, options_.niceLength);
     if (best.gain <= 0) best.length = 0;
     return best;
   }
@@ -515,12 +507,9 @@ void WriteBlock(BitWriter& out, const std::vector<Symbol>& symbols, const BlockC
   if (!stats) return;
   ++stats->blocks;
   for (const Symbol& s : symbols) {
-    if (s.main < 256)
-      ++stats->literals;
-    else if (s.main < kFirstDistance)
-      ++stats->reuse[s.main - kFirstReuse];
-    else
-      ++stats->distanceClass[s.main - kFirstDistance];
+    if (s.main < 256) ++stats->literals;
+    else if (s.main < kFirstDistance) ++stats->reuse[s.main - kFirstReuse];
+    else ++stats->distanceClass[s.main - kFirstDistance];
   }
   for (std::uint8_t l : lengths.mainLengths) stats->longestCode = std::max<std::uint32_t>(stats->longestCode, l);
   for (std::uint8_t l : lengths.lengthLengths) stats->longestCode = std::max<std::uint32_t>(stats->longestCode, l);
@@ -559,9 +548,11 @@ CompressOptions LevelOptions(int level) {
   // the higher the level; 7 lazy
   // priced match by match; 8-9 the cheapest path.
   static const Level kLevels[] = {
+      // clang-format off
       {false, true, false, 4, 12},    {false, true, false, 4, 24},   {false, true, false, 8, 32},
       {false, true, true, 4, 32},     {false, true, true, 8, 64},    {false, true, true, 16, 128},
       {false, false, true, 128, 259}, {true, false, true, 32, 259},  {true, false, true, 128, 259},
+      // clang-format on
   };
   const Level& l = kLevels[std::clamp(level, 1, kBestLevel) - 1];
   CompressOptions options;
@@ -626,8 +617,8 @@ struct Compressor::State {
   // it (of the same file), whose choices are dropped.
   static constexpr std::size_t kLeadIn = 32u << 10;
 
-  std::vector<Step> ParseSegment(std::size_t from, std::size_t to, std::size_t fileStart,
-                                 const RecentDistances* known, const Costs& segmentCosts) const {
+  std::vector<Step> ParseSegment(std::size_t from, std::size_t to, std::size_t fileStart, const RecentDistances* known,
+                                 const Costs& segmentCosts) const {
     // A search deeper than a bucket adds the table of long matches.
     if (options.maxChain > kBucketWays) return ParseSegmentWith<true>(from, to, fileStart, known, segmentCosts);
     return ParseSegmentWith<false>(from, to, fileStart, known, segmentCosts);
@@ -658,7 +649,8 @@ struct Compressor::State {
                                      const RecentDistances* known, const Costs& segmentCosts) const {
     std::unique_ptr<BucketFinder<kFarTable>> fresh;
     if (!known)
-      fresh.reset(new BucketFinder<kFarTable>(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain));
+      fresh.reset(
+          new BucketFinder<kFarTable>(window.data(), static_cast<std::uint32_t>(history - 1), options.maxChain));
     BucketFinder<kFarTable>& segmentFinder = fresh ? *fresh : Carried(std::integral_constant<bool, kFarTable>{});
     Parser<BucketFinder<kFarTable>> segmentParser(window.data(), segmentFinder, options);
     // A finder takes in the positions from half a dictionary before the
@@ -701,8 +693,8 @@ struct Compressor::State {
     std::vector<std::vector<Step>> parsed(ends.size());
     const RecentDistances first = recent;
     auto segment = [&](std::size_t i) {
-      parsed[i] = ParseSegment(i == 0 ? from : ends[i - 1], ends[i], fileStart, i == 0 ? &first : nullptr,
-                               segmentCosts);
+      parsed[i] =
+          ParseSegment(i == 0 ? from : ends[i - 1], ends[i], fileStart, i == 0 ? &first : nullptr, segmentCosts);
     };
     const unsigned threads = std::min<unsigned>(
         static_cast<unsigned>(ends.size()),

@@ -51,8 +51,8 @@ class MatchFinder {
   // chain: positions of the four-byte chain to look at (0: the finder's depth).
   // nice: a candidate this long ends the walk (0: only the length cap does).
   template <typename Visit>
-  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
-                        int chain = 0, std::uint32_t nice = 0) const;
+  void ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit, int chain = 0,
+                        std::uint32_t nice = 0) const;
 
   std::uint32_t MatchLength(std::size_t pos, std::uint32_t distance, std::uint32_t maxLength) const;
 
@@ -91,8 +91,8 @@ inline std::uint32_t MatchFinder::MatchLength(std::size_t pos, std::uint32_t dis
 }
 
 template <typename Visit>
-void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit,
-                                   int chain, std::uint32_t nice) const {
+void MatchFinder::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat, Visit visit, int chain,
+                                   std::uint32_t nice) const {
   if (chain <= 0) chain = maxChain_;
   if (pos + 2 > size_) return;
   std::size_t limit = size_ - pos;

@@ -169,8 +169,7 @@ class Collector {
     vexwriter::Entry e = settings.pattern;
     if (!stored.empty()) {
       if (!dos::Utf8ToCp437(stored, e.name)) {
-        std::fprintf(stderr, "vexwrite: %s: the name has characters that code page 437 cannot hold\n",
-                     shown.c_str());
+        std::fprintf(stderr, "vexwrite: %s: the name has characters that code page 437 cannot hold\n", shown.c_str());
         return false;
       }
       if (e.name.size() > 0xFFFF) {

@@ -23,9 +23,7 @@ std::uint16_t DosTime(int hour, int minute, int second);
 // The CRC register of the format: reflected CRC-32 (EDB88320h), started at
 // FFFFFFFFh, never complemented.
 std::uint32_t CrcUpdate(std::uint32_t crc, const std::uint8_t* bytes, std::size_t count);
-inline std::uint32_t Crc(const std::uint8_t* bytes, std::size_t count) {
-  return CrcUpdate(0xFFFFFFFFu, bytes, count);
-}
+inline std::uint32_t Crc(const std::uint8_t* bytes, std::size_t count) { return CrcUpdate(0xFFFFFFFFu, bytes, count); }
 
 // How method 1 (LZ77 with Huffman coding) data is made.
 struct CompressOptions {
@@ -54,15 +52,14 @@ CompressOptions LevelOptions(int level);
 struct CompressStats {
   std::uint32_t blocks = 0;
   std::uint32_t literals = 0;
-  std::uint32_t reuse[4] = {};          // symbols 256 to 259
+  std::uint32_t reuse[4] = {};           // symbols 256 to 259
   std::uint32_t distanceClass[23] = {};  // symbols 260 to 282
   std::uint32_t longestCode = 0;         // longest main or length code used
 };
 
 // Method 1 data of window[start ..]: window[0 .. start) is the dictionary
 // already known to the decoder (earlier files of a solid archive).
-Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& options,
-               CompressStats* stats = nullptr);
+Bytes Compress(const Bytes& window, std::size_t start, const CompressOptions& options, CompressStats* stats = nullptr);
 
 // The compressor as a stream: input is given in pieces and compressed data
 // comes out as blocks are done, so memory depends on the settings, not on
@@ -105,30 +102,30 @@ class Compressor {
 Bytes CompressComment(const std::string& text);
 
 struct Entry {
-  std::string name;    // stored name, "\" between path components
-  Bytes data;          // file contents (empty for directories)
-  std::string sourcePath;  // when set, the contents are read in pieces from this host
-                           // file instead (data stays empty)
-  std::uint64_t sourceSize = 0;  // its expected size (table sizes, volume planning)
-  bool storeWhenSmaller = false;  // method 1 falls back to method 0 when the packed
-                                  // data would not be smaller than the file
-  bool directory = false;               // directory entry: attribute 10h, no data
-  std::uint16_t time = 0;               // DOS time
-  std::uint16_t date = (1 << 5) | 1;    // DOS date, 1-Jan-1980
-  std::uint32_t attributes = 0x20;      // low word is the DOS attribute word
-  int method = 1;                       // 0 stored, 1 compressed; other values are
-                                        // written as given with the data stored
-  CompressOptions compress;             // method 1 settings (dictionaryParameter also
-                                        // goes into the header for method 0)
-  std::optional<std::string> comment;   // file comment
-  std::optional<std::string> password;  // encrypt the data with this password (1 to 56
-                                        // printable characters; not for directories)
+  std::string name;                          // stored name, "\" between path components
+  Bytes data;                                // file contents (empty for directories)
+  std::string sourcePath;                    // when set, the contents are read in pieces from this host
+                                             // file instead (data stays empty)
+  std::uint64_t sourceSize = 0;              // its expected size (table sizes, volume planning)
+  bool storeWhenSmaller = false;             // method 1 falls back to method 0 when the packed
+                                             // data would not be smaller than the file
+  bool directory = false;                    // directory entry: attribute 10h, no data
+  std::uint16_t time = 0;                    // DOS time
+  std::uint16_t date = (1 << 5) | 1;         // DOS date, 1-Jan-1980
+  std::uint32_t attributes = 0x20;           // low word is the DOS attribute word
+  int method = 1;                            // 0 stored, 1 compressed; other values are
+                                             // written as given with the data stored
+  CompressOptions compress;                  // method 1 settings (dictionaryParameter also
+                                             // goes into the header for method 0)
+  std::optional<std::string> comment;        // file comment
+  std::optional<std::string> password;       // encrypt the data with this password (1 to 56
+                                             // printable characters; not for directories)
   std::optional<std::uint32_t> crcOverride;  // write this CRC instead of the real one
-  std::uint32_t crc = 0;                // filled in by BuildArchive
-  std::uint32_t size = 0;               // filled in: bytes of the file
-  int methodUsed = 0;                   // filled in: the method written
-  std::uint32_t packedSize = 0;         // filled in: packed bytes (all parts)
-  CompressStats stats;                  // filled in by BuildArchive
+  std::uint32_t crc = 0;                     // filled in by BuildArchive
+  std::uint32_t size = 0;                    // filled in: bytes of the file
+  int methodUsed = 0;                        // filled in: the method written
+  std::uint32_t packedSize = 0;              // filled in: packed bytes (all parts)
+  CompressStats stats;                       // filled in by BuildArchive
 };
 
 struct ArchiveOptions {

@@ -16,8 +16,8 @@ bool MemoryVolumes::Append(const std::uint8_t* bytes, std::size_t count) {
 }
 
 bool MemoryVolumes::Patch(int volume, std::uint64_t offset, const Bytes& bytes) {
-  std::copy(bytes.begin(), bytes.end(), volumes_[static_cast<std::size_t>(volume)].begin() +
-                                            static_cast<std::ptrdiff_t>(offset));
+  std::copy(bytes.begin(), bytes.end(),
+            volumes_[static_cast<std::size_t>(volume)].begin() + static_cast<std::ptrdiff_t>(offset));
   return true;
 }
 

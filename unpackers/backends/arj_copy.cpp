@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint8_t kPathSym = 0x10;  // file flag: the name's separators were converted
 constexpr std::uint8_t kUnixHost = 2;
-constexpr std::size_t kFixedPart = 30;   // the basic header's fields before the optional ones
+constexpr std::size_t kFixedPart = 30;  // the basic header's fields before the optional ones
 
 std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
@@ -40,8 +40,8 @@ std::vector<unsigned char> CopyHeader(DosStream& f, const ArjRecord& r) {
   if (fixed < kFixedPart || fixed > size) return {};
   basic.resize(fixed);
   basic[4] &= static_cast<unsigned char>(~kPathSym);
-  Put16(basic, 24, 0);                                             // where the name part starts
-  Put16(basic, 26, basic[3] == kUnixHost ? 0100644 : 0x20);        // a plain readable file
+  Put16(basic, 24, 0);                                       // where the name part starts
+  Put16(basic, 26, basic[3] == kUnixHost ? 0100644 : 0x20);  // a plain readable file
   std::string name = ArjCopyName(r.member);
   basic.insert(basic.end(), name.begin(), name.end());
   basic.push_back(0);

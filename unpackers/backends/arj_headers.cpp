@@ -27,7 +27,9 @@ std::uint32_t U32(const unsigned char* p) { return U16(p) | static_cast<std::uin
 const char* MethodName(std::uint8_t m) {
   switch (m) {
     case 0: return "Stored";
-    case 1: case 2: case 3: return "Packed";
+    case 1:
+    case 2:
+    case 3: return "Packed";
     case 4: return "Fastest";
     default: return "Unknown";
   }
@@ -138,7 +140,8 @@ bool WalkVolume(ReadAhead& f, std::uint64_t fileSize, std::uint64_t at, bool mai
         m.header.time = static_cast<std::uint16_t>(stamp);
         m.header.date = static_cast<std::uint16_t>(stamp >> 16);
       }
-      m.header.attr = b[3] == 0 || b[3] >= 10 ? static_cast<std::uint8_t>(U16(b + 26) & 0x27) : static_cast<std::uint8_t>(dos::kAttrArchive);
+      m.header.attr = b[3] == 0 || b[3] >= 10 ? static_cast<std::uint8_t>(U16(b + 26) & 0x27)
+                                              : static_cast<std::uint8_t>(dos::kAttrArchive);
       m.header.isDir = type == kDirectory;
       m.garbled = flags & kGarbled;
       m.header.encrypted = m.garbled;
@@ -161,7 +164,8 @@ std::string NextArjVolume(const std::string& dosName) {
   if (dot == std::string::npos || (cut != std::string::npos && dot < cut)) return dosName + ".A01";
   std::string ext = dosName.substr(dot + 1);
   int number = 0;
-  if (ext.size() == 3 && ext[1] >= '0' && ext[1] <= '9' && ext[2] >= '0' && ext[2] <= '9') number = (ext[1] - '0') * 10 + (ext[2] - '0');
+  if (ext.size() == 3 && ext[1] >= '0' && ext[1] <= '9' && ext[2] >= '0' && ext[2] <= '9')
+    number = (ext[1] - '0') * 10 + (ext[2] - '0');
   ++number;
   char digits[4];
   digits[0] = ext.empty() ? 'A' : ext[0];

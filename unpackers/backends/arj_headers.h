@@ -35,8 +35,8 @@ struct ArjArchive {
   std::vector<std::uint64_t> mainAt, mainEnd;
   std::vector<ArjRecord> records;
   bool multiVolume = false;
-  bool damaged = false;              // the walk stopped at a broken header
-  std::string error;                 // why
+  bool damaged = false;  // the walk stopped at a broken header
+  std::string error;     // why
 };
 
 // False when the file cannot be read (cannotOpen) or holds no ARJ main header.

@@ -19,7 +19,7 @@ constexpr std::int64_t kLargestStep = 0x7FFFFFFF;
 struct DosStream::Inflater {
   z_stream z{};
   std::vector<char> in;
-  bool ended = false;  // the last member ended and no input followed
+  bool ended = false;       // the last member ended and no input followed
   std::uint64_t total = 0;  // bytes handed out
   Inflater() : in(kBufferSize) { inflateInit2(&z, 16 + MAX_WBITS); }
   ~Inflater() { inflateEnd(&z); }

@@ -48,7 +48,6 @@ class DosStream {
   bool SeekTo(std::int64_t offset, int whence, std::uint64_t& position);
 
  private:
-
   struct Inflater;
   long FillInflated(const void** block, std::string& error);
 

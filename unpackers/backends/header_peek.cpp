@@ -88,7 +88,7 @@ void PeekRar5(DosStream& file, std::uint64_t offset, Member& m, bool& continues)
   if (fileFlags & 0x04) p += 4;
   if (!RarVint(p, end, info)) return;
   m.packed = data;
-  continues = flags & 0x18;  // split before or after
+  continues = flags & 0x18;                     // split before or after
   m.hasCrc = (fileFlags & 0x04) && !continues;  // a piece's CRC is not the member's
   m.crc = crc;
   unsigned method = static_cast<unsigned>((info >> 7) & 7);

@@ -286,7 +286,7 @@ class LhaBackend : public Backend {
   LHAInputStream* stream_ = nullptr;
   LHAReader* reader_ = nullptr;
   LHAFileHeader* header_ = nullptr;
-  bool pending_ = false;        // header_ is the first one, read by Open
+  bool pending_ = false;  // header_ is the first one, read by Open
   std::uint64_t size_ = 0;
   std::uint64_t dataStart_ = 0, dataEnd_ = 0;  // the current member's data in the file
   std::string method_;

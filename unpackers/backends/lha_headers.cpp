@@ -57,8 +57,8 @@ LhaHeaderFacts ReadLhaHeaderFacts(const std::uint8_t* raw, std::size_t size) {
   if (raw == nullptr || size < 22) return f;
   std::uint8_t level = raw[20];
   std::string name, dir;
-  std::size_t ext = 0;   // offset of the first extended header's size field
-  unsigned width = 2;    // width of the size fields
+  std::size_t ext = 0;  // offset of the first extended header's size field
+  unsigned width = 2;   // width of the size fields
   std::uint8_t os = 0;
   if (level <= 1) {
     f.hasDosTime = true;

@@ -126,7 +126,8 @@ class LibarchiveBackend : public Backend {
 
   Status Read(DataSink& sink) override {
     if (emptyStream_) return Status::kOk;
-    if (format_ == LibFormat::kZip && zipEntry_ && zipmethods::IsOurMethod(zipEntry_->method)) return ReadOldMethod(sink);
+    if (format_ == LibFormat::kZip && zipEntry_ && zipmethods::IsOurMethod(zipEntry_->method))
+      return ReadOldMethod(sink);
     const void* block;
     size_t size;
     la_int64_t offset;
@@ -220,9 +221,7 @@ class LibarchiveBackend : public Backend {
       // valid UTF-8 (made on a UTF-8 host), else as the CP437 bytes DOS
       // archivers store. RAR names without a Unicode form are DOS names:
       // code page 437.
-      case LibFormat::kZip:
-        archive_read_support_format_zip(a_);
-        break;
+      case LibFormat::kZip: archive_read_support_format_zip(a_); break;
       case LibFormat::kRar:
         archive_read_support_format_rar(a_);
         archive_read_support_format_rar5(a_);
@@ -310,7 +309,7 @@ class LibarchiveBackend : public Backend {
   DosStream file_;
   ZipDirectory zipDirectory_;
   const ZipEntry* zipEntry_ = nullptr;  // the directory's entry of the current member
-  std::string password_;  // the line's
+  std::string password_;                // the line's
   Member current_;
   std::string archiveName_;
   std::string error_;
@@ -319,15 +318,13 @@ class LibarchiveBackend : public Backend {
   std::string answer_;
   int asked_ = 0;
   int members_ = 0;
-  bool rar5_ = false;  // the RAR signature is the RAR 5 one
-  bool split_ = false;  // the current member is split over volumes
+  bool rar5_ = false;         // the RAR signature is the RAR 5 one
+  bool split_ = false;        // the current member is split over volumes
   bool emptyStream_ = false;  // gzip data of no bytes
 };
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeLibarchiveBackend(LibFormat format) {
-  return std::make_unique<LibarchiveBackend>(format);
-}
+std::unique_ptr<Backend> MakeLibarchiveBackend(LibFormat format) { return std::make_unique<LibarchiveBackend>(format); }
 
 }  // namespace unpack

@@ -8,8 +8,8 @@
 namespace unpack {
 
 enum class LibFormat {
-  kZip,     // ZIP, traditional encryption and AES
-  kRar,     // RAR 1.5 to 5 (no encrypted RAR: libarchive has no RAR cipher)
+  kZip,          // ZIP, traditional encryption and AES
+  kRar,          // RAR 1.5 to 5 (no encrypted RAR: libarchive has no RAR cipher)
   kTarOrStream,  // tar, plain or compressed; else one gzip/compress/bzip2/xz stream
 };
 

@@ -6,13 +6,13 @@ namespace unpack {
 
 namespace {
 
-constexpr unsigned kMaxBits = 16;          // longest code
-constexpr unsigned kWindowBits = 18;       // 256 KB of history, beyond any distance the method makes
+constexpr unsigned kMaxBits = 16;     // longest code
+constexpr unsigned kWindowBits = 18;  // 256 KB of history, beyond any distance the method makes
 constexpr std::size_t kWindow = std::size_t{1} << kWindowBits;
-constexpr unsigned kSymbols = 510;         // literal/length symbols: 256 literals, then lengths
+constexpr unsigned kSymbols = 510;  // literal/length symbols: 256 literals, then lengths
 constexpr unsigned kCodeLengthSymbols = 19;
 constexpr unsigned kMaxPositionSymbols = 63;
-constexpr unsigned kOverrunBits = 64;      // bits read past the packed data before it counts as damage
+constexpr unsigned kOverrunBits = 64;  // bits read past the packed data before it counts as damage
 
 // Deflate's lengths: base and extra bits of length codes 0 to 28.
 constexpr std::uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,

@@ -18,8 +18,8 @@ const unsigned char kMagic[9] = {0x89, 'L', 'Z', 'O', 0x00, 0x0D, 0x0A, 0x1A, 0x
 constexpr std::uint32_t kMaxBlock = 64u << 20;  // lzop writes at most 256 KB
 
 // Header flags.
-constexpr std::uint32_t kAdler32D = 0x1, kAdler32C = 0x2, kExtraField = 0x40, kCrc32D = 0x100,
-                        kCrc32C = 0x200, kFilter = 0x800, kHeaderCrc32 = 0x1000;
+constexpr std::uint32_t kAdler32D = 0x1, kAdler32C = 0x2, kExtraField = 0x40, kCrc32D = 0x100, kCrc32C = 0x200,
+                        kFilter = 0x800, kHeaderCrc32 = 0x1000;
 
 std::uint32_t Be16(const unsigned char* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
 std::uint32_t Be32(const unsigned char* p) { return Be16(p) << 16 | Be16(p + 2); }

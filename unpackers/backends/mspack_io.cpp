@@ -68,7 +68,8 @@ int Read(mspack_file* f, void* buffer, int bytes) {
   if (file->sink || bytes < 0) return -1;
   unsigned char* out = static_cast<unsigned char*>(buffer);
   std::size_t done = 0;
-  while (done < static_cast<std::size_t>(bytes) && file->pos >= 0 && static_cast<std::uint64_t>(file->pos) < file->size) {
+  while (done < static_cast<std::size_t>(bytes) && file->pos >= 0 &&
+         static_cast<std::uint64_t>(file->pos) < file->size) {
     const std::uint64_t at = static_cast<std::uint64_t>(file->pos);
     if (at < file->aheadAt || at >= file->aheadAt + file->ahead.size()) {
       file->ahead.resize(kReadStep);

@@ -90,8 +90,8 @@ class RarBackend : public Backend {
       decoded_ = Decode(tool);
     }
     if (!decoded_) return Status::kUnsupported;
-    Status s = CopyChecked(dir_.Entry(current_.name), current_.size, {{0, current_.size, current_.crc}},
-                           Check::kCrc32, sink);
+    Status s =
+        CopyChecked(dir_.Entry(current_.name), current_.size, {{0, current_.size, current_.crc}}, Check::kCrc32, sink);
     if (s == Status::kDamaged) {
       error_ = "bad CRC";
       if (current_.encrypted) return Status::kBadPassword;

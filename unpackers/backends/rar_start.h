@@ -14,7 +14,7 @@ enum class RarVersion { kNone, kRar4, kRar5 };
 struct RarStart {
   RarVersion version = RarVersion::kNone;
   std::uint64_t offset = 0;
-  bool solid = false;   // the main header's solid flag
+  bool solid = false;  // the main header's solid flag
 };
 
 // How far into the file a self-extractor's archive is looked for.

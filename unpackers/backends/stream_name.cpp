@@ -39,9 +39,11 @@ std::string StreamMemberName(DosStream& file, const std::string& dosArchive) {
   if (dos::GetLongPathName(dosArchive.c_str(), longForm) == 0) full = longForm;
   std::size_t slash = full.find_last_of("\\:");
   std::string name = slash == std::string::npos ? full : full.substr(slash + 1);
-  static const struct { const char* ext; const char* becomes; } kEndings[] = {
-      {".tgz", ".tar"}, {".taz", ".tar"}, {".gz", ""}, {".z", ""}, {"-gz", ""}, {"_z", ""},
-      {".bz2", ""}, {".xz", ""}};
+  static const struct {
+    const char* ext;
+    const char* becomes;
+  } kEndings[] = {{".tgz", ".tar"}, {".taz", ".tar"}, {".gz", ""},  {".z", ""},
+                  {"-gz", ""},      {"_z", ""},       {".bz2", ""}, {".xz", ""}};
   std::string lower = Lower(name);
   for (const auto& e : kEndings) {
     std::string ext = e.ext;

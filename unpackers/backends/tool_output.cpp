@@ -36,9 +36,7 @@ InputCopy::~InputCopy() {
   if (open_) dos::CloseFile(handle_);
 }
 
-bool InputCopy::Create(const std::string& dosName) {
-  return open_ = dos::CreateFile(dosName.c_str(), 0, handle_) == 0;
-}
+bool InputCopy::Create(const std::string& dosName) { return open_ = dos::CreateFile(dosName.c_str(), 0, handle_) == 0; }
 
 bool InputCopy::Put(const void* data, std::size_t size) {
   std::uint32_t done = 0;
@@ -90,8 +88,8 @@ std::uint16_t Crc16(std::uint16_t crc, const void* data, std::size_t size) {
   const auto& t = kCrc16.entry;
   for (; size >= 8; size -= 8, p += 8) {
     unsigned x = crc ^ (p[0] | (p[1] << 8));
-    crc = static_cast<std::uint16_t>(t[7][x & 0xFF] ^ t[6][x >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^
-                                     t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]]);
+    crc = static_cast<std::uint16_t>(t[7][x & 0xFF] ^ t[6][x >> 8] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^
+                                     t[1][p[6]] ^ t[0][p[7]]);
   }
   while (size--) crc = static_cast<std::uint16_t>((crc >> 8) ^ t[0][(crc ^ *p++) & 0xFF]);
   return crc;

@@ -36,10 +36,12 @@ bool FindDirectory(DosStream& file, DirectorySpan& span) {
   span.size = U32(&end[at + 12]);
   span.offset = U32(&end[at + 16]);
   span.end = fileSize - tail + at;
-  if ((span.size == 0xFFFFFFFFu || span.offset == 0xFFFFFFFFu) && at >= 20 && std::memcmp(&end[at - 20], "PK\x06\x07", 4) == 0) {
+  if ((span.size == 0xFFFFFFFFu || span.offset == 0xFFFFFFFFu) && at >= 20 &&
+      std::memcmp(&end[at - 20], "PK\x06\x07", 4) == 0) {
     unsigned char record[56];
     std::uint64_t where = U64(&end[at - 20 + 8]);
-    if (file.ReadAt(where, record, sizeof record) != sizeof record || std::memcmp(record, "PK\x06\x06", 4) != 0) return false;
+    if (file.ReadAt(where, record, sizeof record) != sizeof record || std::memcmp(record, "PK\x06\x06", 4) != 0)
+      return false;
     span.size = U64(record + 40);
     span.offset = U64(record + 48);
     span.end = where;

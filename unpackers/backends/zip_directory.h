@@ -12,12 +12,12 @@
 namespace unpack {
 
 struct ZipEntry {
-  std::string name;             // as stored
-  std::uint64_t packed = 0;     // data size, with an encryption header
-  std::uint64_t size = 0;       // unpacked size
+  std::string name;               // as stored
+  std::uint64_t packed = 0;       // data size, with an encryption header
+  std::uint64_t size = 0;         // unpacked size
   std::uint64_t localHeader = 0;  // file offset of the local header
   std::uint32_t crc = 0;
-  std::uint16_t method = 0;     // the real one (an AES entry's from its extra field)
+  std::uint16_t method = 0;  // the real one (an AES entry's from its extra field)
   std::uint16_t flags = 0;
   std::uint16_t time = 0;
   bool used = false;

@@ -35,7 +35,9 @@ struct PackedReader {
   }
 };
 
-size_t LhaInput(void* buffer, size_t size, void* reader) { return static_cast<PackedReader*>(reader)->Read(buffer, size); }
+size_t LhaInput(void* buffer, size_t size, void* reader) {
+  return static_cast<PackedReader*>(reader)->Read(buffer, size);
+}
 
 // A sink that keeps the CRC-16 of what passes and counts it.
 class CheckedSink {
@@ -90,9 +92,7 @@ class ZooBackend : public Backend {
       case 0: s = Stored(packed, out); break;
       case 1: s = Lzw(packed, out); break;
       case 2: s = Lzh(packed, out); break;
-      default:
-        error_ = "method " + std::to_string(z.method);
-        return Status::kUnsupported;
+      default: error_ = "method " + std::to_string(z.method); return Status::kUnsupported;
     }
     if (s != Status::kOk) return s;
     if (out.count() != z.size) return Damaged("wrong length");

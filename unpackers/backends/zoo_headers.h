@@ -12,8 +12,8 @@
 namespace unpack {
 
 struct ZooEntry {
-  std::string name;   // directory and name, "/" between components
-  std::uint8_t method = 0;  // 0 stored, 1 LZW, 2 -lh5-
+  std::string name;          // directory and name, "/" between components
+  std::uint8_t method = 0;   // 0 stored, 1 LZW, 2 -lh5-
   std::uint64_t offset = 0;  // where the data starts
   std::uint32_t size = 0, packed = 0;
   std::uint16_t crc = 0;  // CRC-16 of the data

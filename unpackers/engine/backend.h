@@ -17,16 +17,16 @@ struct Member {
   bool sizeKnown = true;     // false until the data is read (a lone .gz stream)
   std::uint16_t time = 0;    // DOS packed time and date
   std::uint16_t date = 0;
-  std::uint8_t attr = 0;     // DOS attribute bits as stored (0 when none)
+  std::uint8_t attr = 0;  // DOS attribute bits as stored (0 when none)
   bool isDir = false;
-  bool isLink = false;       // a symbolic or hard link (or a device): never made as such
-  std::string hardLinkTo;    // a hard link: the stored name of its file
+  bool isLink = false;     // a symbolic or hard link (or a device): never made as such
+  std::string hardLinkTo;  // a hard link: the stored name of its file
   bool encrypted = false;
-  std::string method;        // short method name for listings ("Deflated")
-  std::uint64_t holes = 0;   // bytes of size a sparse member does not store (holes)
-  bool hasCrc = false;       // crc is the stored CRC-32 of the data, for
-  std::uint32_t crc = 0;     // backends whose reader does not check it
-  std::string note;          // what the listing adds: stored data not made here
+  std::string method;       // short method name for listings ("Deflated")
+  std::uint64_t holes = 0;  // bytes of size a sparse member does not store (holes)
+  bool hasCrc = false;      // crc is the stored CRC-32 of the data, for
+  std::uint32_t crc = 0;    // backends whose reader does not check it
+  std::string note;         // what the listing adds: stored data not made here
 };
 
 // Where a member's bytes go: an output file, standard output, or nowhere.
@@ -49,15 +49,15 @@ class DataSink {
 
 enum class Status {
   kOk,
-  kEnd,            // Next: no more members
-  kCannotOpen,     // Open: the archive file cannot be read
-  kNotArchive,     // Open: not this backend's format
-  kDamaged,        // headers or data are broken, a check failed
-  kNeedPassword,   // Read: the member is encrypted and no password was given
-  kBadPassword,    // Read: the password given is wrong
-  kUnsupported,    // Read: the member uses a method the backend cannot read
-  kSinkFailed,     // Read: the sink refused the bytes
-  kNoRoom,         // Read: no room for the decoder's files in TMPDIR
+  kEnd,           // Next: no more members
+  kCannotOpen,    // Open: the archive file cannot be read
+  kNotArchive,    // Open: not this backend's format
+  kDamaged,       // headers or data are broken, a check failed
+  kNeedPassword,  // Read: the member is encrypted and no password was given
+  kBadPassword,   // Read: the password given is wrong
+  kUnsupported,   // Read: the member uses a method the backend cannot read
+  kSinkFailed,    // Read: the sink refused the bytes
+  kNoRoom,        // Read: no room for the decoder's files in TMPDIR
 };
 
 // Asks the user for the password of an archive; false when there is nobody

@@ -104,9 +104,7 @@ class Run {
     if (rq_.password.empty()) be_.AllowPasswordQuestions(AskPassword);
     switch (be_.Open(archive_, rq_.password)) {
       case Status::kOk: break;
-      case Status::kCannotOpen:
-        Say("Cannot open " + archive_ + "\r\n");
-        return Outcome::kNoArchive;
+      case Status::kCannotOpen: Say("Cannot open " + archive_ + "\r\n"); return Outcome::kNoArchive;
       default:
         Say(archive_ + " is not a " + kind_.formatName + " archive (" + be_.ErrorText() + ")\r\n");
         return Outcome::kBadArchive;
@@ -119,8 +117,7 @@ class Run {
       if (s != Status::kOk) {
         if (s == Status::kNotArchive && seen_ == 0)
           Say(archive_ + " is not a " + kind_.formatName + " archive (" + be_.ErrorText() + ")\r\n");
-        else
-          Say(archive_ + ": damaged archive (" + be_.ErrorText() + ")\r\n");
+        else Say(archive_ + ": damaged archive (" + be_.ErrorText() + ")\r\n");
         Note(Outcome::kBadArchive);
         break;
       }
@@ -170,7 +167,8 @@ class Run {
     if (rq_.action == Action::kList) listing_.End();
     // An archive of directories only did its job when they were made.
     if (matched_ == 0 && matchedDirs_ == 0 && worst_ == Outcome::kOk) {
-      Say(rq_.specs.empty() && rq_.excluded.empty() ? "No files in " + archive_ + "\r\n" : "No files matching in " + archive_ + "\r\n");
+      Say(rq_.specs.empty() && rq_.excluded.empty() ? "No files in " + archive_ + "\r\n"
+                                                    : "No files matching in " + archive_ + "\r\n");
       Note(Outcome::kNoMatch);
     }
     if (rq_.action == Action::kTest) {
@@ -329,7 +327,7 @@ class Run {
   std::string archive_, prefix_;
   Listing listing_;
   Outcome worst_ = Outcome::kOk;
-  bool shortNames_ = false;  // the target drive has no long names
+  bool shortNames_ = false;                     // the target drive has no long names
   std::map<std::string, std::string> written_;  // stored name -> DOS name written
   std::map<std::string, std::string> taken_;    // DOS name written, upper case -> stored name
   unsigned seen_ = 0, matched_ = 0, matchedDirs_ = 0, failures_ = 0;

@@ -10,7 +10,7 @@
 namespace unpack {
 
 struct ArchiveKind {
-  const char* formatName;                    // "ZIP", for messages
+  const char* formatName;                      // "ZIP", for messages
   std::vector<const char*> defaultExtensions;  // tried when the name has none
 };
 

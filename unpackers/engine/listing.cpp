@@ -33,8 +33,8 @@ unsigned SavedPercent(std::uint64_t size, std::uint64_t packed) {
 
 std::string DateTimeText(std::uint16_t date, std::uint16_t time) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02u-%02u-%02u  %02u:%02u", (date >> 5) & 15, date & 31,
-                ((date >> 9) + 80) % 100, time >> 11, (time >> 5) & 63);
+  std::snprintf(text, sizeof text, "%02u-%02u-%02u  %02u:%02u", (date >> 5) & 15, date & 31, ((date >> 9) + 80) % 100,
+                time >> 11, (time >> 5) & 63);
   return text;
 }
 
@@ -45,9 +45,8 @@ void Listing::Begin(const std::string& archive) {
 }
 
 void Listing::Row(const Member& m) {
-  Say(Format("  %10llu  %-8s  %10llu  %4u%%  %s  ", m.size, m.method.c_str(), m.packed,
-             SavedPercent(m.size, m.packed), DateTimeText(m.date, m.time),
-             DosNameText(m.name) + (m.note.empty() ? "" : "  (" + m.note + ")")));
+  Say(Format("  %10llu  %-8s  %10llu  %4u%%  %s  ", m.size, m.method.c_str(), m.packed, SavedPercent(m.size, m.packed),
+             DateTimeText(m.date, m.time), DosNameText(m.name) + (m.note.empty() ? "" : "  (" + m.note + ")")));
   size_ += m.size;
   packed_ += m.packed;
   ++files_;

@@ -14,17 +14,17 @@ namespace unpack {
 
 enum class Placed {
   kWritten,
-  kKeptExisting,   // the file exists and the request keeps it
-  kNotNewer,       // update: the existing file is as new or newer
-  kReadOnly,       // the existing file is read-only: never replaced
-  kUnsafe,         // a link or a non-directory stands in the way
-  kDamaged,        // the member failed its check: nothing replaced
-  kNeedPassword,   // the member needs a password: nothing replaced
-  kBadPassword,    // the password is wrong: nothing replaced
-  kUnsupported,    // the member's method cannot be read
-  kNoSpace,        // the member's size is more than the disk has free: nothing written
-  kWriteFailed,    // the file could not be made or written
-  kNoRoom,         // the decoder had no room in TMPDIR: nothing replaced
+  kKeptExisting,  // the file exists and the request keeps it
+  kNotNewer,      // update: the existing file is as new or newer
+  kReadOnly,      // the existing file is read-only: never replaced
+  kUnsafe,        // a link or a non-directory stands in the way
+  kDamaged,       // the member failed its check: nothing replaced
+  kNeedPassword,  // the member needs a password: nothing replaced
+  kBadPassword,   // the password is wrong: nothing replaced
+  kUnsupported,   // the member's method cannot be read
+  kNoSpace,       // the member's size is more than the disk has free: nothing written
+  kWriteFailed,   // the file could not be made or written
+  kNoRoom,        // the decoder had no room in TMPDIR: nothing replaced
 };
 
 // The target directory in a form names can be appended to ("" for the

@@ -16,7 +16,8 @@ bool ParseArcLine(const Words& words, Request& rq, std::string& error) {
   if (letterForm) i = 1;
   // ARC's other commands (add, move, update, freshen, delete, run, convert)
   // are refused rather than taken for an archive name.
-  if (!letterForm && !words.empty() && words[0].size() == 1 && std::string("amufdrcAMUFDRC").find(words[0]) != std::string::npos) {
+  if (!letterForm && !words.empty() && words[0].size() == 1 &&
+      std::string("amufdrcAMUFDRC").find(words[0]) != std::string::npos) {
     error = "unknown command " + words[0];
     return false;
   }

@@ -17,13 +17,13 @@ bool ParseBunzip2Line(const Words& words, Request& rq, std::string& error) {
           case 't': rq.action = Action::kTest; break;
           case 'c': rq.action = Action::kPrint; break;
           case 'f': rq.existing = Existing::kReplace; break;
-          case 'd': case 'k': case 'v': case 'q': case 's': break;
-          case 'z':
-            error = "this bunzip2 only decompresses";
-            return false;
-          default:
-            error = "unknown option -" + std::string(1, w[k]);
-            return false;
+          case 'd':
+          case 'k':
+          case 'v':
+          case 'q':
+          case 's': break;
+          case 'z': error = "this bunzip2 only decompresses"; return false;
+          default: error = "unknown option -" + std::string(1, w[k]); return false;
         }
       }
     } else if (rq.archive.empty()) {

@@ -20,10 +20,11 @@ bool ParseLzopLine(const Words& words, Request& rq, std::string& error) {
           case 't': rq.action = Action::kTest; break;
           case 'c': rq.action = Action::kPrint; break;
           case 'f': rq.existing = Existing::kReplace; break;
-          case 'q': case 'v': case 'n': case 'N': break;
-          default:
-            error = "unknown option -" + std::string(1, w[k]);
-            return false;
+          case 'q':
+          case 'v':
+          case 'n':
+          case 'N': break;
+          default: error = "unknown option -" + std::string(1, w[k]); return false;
         }
       }
     } else if (rq.archive.empty()) {

@@ -13,20 +13,28 @@ bool ParsePkunzipLine(const Words& words, Request& rq, std::string& error) {
       for (std::size_t k = 1; k < w.size(); ++k) {
         char c = static_cast<char>(w[k] | 0x20);
         switch (c) {
-          case 'v': rq.action = Action::kList; k = w.size(); break;  // -v may carry sort letters
-          case 'p': case 'c': rq.action = Action::kPrint; k = w.size(); break;
+          case 'v':
+            rq.action = Action::kList;
+            k = w.size();
+            break;  // -v may carry sort letters
+          case 'p':
+          case 'c':
+            rq.action = Action::kPrint;
+            k = w.size();
+            break;
           case 't': rq.action = Action::kTest; break;
           case 'o': rq.existing = Existing::kReplace; break;
-          case 'n': case 'f': rq.existing = Existing::kUpdate; break;
+          case 'n':
+          case 'f': rq.existing = Existing::kUpdate; break;
           case 'd': rq.withPaths = true; break;
-          case 'e': case 'q': case 'j': break;
+          case 'e':
+          case 'q':
+          case 'j': break;
           case 's':
             rq.password = w.substr(k + 1);
             k = w.size();
             break;
-          default:
-            error = "unknown option " + w;
-            return false;
+          default: error = "unknown option " + w; return false;
         }
       }
     } else {

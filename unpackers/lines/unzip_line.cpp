@@ -15,15 +15,24 @@ bool ParseUnzipLine(const Words& words, Request& rq, std::string& error) {
     if (w.size() > 1 && w[0] == '-') {
       for (std::size_t k = 1; k < w.size(); ++k) {
         switch (w[k]) {
-          case 'v': case 'l': case 'Z': rq.action = Action::kList; break;
-          case 'p': case 'c': rq.action = Action::kPrint; break;
+          case 'v':
+          case 'l':
+          case 'Z': rq.action = Action::kList; break;
+          case 'p':
+          case 'c': rq.action = Action::kPrint; break;
           case 't': rq.action = Action::kTest; break;
           case 'o': rq.existing = Existing::kReplace; break;
-          case 'u': case 'f': rq.existing = Existing::kUpdate; break;
+          case 'u':
+          case 'f': rq.existing = Existing::kUpdate; break;
           case 'n': rq.existing = Existing::kKeep; break;
           case 'j': rq.withPaths = false; break;
           case 'x': excluding = true; break;
-          case 's': case 'C': case 'q': case 'a': case 'L': case 'X': break;
+          case 's':
+          case 'C':
+          case 'q':
+          case 'a':
+          case 'L':
+          case 'X': break;
           case 'P':
             if (k + 1 < w.size()) rq.password = w.substr(k + 1);
             else if (i + 1 < words.size()) rq.password = words[++i];
@@ -34,9 +43,7 @@ bool ParseUnzipLine(const Words& words, Request& rq, std::string& error) {
             else if (i + 1 < words.size()) rq.target = words[++i];
             k = w.size();
             break;
-          default:
-            error = "unknown option -" + std::string(1, w[k]);
-            return false;
+          default: error = "unknown option -" + std::string(1, w[k]); return false;
         }
       }
     } else if (rq.archive.empty()) {

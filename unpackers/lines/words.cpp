@@ -17,9 +17,7 @@ Words SplitTail(const std::string& tail) {
   return words;
 }
 
-bool IsDirectoryWord(const std::string& word) {
-  return !word.empty() && (word.back() == '\\' || word.back() == ':');
-}
+bool IsDirectoryWord(const std::string& word) { return !word.empty() && (word.back() == '\\' || word.back() == ':'); }
 
 std::string Lower(std::string word) {
   for (char& c : word)

@@ -15,19 +15,26 @@ struct DashWord {
   Action action;
 };
 
-const DashWord kDashWords[] = {{"extract", Action::kExtract}, {"test", Action::kTest},
-                               {"print", Action::kPrint},     {"list", Action::kList}};
+const DashWord kDashWords[] = {
+    {"extract", Action::kExtract}, {"test", Action::kTest}, {"print", Action::kPrint}, {"list", Action::kList}};
 
 bool Modifiers(const std::string& rest, Request& rq, std::string& error) {
   for (char c : rest) {
     switch (c) {
-      case 'O': case 'o': case 'S': case 's': rq.existing = Existing::kReplace; break;
+      case 'O':
+      case 'o':
+      case 'S':
+      case 's': rq.existing = Existing::kReplace; break;
       case ':': rq.withPaths = false; break;
-      case 'p': case 'P': rq.action = Action::kPrint; break;
-      case 'q': case 'Q': case '/': case '.': case 'N': case 'n': break;
-      default:
-        error = "unknown modifier " + std::string(1, c);
-        return false;
+      case 'p':
+      case 'P': rq.action = Action::kPrint; break;
+      case 'q':
+      case 'Q':
+      case '/':
+      case '.':
+      case 'N':
+      case 'n': break;
+      default: error = "unknown modifier " + std::string(1, c); return false;
     }
   }
   return true;
@@ -42,22 +49,26 @@ bool Command(const std::string& word, Request& rq, std::string& error) {
         return true;
       }
     switch (s[0]) {
-      case 'x': case 'e': rq.action = Action::kExtract; break;
+      case 'x':
+      case 'e': rq.action = Action::kExtract; break;
       case 't': rq.action = Action::kTest; break;
       case 'p': rq.action = Action::kPrint; break;
-      case 'l': case 'v': rq.action = Action::kList; break;
-      default:
-        error = "unknown command " + word;
-        return false;
+      case 'l':
+      case 'v': rq.action = Action::kList; break;
+      default: error = "unknown command " + word; return false;
     }
     return Modifiers(word.substr(2), rq, error);
   }
   switch (word[0]) {
-    case 'x': case 'X': case 'e': case 'E': rq.action = Action::kExtract; break;
-    case 'l': case 'L': case 'v': case 'V': rq.action = Action::kList; break;
-    default:
-      error = "unknown command " + word;
-      return false;
+    case 'x':
+    case 'X':
+    case 'e':
+    case 'E': rq.action = Action::kExtract; break;
+    case 'l':
+    case 'L':
+    case 'v':
+    case 'V': rq.action = Action::kList; break;
+    default: error = "unknown command " + word; return false;
   }
   return Modifiers(word.substr(1), rq, error);
 }

@@ -17,7 +17,7 @@ constexpr std::uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2
 constexpr std::uint32_t kDistanceBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,    25,   33,
                                              49,   65,   97,   129,  193,  257,   385,   513,   769,   1025, 1537,
                                              2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 32769, 49153};
-constexpr std::uint8_t kDistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,  6,
+constexpr std::uint8_t kDistanceExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,  6,  6,
                                              7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14};
 
 class Inflater {
@@ -111,7 +111,8 @@ class Inflater {
       while (repeat--) lengths[i++] = value;
     }
     if (lengths[256] == 0) return {Decoded::kBadData, "no end-of-block code"};
-    if (!BuildCanonical(literals_, lengths, literalCount) || !BuildCanonical(distances_, lengths + literalCount, distanceCount))
+    if (!BuildCanonical(literals_, lengths, literalCount) ||
+        !BuildCanonical(distances_, lengths + literalCount, distanceCount))
       return {Decoded::kBadData, "bad Huffman code"};
     return Codes(literals_, distances_);
   }

@@ -8,7 +8,10 @@ Result DecodeMethod(std::uint16_t method, std::uint16_t flags, ByteSource& in, s
   if (size == 0) return {};  // nothing to decode, whatever the data
   switch (method) {
     case 1: return Unshrink(in, size, out);
-    case 2: case 3: case 4: case 5: return Unreduce(in, size, method - 1, out);
+    case 2:
+    case 3:
+    case 4:
+    case 5: return Unreduce(in, size, method - 1, out);
     case 6: return Explode(in, size, flags, out);
     case 8: return Inflate(in, size, false, out);
     case 9: return Inflate(in, size, true, out);

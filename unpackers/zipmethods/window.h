@@ -66,7 +66,7 @@ class Window {
   std::size_t pos_ = 0;      // where the next byte goes
   std::size_t flushed_ = 0;  // bytes_[flushed_, pos_) not yet handed out
   std::uint64_t declared_;
-  std::uint64_t left_;       // bytes still allowed
+  std::uint64_t left_;  // bytes still allowed
   DataSink& sink_;
   bool failed_ = false;
 };

@@ -42,7 +42,7 @@ class ArchiveFile {
   virtual ~ArchiveFile() = default;
   // Up to count bytes; false on a read error.
   virtual bool Read(void* buffer, std::uint32_t count, std::uint32_t& got) = 0;
-  virtual bool Seek(std::uint32_t offset) = 0;  // from the start
+  virtual bool Seek(std::uint32_t offset) = 0;    // from the start
   virtual bool Skip(std::uint32_t distance) = 0;  // forward from here; may pass the end
   virtual bool Position(std::uint32_t& offset) = 0;
   virtual bool Size(std::uint32_t& size) = 0;
@@ -82,9 +82,7 @@ class ArchiveReader {
 
   void Attach(ArchiveFile* file, ReaderEvents* events);
 
-  std::uint16_t Word(int offset) const {
-    return static_cast<std::uint16_t>(Header[offset] | Header[offset + 1] << 8);
-  }
+  std::uint16_t Word(int offset) const { return static_cast<std::uint16_t>(Header[offset] | Header[offset + 1] << 8); }
   std::uint32_t Long(int offset) const { return Word(offset) | static_cast<std::uint32_t>(Word(offset + 2)) << 16; }
   std::uint8_t Type() const { return Header[4]; }
   std::uint16_t Flags() const { return Word(5); }

@@ -43,8 +43,7 @@ struct BitReader {
   std::uint32_t Peek(int n) const { return Code >> (32 - n); }
 
   void Recompute() {
-    Code = BitPos == 0 ? Words[WordPos]
-                       : (Words[WordPos] << BitPos) | (Words[WordPos + 1] >> (32 - BitPos));
+    Code = BitPos == 0 ? Words[WordPos] : (Words[WordPos] << BitPos) | (Words[WordPos + 1] >> (32 - BitPos));
   }
 
   void Skip(std::uint32_t n) {

@@ -25,8 +25,7 @@ void StoreLittle(std::uint8_t* p, std::uint32_t v) {
 }
 
 std::uint32_t Feistel(const BlowfishKey& key, std::uint32_t x) {
-  return ((key.S[0][x >> 24] + key.S[1][(x >> 16) & 0xFF]) ^ key.S[2][(x >> 8) & 0xFF]) +
-         key.S[3][x & 0xFF];
+  return ((key.S[0][x >> 24] + key.S[1][(x >> 16) & 0xFF]) ^ key.S[2][(x >> 8) & 0xFF]) + key.S[3][x & 0xFF];
 }
 
 // The sixteen rounds with the subkeys P[first], P[first + step], ... and
@@ -147,9 +146,7 @@ void SetKeyFromPassword(BlowfishKey& key, const char* password) {
   SetKeyFromDigest(key, digest);
 }
 
-void EncryptBlock(const BlowfishKey& key, std::uint32_t& left, std::uint32_t& right) {
-  Rounds(key, left, right, 0, 1);
-}
+void EncryptBlock(const BlowfishKey& key, std::uint32_t& left, std::uint32_t& right) { Rounds(key, left, right, 0, 1); }
 
 void DecryptBlock(const BlowfishKey& key, std::uint32_t& left, std::uint32_t& right) {
   Rounds(key, left, right, 17, -1);

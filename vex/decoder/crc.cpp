@@ -82,8 +82,7 @@ void BuildCrcTable() {
     Table[0][i] = c;
   }
   for (std::uint32_t i = 0; i < 256; ++i)
-    for (int t = 1; t < 8; ++t)
-      Table[t][i] = (Table[t - 1][i] >> 8) ^ Table[0][Table[t - 1][i] & 0xFF];
+    for (int t = 1; t < 8; ++t) Table[t][i] = (Table[t - 1][i] >> 8) ^ Table[0][Table[t - 1][i] & 0xFF];
   Built = true;
 }
 
@@ -101,9 +100,8 @@ std::uint32_t CrcUpdate(std::uint32_t crc, const void* bytes, std::size_t count)
   while (count >= 8) {
     std::uint32_t lo = crc ^ (p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24);
     std::uint32_t hi = p[4] | p[5] << 8 | p[6] << 16 | std::uint32_t(p[7]) << 24;
-    crc = Table[7][lo & 0xFF] ^ Table[6][(lo >> 8) & 0xFF] ^ Table[5][(lo >> 16) & 0xFF] ^
-          Table[4][lo >> 24] ^ Table[3][hi & 0xFF] ^ Table[2][(hi >> 8) & 0xFF] ^
-          Table[1][(hi >> 16) & 0xFF] ^ Table[0][hi >> 24];
+    crc = Table[7][lo & 0xFF] ^ Table[6][(lo >> 8) & 0xFF] ^ Table[5][(lo >> 16) & 0xFF] ^ Table[4][lo >> 24] ^
+          Table[3][hi & 0xFF] ^ Table[2][(hi >> 8) & 0xFF] ^ Table[1][(hi >> 16) & 0xFF] ^ Table[0][hi >> 24];
     p += 8;
     count -= 8;
   }

@@ -618,15 +618,9 @@ std::uint32_t Decoder::DecompressChunk(std::uint8_t* buffer, std::uint32_t size)
   State& st = *state_;
   std::uint32_t result = 0;
   switch (st.Method) {
-    case kMethodStored:
-      result = StoredCopy(st, buffer, size);
-      break;
-    case kMethodLz:
-      result = LzChunk(st, buffer, size);
-      break;
-    default:
-      st.Error = DecodeError::kUnknownMethod;
-      return 0;
+    case kMethodStored: result = StoredCopy(st, buffer, size); break;
+    case kMethodLz: result = LzChunk(st, buffer, size); break;
+    default: st.Error = DecodeError::kUnknownMethod; return 0;
   }
   return result;
 }

@@ -15,7 +15,7 @@
 
 namespace vex {
 
-constexpr int kChunkReserve = 259;     // longest match beyond Limit + 1
+constexpr int kChunkReserve = 259;  // longest match beyond Limit + 1
 constexpr std::uint8_t kMethodStored = 0;
 constexpr std::uint8_t kMethodLz = 1;
 
@@ -77,7 +77,6 @@ class Decoder {
 // bytes from text on may be written, and the text ends with a zero. With
 // inputReadable false the compressed bytes are not taken (the stream reads
 // as zeros), as DEVEX does once an error is set.
-void DecompressComment(std::uint8_t* text, std::uint32_t size, std::uint32_t capacity,
-                       bool inputReadable = true);
+void DecompressComment(std::uint8_t* text, std::uint32_t size, std::uint32_t capacity, bool inputReadable = true);
 
 }  // namespace vex

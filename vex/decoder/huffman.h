@@ -17,7 +17,7 @@ struct BitReader;
 constexpr int kTableBits = 11;
 constexpr int kTableEntries = 1 << kTableBits;
 constexpr int kPreTableBits = 7;
-constexpr int kMainSymbols = 283;    // 0-255 literals, 256-259 reuse, 260-282 new distance
+constexpr int kMainSymbols = 283;  // 0-255 literals, 256-259 reuse, 260-282 new distance
 constexpr int kLengthSymbols = 256;
 
 struct CodeTable {

@@ -24,14 +24,14 @@ class FarStore {
 struct Window {
   std::uint8_t* Ring = nullptr;  // RingSize bytes
   std::uint32_t RingSize = 0;
-  std::uint32_t RingMask = 0;    // RingSize - 1
+  std::uint32_t RingMask = 0;  // RingSize - 1
   int RingBits = 0;
-  int DictBits = 0;              // the largest dictionary a file may use
+  int DictBits = 0;  // the largest dictionary a file may use
   std::uint32_t DictSize = 0;
   FarStore* Far = nullptr;
-  std::uint32_t Pos = 0;         // write position in the ring
-  std::uint32_t PageFill = 0;    // bytes since the last page boundary
-  std::uint32_t PageIndex = 0;   // far page of the ring's current page
+  std::uint32_t Pos = 0;        // write position in the ring
+  std::uint32_t PageFill = 0;   // bytes since the last page boundary
+  std::uint32_t PageIndex = 0;  // far page of the ring's current page
 
   // Takes ring (2^ringBits bytes); dictBits is at least ringBits, and more
   // only with a far store.

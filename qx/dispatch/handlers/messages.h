@@ -12,9 +12,7 @@ inline constexpr const char* kMsgUc2SfxCannotList = "\r\nOperation bei Archivtyp
 inline std::string MsgCannotCreateDir(const ShortString& dir) {
   return "Cannot create directory " + dir.Str() + "!\r\n\r\n";
 }
-inline std::string MsgPathTooLong(const ShortString& path) {
-  return "Path too long: " + path.Str() + "!\r\n\r\n";
-}
+inline std::string MsgPathTooLong(const ShortString& path) { return "Path too long: " + path.Str() + "!\r\n\r\n"; }
 inline std::string MsgMovingArchive(const ShortString& name, const ShortString& dir) {
   return "\r\nMoving archive " + name.Str() + " to directory " + dir.Str() + "\r\n\r\n";
 }
@@ -25,9 +23,6 @@ inline std::string MsgNoFreeBadName(const ShortString& name, const ShortString& 
   return "\r\nNo free name for " + name.Str() + " in " + dir.Str() + ", archive kept\r\n\r\n";
 }
 inline std::string MsgShellCharsRefused(const ShortString& what) {
-  return "\r\n| < > cannot reach the program through the command interpreter: " + what.Str() +
-         " not run.\r\n\r\n";
+  return "\r\n| < > cannot reach the program through the command interpreter: " + what.Str() + " not run.\r\n\r\n";
 }
-inline std::string MsgRunFailed(std::int16_t result) {
-  return "Error " + IntToText(result).Str() + " occured!\r\n";
-}
+inline std::string MsgRunFailed(std::int16_t result) { return "Error " + IntToText(result).Str() + " occured!\r\n"; }

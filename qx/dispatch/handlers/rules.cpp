@@ -16,8 +16,8 @@ bool IsDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 // positions 3 and 4 are digits (.J01, .A05, .001).
 bool VolumeExtension(char letter) {
   ShortString ext = ExtOf(job.ArchiveName);
-  return ext.Length() >= 4 && (IsDigit(ext[2]) || ext[2] == static_cast<std::uint8_t>(letter)) &&
-         IsDigit(ext[3]) && IsDigit(ext[4]);
+  return ext.Length() >= 4 && (IsDigit(ext[2]) || ext[2] == static_cast<std::uint8_t>(letter)) && IsDigit(ext[3]) &&
+         IsDigit(ext[4]);
 }
 
 bool Contains(const ShortString& s, const char* text) { return FindText(ShortString(text), s) > 0; }
@@ -69,10 +69,16 @@ struct Reader {
   std::string Quoted() {
     SkipBlanks();
     std::string out;
-    if (*p != '\'') { ok = false; return out; }
+    if (*p != '\'') {
+      ok = false;
+      return out;
+    }
     ++p;
     while (*p && *p != '\'') out += *p++;
-    if (*p != '\'') { ok = false; return out; }
+    if (*p != '\'') {
+      ok = false;
+      return out;
+    }
     ++p;
     return out;
   }
@@ -86,7 +92,10 @@ struct Reader {
   bool Atom() {
     SkipBlanks();
     bool negate = false;
-    if (*p == '!') { negate = true; ++p; }
+    if (*p == '!') {
+      negate = true;
+      ++p;
+    }
     bool value;
     if (*p == '~') {
       ++p;
@@ -96,7 +105,10 @@ struct Reader {
     } else {
       bool known;
       value = SwitchOrState(*p, known);
-      if (!known) { ok = false; return false; }
+      if (!known) {
+        ok = false;
+        return false;
+      }
       ++p;
     }
     return negate ? !value : value;
@@ -129,9 +141,13 @@ ShortString* Field(char c) {
 std::string Expand(const std::string& value) {
   std::string out;
   for (std::size_t i = 0; i < value.size();) {
-    if (value.compare(i, 4, "{PW}") == 0) { out += job.Password.Str(); i += 4; }
-    else if (value.compare(i, 5, "{DIR}") == 0) { out += job.UnpackDir.Str(); i += 5; }
-    else out += value[i++];
+    if (value.compare(i, 4, "{PW}") == 0) {
+      out += job.Password.Str();
+      i += 4;
+    } else if (value.compare(i, 5, "{DIR}") == 0) {
+      out += job.UnpackDir.Str();
+      i += 5;
+    } else out += value[i++];
   }
   return out;
 }
@@ -140,10 +156,16 @@ std::string Expand(const std::string& value) {
 void Effect(Reader& r, bool apply) {
   r.SkipBlanks();
   ShortString* field = Field(*r.p);
-  if (!field) { r.ok = false; return; }
+  if (!field) {
+    r.ok = false;
+    return;
+  }
   ++r.p;
   char op = *r.p;
-  if (op != '=' && op != '+' && op != '<') { r.ok = false; return; }
+  if (op != '=' && op != '+' && op != '<') {
+    r.ok = false;
+    return;
+  }
   ++r.p;
   std::string value = r.Quoted();
   if (!r.ok || !apply) return;
@@ -199,19 +221,24 @@ bool ToolKindMatches(const char* test) {
   return false;
 }
 
-ShortString ComposeLine(const ShortString& program, const char* parts, const char* redirect,
-                        bool* ok) {
+ShortString ComposeLine(const ShortString& program, const char* parts, const char* redirect, bool* ok) {
   std::string line = program.Str();
   bool good = true;
   Reader r{parts ? parts : ""};
   bool glue = false;
   while (r.Peek() != '\0') {
-    if (r.Take('+')) { glue = true; continue; }
+    if (r.Take('+')) {
+      glue = true;
+      continue;
+    }
     std::string part;
     char c = *r.p;
     if (c == '\'') {
       part = r.Quoted();
-      if (!r.ok) { good = false; break; }
+      if (!r.ok) {
+        good = false;
+        break;
+      }
     } else {
       ++r.p;
       switch (c) {

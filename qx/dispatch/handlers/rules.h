@@ -41,5 +41,4 @@
 bool ApplyRules(const char* rules);
 bool ToolKindMatches(const char* test);
 // program + parts + redirect, cut at 255. ok (if given) reports well-formedness.
-ShortString ComposeLine(const ShortString& program, const char* parts, const char* redirect,
-                        bool* ok = nullptr);
+ShortString ComposeLine(const ShortString& program, const char* parts, const char* redirect, bool* ok = nullptr);

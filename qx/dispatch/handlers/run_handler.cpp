@@ -113,8 +113,7 @@ void RunHandler(std::uint8_t code) {
   const SpecialSteps* first = rows[0]->special;
   if (first && first->takeOver) {
     int taken = first->takeOver();
-    if (taken == 1)
-      DeleteAfterSuccess(*rows[0], !options.ViewContents && !options.TestArchive && !options.PrintFiles);
+    if (taken == 1) DeleteAfterSuccess(*rows[0], !options.ViewContents && !options.TestArchive && !options.PrintFiles);
     if (taken != 0) return;
   }
 

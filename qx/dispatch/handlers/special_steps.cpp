@@ -5,9 +5,9 @@
 #include "common/strings.h"
 #include "qx/dispatch/find_tool.h"
 #include "qx/dispatch/handlers/frame.h"
+#include "qx/identify/report.h"
 #include "qx/job.h"
 #include "qx/launch/launcher.h"
-#include "qx/identify/report.h"
 
 namespace {
 
@@ -33,10 +33,8 @@ void TtcompOutputName() {
   if (!job.FileSpecs.Empty()) {
     ShortString ext = ExtOf(job.FileSpecs);
     ShortString base = BaseOf(job.FileSpecs);
-    if (HasWildcard(base))
-      out = HasWildcard(ext) ? ShortString("DECOMP.TTU") : ShortString("DECOMP") + ext;
-    else
-      out = HasWildcard(ext) ? base + ".TTU" : base + ext;
+    if (HasWildcard(base)) out = HasWildcard(ext) ? ShortString("DECOMP.TTU") : ShortString("DECOMP") + ext;
+    else out = HasWildcard(ext) ? base + ".TTU" : base + ext;
   }
   job.FileSpecs = out;
 }

@@ -15,6 +15,7 @@ constexpr const char* kPrn = " >PRN";
 constexpr const char* kNul = " >NUL";
 
 const HandlerRow kRows[] = {
+    // clang-format off
     // ARC: the slash form for ARC.COM and XARC.EXE extracts only.
     {{1}, 1, "name=ARC.COM/name=XARC.EXE", kStd, 0,
      "*:S='',A='',O=''; G:P='/g{PW}'; R:A='/o'; Q:O='/q'",
@@ -405,6 +406,7 @@ const HandlerRow kRows[] = {
     {{115}, 83, "", kStd, 0,
      "*:A='-x'; V:A='-l'",
      "A X S", "A X S", ">PRN", "A X S", ">NUL", nullptr},
+    // clang-format on
 };
 
 constexpr int kRowCount = sizeof(kRows) / sizeof(kRows[0]);

@@ -5,14 +5,14 @@
 
 // How a handler treats UnpackDir.
 enum class DirMode : std::uint8_t {
-  Standard,           // enter it (creating it) and run there
-  StandardNotPrint,   // the same, except that /P runs in the current directory
-  NoChange,           // passed on the line (or ignored); no change of directory
+  Standard,          // enter it (creating it) and run there
+  StandardNotPrint,  // the same, except that /P runs in the current directory
+  NoChange,          // passed on the line (or ignored); no change of directory
 };
 
 enum RowFlags : std::uint8_t {
-  kAlwaysShell = 1,   // every line starts with the program without extension
-  kNoDelete = 2,      // /D never deletes
+  kAlwaysShell = 1,  // every line starts with the program without extension
+  kNoDelete = 2,     // /D never deletes
 };
 
 // Special steps of a few blocks, called by the common routine.
@@ -30,16 +30,16 @@ struct SpecialSteps {
 };
 
 struct HandlerRow {
-  std::uint8_t codes[7];     // type codes served, 0 ends the list
-  std::uint8_t family;       // tool-name table family (1-83)
-  const char* kind;          // program kind test; "" for any
+  std::uint8_t codes[7];  // type codes served, 0 ends the list
+  std::uint8_t family;    // tool-name table family (1-83)
+  const char* kind;       // program kind test; "" for any
   DirMode dir;
   std::uint8_t flags;
-  const char* rules;         // switch rules
-  const char* line;          // parts of the normal line
-  const char* print;         // parts of the /P line, nullptr: none
+  const char* rules;  // switch rules
+  const char* line;   // parts of the normal line
+  const char* print;  // parts of the /P line, nullptr: none
   const char* printRedirect;
-  const char* quiet;         // parts of the /Q line, nullptr: none
+  const char* quiet;  // parts of the /Q line, nullptr: none
   const char* quietRedirect;
   const SpecialSteps* special;
 };

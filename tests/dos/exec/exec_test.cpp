@@ -51,7 +51,7 @@ TEST_F(ExecTest, TailWordsBecomeHostArguments) {
   const std::string r = testtree::Root();
   const Case cases[] = {
       {" -o D:\\IN\\A.ZIP", {"-o", r + "/in/a.zip"}},
-      {"x *.*", {"x", "*"}},  // a bare pattern may name archive members: kept
+      {"x *.*", {"x", "*"}},         // a bare pattern may name archive members: kept
       {".\\*.*", {"a.zip", "sub"}},  // with a directory: what it matches, directories included
       {"D:\\IN\\*.*", {r + "/in/a.zip", r + "/in/sub"}},
       {"D:\\IN\\*.ZIP", {r + "/in/a.zip"}},
@@ -98,21 +98,19 @@ TEST_F(ExecTest, AliasesAndPatternsBecomeHostNames) {
 }
 
 TEST_F(ExecTest, ChildGetsArgvTailDirectoryPathAndExitCode) {
-  std::vector<dos::u8> env = Env({"ECHOARGS_EXIT=7", "PATH=D:\\BIN;Q:\\NONE;D:\\OUT\\",
-                                  "ECHOARGS_SHOW=PATH;FOO", "FOO=bar baz"});
+  std::vector<dos::u8> env =
+      Env({"ECHOARGS_EXIT=7", "PATH=D:\\BIN;Q:\\NONE;D:\\OUT\\", "ECHOARGS_SHOW=PATH;FOO", "FOO=bar baz"});
   ASSERT_EQ(dos::ExecProgram("D:\\BIN\\ECHOARGS.EXE", " -x D:\\IN\\A.ZIP *.* D:\\IN\\*.*", &env), dos::kOk);
   EXPECT_EQ(dos::GetReturnCode(), 7);
   EXPECT_EQ(dos::GetReturnCode(), 0);  // read once, as DOS does
 
   const std::string r = testtree::Root();
   EXPECT_EQ(LogLines(kLog, "SELF "), std::vector<std::string>{r + "/BIN/echoargs"});
-  EXPECT_EQ(LogLines(kLog, "ARG "),
-            (std::vector<std::string>{"1 -x", "2 " + r + "/in/a.zip", "3 *", "4 " + r + "/in/a.zip",
-                                      "5 " + r + "/in/sub"}));
+  EXPECT_EQ(LogLines(kLog, "ARG "), (std::vector<std::string>{"1 -x", "2 " + r + "/in/a.zip", "3 *",
+                                                              "4 " + r + "/in/a.zip", "5 " + r + "/in/sub"}));
   EXPECT_EQ(LogLines(kLog, "TAIL "), std::vector<std::string>{" -x D:\\IN\\A.ZIP *.* D:\\IN\\*.*"});
   EXPECT_EQ(LogLines(kLog, "CWD "), std::vector<std::string>{r + "/in"});
-  EXPECT_EQ(LogLines(kLog, "ENV "),
-            (std::vector<std::string>{"PATH=" + r + "/BIN:" + r + "/out", "FOO=bar baz"}));
+  EXPECT_EQ(LogLines(kLog, "ENV "), (std::vector<std::string>{"PATH=" + r + "/BIN:" + r + "/out", "FOO=bar baz"}));
 }
 
 TEST_F(ExecTest, TailIsCutTo126Characters) {
@@ -130,6 +128,7 @@ TEST_F(ExecTest, ProgramsThatCannotStartGiveTheDosError) {
     const char* program;
     dos::u16 error;
   } cases[] = {
+      // clang-format off
       {"D:\\BIN\\NONE.EXE", dos::kFileNotFound},
       {"D:\\NODIR\\ECHOARGS.EXE", dos::kPathNotFound},
       {"Q:\\ECHOARGS.EXE", dos::kInvalidDrive},
@@ -137,6 +136,7 @@ TEST_F(ExecTest, ProgramsThatCannotStartGiveTheDosError) {
       {"D:\\BIN\\PLAIN.EXE", dos::kAccessDenied},
       {"D:\\BIN\\TEXT.EXE", dos::kBadFormat},
       {"D:\\BIN\\RUN.BAT", dos::kBadFormat},
+      // clang-format on
   };
   std::vector<dos::u8> env = Env({});
   for (const Case& c : cases) EXPECT_EQ(dos::ExecProgram(c.program, "", &env), c.error) << c.program;

@@ -106,9 +106,10 @@ TEST_F(HostArgs, ExistingNamesWithWildcardCharactersAreTheirEntries) {
 }
 
 TEST_F(HostArgs, DosCommandLinesStayAsTyped) {
-  for (const char* typed : {"/R", "/Q", "/R/Q", "/BD:\\BAD", "/GSecret", "/M", "/?", "/I", "readme.txt",
-                            "README.TXT", "x", "e", "A.ZIP", "*.*", "*.zip", "C:\\OUT\\", "D:", "..\\W\\",
-                            "nodir/a.zip", "x/y", "My Photos", "OUT\\", ".", ".."}) {
+  for (const char* typed :
+       {"/R",         "/Q",         "/R/Q",        "/BD:\\BAD", "/GSecret",  "/M",    "/?",    "/I",
+        "readme.txt", "README.TXT", "x",           "e",         "A.ZIP",     "*.*",   "*.zip", "C:\\OUT\\",
+        "D:",         "..\\W\\",    "nodir/a.zip", "x/y",       "My Photos", "OUT\\", ".",     ".."}) {
     EXPECT_EQ(dos::DosFormOfHostArgument(typed), typed) << typed;
   }
 }

@@ -45,9 +45,7 @@ std::string RunProbe(const std::vector<std::string>& args, const std::vector<std
   return out;
 }
 
-bool Has(const std::string& out, const std::string& line) {
-  return out.find(line + "\n") != std::string::npos;
-}
+bool Has(const std::string& out, const std::string& line) { return out.find(line + "\n") != std::string::npos; }
 
 TEST(Startup, TailFromArgumentsWithLeadingBlank) {
   std::string out = RunProbe({"D:\\IN\\*.ZIP", "/R", "/Q"}, {"PATH=/bin"});

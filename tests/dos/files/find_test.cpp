@@ -34,12 +34,14 @@ TEST(WildcardMatch, DosRules) {
     const char* name;
     bool match;
   } cases[] = {
+      // clang-format off
       {"*.*", "README", true},     {"*.*", "A.ZIP", true},   {"*", "README", true},
       {"*", "A.ZIP", false},       {"*.ZIP", "A.ZIP", true}, {"*.ZIP", "A.ZI", false},
       {"A?.TXT", "AB.TXT", true},  {"A?.TXT", "A.TXT", true}, {"A?.TXT", "ABC.TXT", false},
       {"A*B.TXT", "AXX.TXT", true}, {"???", "AB", true},     {"*.Z?P", "X.ZIP", true},
       {"*.", "README", true},      {"*.", "A.B", false},     {"readme.*", "README.TXT", true},
       {"LONGFILENAME.TXT", "LONGFILE.TXT", true},
+      // clang-format on
   };
   for (const Case& c : cases)
     EXPECT_EQ(dos::WildcardMatch(c.pattern, c.name), c.match) << c.pattern << " vs " << c.name;

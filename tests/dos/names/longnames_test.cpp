@@ -44,8 +44,7 @@ TEST_F(LongNamesTest, PlainFatDrivesAnswerUnsupported) {
   EXPECT_EQ(dos::LongMakeDir("E:\\Long Name"), dos::kLfnUnsupported);
   EXPECT_EQ(dos::LongGetCurrentDir(5, out), dos::kLfnUnsupported);
   u16 h, taken;
-  EXPECT_EQ(dos::LongOpenCreate("E:\\Long Name.txt", 2, 0, dos::kActionCreate, h, taken),
-            dos::kLfnUnsupported);
+  EXPECT_EQ(dos::LongOpenCreate("E:\\Long Name.txt", 2, 0, dos::kActionCreate, h, taken), dos::kLfnUnsupported);
   ASSERT_EQ(dos::GetVolumeInformation("D:\\", info), 0);
   EXPECT_EQ(info.flags & dos::kVolumeLongNames, dos::kVolumeLongNames);
   EXPECT_FALSE(dos::DriveHasLongNames(4));
@@ -60,8 +59,7 @@ TEST_F(LongNamesTest, CreateOpenReplaceUnderLongNames) {
   dos::WriteFile(h, "abc", 3, done);
   dos::CloseFile(h);
   EXPECT_EQ(d_.Read("My Long File.Text"), "abc");
-  EXPECT_EQ(dos::LongOpenCreate("D:\\My Long File.Text", 0, 0, dos::kActionCreate, h, taken),
-            dos::kFileExists);
+  EXPECT_EQ(dos::LongOpenCreate("D:\\My Long File.Text", 0, 0, dos::kActionCreate, h, taken), dos::kFileExists);
   ASSERT_EQ(dos::LongOpenCreate("D:\\my long file.text", 0, 0, dos::kActionOpen, h, taken), 0);
   EXPECT_EQ(taken, 1);
   dos::CloseFile(h);

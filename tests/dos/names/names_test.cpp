@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <unordered_map>
-#include <string>
 #include <vector>
 
 #include "dos/files/files.h"
@@ -216,9 +216,15 @@ TEST_F(NamesTest, Cp437NamesRoundTripThroughUtf8) {
   EXPECT_TRUE(d_.Exists("m\xC3\xA4rz.txt"));
   EXPECT_EQ(TrueNameOf("D:\\m\x84rz.txt"), "D:\\M\x8ERZ.TXT");
   // A name with a character outside code page 437 is reachable only by alias.
-  d_.WriteFile("\xE2\x82\xAC" "cost.txt");  // euro sign
-  EXPECT_EQ(TrueNameOf("D:\\" "\xE2\x82\xAC" "cost.txt"), "D:\\_CO~QGTD.TXT");
-  EXPECT_EQ(Host("D:\\_CO~QGTD.TXT"), d_.Path("\xE2\x82\xAC" "cost.txt"));
+  d_.WriteFile(
+      "\xE2\x82\xAC"
+      "cost.txt");  // euro sign
+  EXPECT_EQ(TrueNameOf("D:\\"
+                       "\xE2\x82\xAC"
+                       "cost.txt"),
+            "D:\\_CO~QGTD.TXT");
+  EXPECT_EQ(Host("D:\\_CO~QGTD.TXT"), d_.Path("\xE2\x82\xAC"
+                                              "cost.txt"));
   // Invalid UTF-8 gets an alias too.
   d_.WriteFile("bad\xFF.txt");
   EXPECT_EQ(TrueNameOf("D:\\bad\xFF.txt"), "D:\\BAD~L04D.TXT");

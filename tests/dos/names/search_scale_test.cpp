@@ -43,7 +43,7 @@ TEST_F(SearchScaleTest, FilesAddedOrRemovedDuringASearch) {
   ASSERT_EQ(dos::FindFirst("D:\\*.TXT", 0, f), 0);
   EXPECT_STREQ(f.name, "FILE00.TXT");
   ASSERT_EQ(unlink(d_.Path("file20.txt").c_str()), 0);  // removed before the search reaches it
-  d_.WriteFile("added.txt");                             // added while it runs
+  d_.WriteFile("added.txt");                            // added while it runs
   std::vector<std::string> seen{f.name};
   while (dos::FindNext(f) == 0) {
     seen.push_back(f.name);

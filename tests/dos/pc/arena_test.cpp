@@ -1,9 +1,9 @@
 // The memory arena: the start layout, allocation, resizing and the errors
 // of a damaged chain.
+#include "dos/pc/arena.h"
 #include <string>
 #include <vector>
 #include "dos/pc/address_space.h"
-#include "dos/pc/arena.h"
 #include "dos/pc/interrupts.h"
 #include "dos/session/process.h"
 #include "pc_fixture.h"

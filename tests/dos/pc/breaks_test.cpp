@@ -1,6 +1,6 @@
 // Critical-error and Ctrl-C / Ctrl-Break handlers.
-#include "dos/files/critical.h"
 #include "dos/pc/breaks.h"
+#include "dos/files/critical.h"
 #include "pc_fixture.h"
 
 using namespace dos;

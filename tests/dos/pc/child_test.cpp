@@ -1,9 +1,9 @@
 // The keyboard and Ctrl-C as a child program sees them: scripted standard
 // input, keys handed over by a parent, signals from outside.
-#include <csignal>
 #include <gtest/gtest.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
 #include "run_child.h"
 
 namespace {
@@ -16,7 +16,7 @@ struct DemoRun {
 };
 
 DemoRun RunDemo(const std::vector<std::string>& args, const std::string& script,
-            const std::vector<std::string>& env = {}) {
+                const std::vector<std::string>& env = {}) {
   Child c;
   EXPECT_TRUE(c.Start(kDemo, args, env));
   c.Write(script);
@@ -27,7 +27,9 @@ DemoRun RunDemo(const std::vector<std::string>& args, const std::string& script,
 bool ExitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
 
 TEST(ScriptedKeysTest, TypistRulePollSeesNothingReadTakesOneByteAtATime) {
-  DemoRun r = RunDemo({"keys"}, "aB\r\n\x1b" "z");
+  DemoRun r = RunDemo({"keys"},
+                      "aB\r\n\x1b"
+                      "z");
   EXPECT_TRUE(ExitedWith(r.status, 0));
   // The script is all in the pipe before the first poll, yet the poll sees
   // nothing; CR LF is one Enter; the ESC ends the run before "z".

@@ -1,7 +1,7 @@
 // EMS: the driver's answers, allocation and mapping errors, the page frame.
+#include "dos/pc/ems.h"
 #include <cstring>
 #include "dos/pc/address_space.h"
-#include "dos/pc/ems.h"
 #include "dos/pc/interrupts.h"
 #include "pc_fixture.h"
 

@@ -1,11 +1,11 @@
 // The BIOS keyboard ring, key scripts and Ctrl-C at a poll.
-#include <csignal>
+#include "dos/pc/keyboard.h"
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 #include "dos/pc/address_space.h"
 #include "dos/pc/breaks.h"
 #include "dos/pc/interrupts.h"
-#include "dos/pc/keyboard.h"
 #include "pc_fixture.h"
 
 using namespace dos;
@@ -29,8 +29,7 @@ class KeyboardTest : public PcTest {
 // What a parent does to type keys for its child: pointers and words direct.
 void StuffLikeAParent(const char* keys) {
   u16 n = 0;
-  for (; keys[n] && n < 15; ++n)
-    WriteWord(kBiosDataSegment, u16(kKeyRingStart + 2 * n), u8(keys[n]));
+  for (; keys[n] && n < 15; ++n) WriteWord(kBiosDataSegment, u16(kKeyRingStart + 2 * n), u8(keys[n]));
   WriteWord(kBiosDataSegment, kKeyHeadWord, kKeyRingStart);
   WriteWord(kBiosDataSegment, kKeyTailWord, u16(kKeyRingStart + 2 * n));
 }
@@ -41,7 +40,7 @@ TEST_F(KeyboardTest, StuffedKeysAreReadInOrderWithTheirWords) {
   StuffLikeAParent("AB");
   u16 key = 0;
   ASSERT_TRUE(KeyWaiting(key));
-  EXPECT_EQ(key, 0x0041);  // char in the low byte, scan 0 as stuffed
+  EXPECT_EQ(key, 0x0041);        // char in the low byte, scan 0 as stuffed
   ASSERT_TRUE(KeyWaiting(key));  // a poll does not take it
   EXPECT_EQ(ReadKey(), 0x0041);
   EXPECT_EQ(ReadKey(), 0x0042);

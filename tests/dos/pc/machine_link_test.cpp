@@ -48,7 +48,7 @@ TEST_F(MachineLinkTest, ConsoleOutputRunsAPendingCtrlC) {
 TEST_F(MachineLinkTest, StartupConnectsTheMachine) {
   Boot(WithoutLongNames());
   dos::InstalledMachineHooks() = dos::MachineHooks{};  // as before a program starts
-  EXPECT_TRUE(dos::DriveHasLongNames(kDriveC));      // unhooked: the services' default
+  EXPECT_TRUE(dos::DriveHasLongNames(kDriveC));        // unhooked: the services' default
   char name[] = "machine_link_test";
   char* argv[] = {name, nullptr};
   dos::Startup(1, argv);

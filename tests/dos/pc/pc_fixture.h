@@ -1,7 +1,7 @@
 // A fresh emulated PC per test.
 #pragma once
-#include <csignal>
 #include <gtest/gtest.h>
+#include <csignal>
 #include "dos/pc/profile.h"
 
 // Tests send themselves and their children SIGINT: start from the default

@@ -6,12 +6,12 @@
 //   pcdemo follow        console output moves the BIOS cursor (on a terminal)
 //   pcdemo selftest [S]  memory, EMS, XMS, keys, Ctrl-C and the screen of
 //                        the profile; S = key script fed to its own stdin
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include "dos/exec/startup.h"
 #include "dos/files/console.h"
 #include "dos/files/terminate.h"
@@ -66,8 +66,7 @@ int Keys() {
     if (k == kKeyEsc) break;
   }
   std::string value;
-  if (GetEnv(kChildKeysVariable, value) || std::getenv(kChildKeysVariable))
-    Say("DOSKEYS handed on");
+  if (GetEnv(kChildKeysVariable, value) || std::getenv(kChildKeysVariable)) Say("DOSKEYS handed on");
   return 0;
 }
 
@@ -95,8 +94,8 @@ int Follow() {
   u8 row, column;
   VideoGetCursor(0, row, column);
   char line[64];
-  std::snprintf(line, sizeof line, "\r\nfollow %c%c %d %d %02X", ScreenChar(1, 0), ScreenChar(1, 1),
-                row, column, ScreenAttribute(1, 0));
+  std::snprintf(line, sizeof line, "\r\nfollow %c%c %d %d %02X", ScreenChar(1, 0), ScreenChar(1, 1), row, column,
+                ScreenAttribute(1, 0));
   Say(line);
   return 0;
 }

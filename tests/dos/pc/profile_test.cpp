@@ -1,8 +1,8 @@
 // DOSMACHINE read into the profile, and the machine built from it.
+#include "dos/pc/profile.h"
 #include <string>
 #include "dos/pc/interrupts.h"
 #include "dos/pc/multiplex.h"
-#include "dos/pc/profile.h"
 #include "dos/session/process.h"
 #include "pc_fixture.h"
 
@@ -25,8 +25,7 @@ TEST(ProfileTest, DefaultsModelANinetiesPc) {
 
 TEST(ProfileTest, ItemsAreRead) {
   std::string problems;
-  MachineProfile p = ParseProfile(
-      " dos=5.0, CONV=512,image=40,heap=64,ems=2048,xms=0,shell=4DOS:6.02,lfn=0", problems);
+  MachineProfile p = ParseProfile(" dos=5.0, CONV=512,image=40,heap=64,ems=2048,xms=0,shell=4DOS:6.02,lfn=0", problems);
   EXPECT_EQ(problems, "");
   EXPECT_EQ(p.dosMajor, 5);
   EXPECT_EQ(p.dosMinor, 0);
@@ -87,9 +86,8 @@ TEST(MultiplexTest, ShellCheckAnswersAsTheProfileSays) {
     ShellKind shell;
     u16 ax, answer;
   } cases[] = {
-      {ShellKind::kCommand, 0xD44D, 0xD44D}, {ShellKind::kCommand, 0xE44D, 0xE44D},
-      {ShellKind::k4Dos, 0xD44D, 0x44DD},    {ShellKind::k4Dos, 0xE44D, 0xE44D},
-      {ShellKind::kNDos, 0xE44D, 0x44EE},    {ShellKind::kNDos, 0xD44D, 0xD44D},
+      {ShellKind::kCommand, 0xD44D, 0xD44D}, {ShellKind::kCommand, 0xE44D, 0xE44D}, {ShellKind::k4Dos, 0xD44D, 0x44DD},
+      {ShellKind::k4Dos, 0xE44D, 0xE44D},    {ShellKind::kNDos, 0xE44D, 0x44EE},    {ShellKind::kNDos, 0xD44D, 0xD44D},
   };
   for (const Case& c : cases) {
     p.shell = c.shell;

@@ -1,6 +1,6 @@
 // The program heap inside the program's block.
-#include "dos/pc/arena.h"
 #include "dos/pc/program_heap.h"
+#include "dos/pc/arena.h"
 #include "pc_fixture.h"
 
 using namespace dos;
@@ -39,8 +39,7 @@ TEST_F(HeapTest, ReleasedPiecesAreReusedAndTheTopDrops) {
   HeapRelease(b, 64);
   HeapRelease(d, 32);
   EXPECT_EQ(HeapLargestFree(), 16u * 1024);
-  EXPECT_EQ(HeapTopParagraphs() * 16u,
-            (Linear(a.segment, a.offset) - Linear(ProgramPsp(), 0) + 15) / 16 * 16);
+  EXPECT_EQ(HeapTopParagraphs() * 16u, (Linear(a.segment, a.offset) - Linear(ProgramPsp(), 0) + 15) / 16 * 16);
 }
 
 TEST_F(HeapTest, LargestFreeTracksTheFourKilobyteRule) {

@@ -1,19 +1,18 @@
 // Test programs run as children with scripted standard input.
 #include "run_child.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
 
 #include "tests/support/program_run.h"
 
-bool Child::Start(const std::string& path, const std::vector<std::string>& args,
-                  const std::vector<std::string>& env) {
+bool Child::Start(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env) {
   int pin[2], pout[2], perr[2];
   if (pipe(pin) || pipe(pout) || pipe(perr)) return false;
   signal(SIGPIPE, SIG_IGN);
@@ -51,8 +50,10 @@ void Child::CloseInput() {
 }
 
 bool ReadUntil(int fd, std::string& output, const std::string& text) {
-  for (int waited = 0; output.find(text) == std::string::npos; ) {
-    struct pollfd p{fd, POLLIN, 0};
+  for (int waited = 0; output.find(text) == std::string::npos;) {
+    struct pollfd p {
+      fd, POLLIN, 0
+    };
     int r = poll(&p, 1, 100);
     if (r < 0 && errno == EINTR) continue;
     if (r == 0) {

@@ -1,9 +1,9 @@
 // Runs a test program as a child with scripted standard input and reads
 // what it writes.
 #pragma once
+#include <sys/types.h>
 #include <string>
 #include <vector>
-#include <sys/types.h>
 
 // Reads fd into output until output contains text; false when it has not
 // come after 10 s or the stream ends without it.
@@ -17,8 +17,7 @@ struct Child {
 
   // Starts `path args...` with `env` added ("NAME=value") and DOSMACHINE,
   // DOSKEYS removed unless given; DOSKEYSPID names the child unless given.
-  bool Start(const std::string& path, const std::vector<std::string>& args,
-             const std::vector<std::string>& env = {});
+  bool Start(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env = {});
   void Write(const std::string& bytes);
   void CloseInput();
   // Reads standard output until it contains `text` (false after 10 s).

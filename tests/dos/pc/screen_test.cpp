@@ -1,8 +1,8 @@
 // The text screen: mode, cells, cursor, scrolling, glyphs.
+#include "dos/pc/screen.h"
 #include <string>
 #include "dos/pc/address_space.h"
 #include "dos/pc/interrupts.h"
-#include "dos/pc/screen.h"
 #include "pc_fixture.h"
 
 using namespace dos;
@@ -71,7 +71,7 @@ TEST_F(ScreenTest, BottomLineScrollsAndModeThreeClears) {
   EXPECT_EQ(Row(23).substr(0, 4), "last");
   EXPECT_EQ(AttrRow(23).substr(0, 2), "4F");
   EXPECT_EQ(Row(24).substr(4, 4), "next");  // LF keeps the column
-  EXPECT_EQ(Row(0).substr(0, 3), "   ");  // "top" scrolled off
+  EXPECT_EQ(Row(0).substr(0, 3), "   ");    // "top" scrolled off
   Regs r;
   r.ax = 0x0003;
   Interrupt(0x10, r);

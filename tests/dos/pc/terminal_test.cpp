@@ -1,16 +1,16 @@
 // Keys from a real terminal (a pseudo-terminal here): raw mode without echo,
 // escape sequences, UTF-8 input, coloured screen output, and the terminal
 // mode given back however the program ends.
-#include <csignal>
 #include <gtest/gtest.h>
 #include <pty.h>
-#include <string>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <csignal>
+#include <string>
 
-#include "tests/support/program_run.h"
 #include "run_child.h"
+#include "tests/support/program_run.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ TEST(TerminalTest, RawKeysWithoutEchoAndTheModeRestoredAtExit) {
   c.Type("\xC3\xA9");   // é, CP437 82h
   c.Type("\x7F");       // the backspace key
   c.Type("\r");
-  c.Type("\x1b");       // a lone ESC stays ESC
+  c.Type("\x1b");  // a lone ESC stays ESC
   ASSERT_TRUE(c.WaitFor("key 011B"));
   int status = c.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -110,7 +110,9 @@ TEST(TerminalTest, ScreenWritesAppearInAnsiColours) {
   // Yellow on blue (1Eh), then white on red (4Fh); mode 3 clears the
   // screen's 25 rows first, never the whole terminal.
   EXPECT_EQ(c.output.find("\x1b[2J"), std::string::npos);
-  EXPECT_NE(c.output.find(std::string(80, ' ') + "\r\x1b" "D"), std::string::npos);
+  EXPECT_NE(c.output.find(std::string(80, ' ') + "\r\x1b"
+                                                 "D"),
+            std::string::npos);
   EXPECT_NE(c.output.find("\x1b[0;93;44mQuexor PC\x1b[0m"), std::string::npos) << c.output;
   EXPECT_NE(c.output.find("\x1b[0;97;41mdemo\x1b[0m"), std::string::npos);
   c.Wait();

@@ -1,9 +1,9 @@
 // XMS: presence, allocation, moves and their errors.
+#include "dos/pc/xms.h"
 #include <cstring>
 #include <vector>
 #include "dos/pc/address_space.h"
 #include "dos/pc/interrupts.h"
-#include "dos/pc/xms.h"
 #include "pc_fixture.h"
 
 using namespace dos;
@@ -100,12 +100,14 @@ TEST_F(XmsTest, MoveErrors) {
     u32 dof;
     u8 error;
   } cases[] = {
+      // clang-format off
       {3, h, 0, 0, XmsConventional(0x5000, 0), 0xA7},        // odd length
       {2, 9, 0, 0, XmsConventional(0x5000, 0), 0xA3},        // bad source
       {2, h, 16 * 1024, 0, XmsConventional(0x5000, 0), 0xA4},  // past the end
       {2, 0, XmsConventional(0x5000, 0), 9, 0, 0xA5},        // bad destination
       {4, 0, XmsConventional(0x5000, 0), h, 16 * 1024 - 2, 0xA6},
       {0x40, 0, XmsConventional(0xFFFF, 0xFFF0), h, 0, 0xA4},  // beyond FFFF:FFFF
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Move(c.length, c.sh, c.so, c.dh, c.dof, e), 0) << int(c.error);

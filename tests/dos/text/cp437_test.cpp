@@ -18,9 +18,9 @@ TEST(Cp437, RoundTripsEveryUpperHalfByte) {
 
 TEST(Cp437, RejectsWhatTheCodePageLacksAndBadUtf8) {
   std::string out;
-  EXPECT_FALSE(dos::Utf8ToCp437("\xE2\x82\xAC", out));   // euro sign
-  EXPECT_FALSE(dos::Utf8ToCp437("a\xC3", out));          // cut short
-  EXPECT_FALSE(dos::Utf8ToCp437("\xC0\xAF", out));       // overlong "/"
+  EXPECT_FALSE(dos::Utf8ToCp437("\xE2\x82\xAC", out));  // euro sign
+  EXPECT_FALSE(dos::Utf8ToCp437("a\xC3", out));         // cut short
+  EXPECT_FALSE(dos::Utf8ToCp437("\xC0\xAF", out));      // overlong "/"
   EXPECT_FALSE(dos::Utf8ToCp437("\xFF", out));
   EXPECT_TRUE(dos::Utf8ToCp437("M\xC3\xA4rz", out));
   EXPECT_EQ(out, "M\x84rz");

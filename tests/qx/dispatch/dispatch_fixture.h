@@ -15,9 +15,9 @@
 #include "dos/session/process.h"
 #include "qx/job.h"
 #include "qx/launch/launcher.h"
-#include "tests/support/temp_tree.h"
 #include "tests/qx/dispatch/fake_launcher.h"
 #include "tests/support/host_names.h"
+#include "tests/support/temp_tree.h"
 
 class DispatchTest : public ::testing::Test {
  protected:

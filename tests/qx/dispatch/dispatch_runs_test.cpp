@@ -148,7 +148,8 @@ TEST_F(QxRun, PkunzjrGetsItsLineWithoutFileSpecifications) {
 
 TEST_F(QxRun, Uc2SelfExtractorIsRenamedForItsRunAndBack) {
   // An executable image of 32 bytes followed by the UC2 self-extractor mark.
-  std::string sfx = std::string("MZ\x20\x00\x01\x00", 6) + std::string(26, '\0') + "UC2SFX Header" + std::string(20, '\0');
+  std::string sfx =
+      std::string("MZ\x20\x00\x01\x00", 6) + std::string(26, '\0') + "UC2SFX Header" + std::string(20, '\0');
   Write("work/X.UC2", sfx);
   QxResult r = Qx({"X.UC2", "/T"});
   EXPECT_NE(r.out.find("\r\nOperation bei Archivtyp UC2-Sfx nicht m\x94glich.\r\n"), std::string::npos) << r.out;
@@ -222,8 +223,10 @@ TEST_F(QxRun, RealVirusScanMovesInfectedArchive) {
   Write("work/f.txt", "harmless\n");
   Write("work/evil.dat", "this member stands for a virus 7d1f0c\n");
   std::string w = Host("work");
-  ASSERT_EQ(std::system(("cd " + w + " && sigtool --md5 evil.dat > ../test.hdb && arj a CLEAN.ARJ f.txt >/dev/null && "
-                         "arj a BAD.ARJ evil.dat >/dev/null && rm f.txt evil.dat").c_str()),
+  ASSERT_EQ(std::system(("cd " + w +
+                         " && sigtool --md5 evil.dat > ../test.hdb && arj a CLEAN.ARJ f.txt >/dev/null && "
+                         "arj a BAD.ARJ evil.dat >/dev/null && rm f.txt evil.dat")
+                            .c_str()),
             0);
   Write("tools/SCANVIR.BAT", "@ECHO OFF\r\nC:\\USR\\BIN\\CLAMSCAN.EXE --no-summary -d D:\\TEST.HDB %1\r\n");
 

@@ -17,8 +17,8 @@ struct RecordedRun {
 
 struct FakeLauncher {
   std::vector<RecordedRun> runs;
-  std::deque<std::int16_t> results;     // next results; 0 when empty
-  std::function<void()> duringRun;      // called inside every run
+  std::deque<std::int16_t> results;  // next results; 0 when empty
+  std::function<void()> duringRun;   // called inside every run
   std::string stuffed;
   int clears = 0;
   void Reset() { *this = FakeLauncher(); }

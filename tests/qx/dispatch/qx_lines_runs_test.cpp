@@ -13,17 +13,18 @@ struct QxLineCase {
   const char* name;
   const char* archive;
   std::string content;
-  const char* tool;      // host name in tools/, configured under key
-  const char* key;       // QX.CFG key
+  const char* tool;  // host name in tools/, configured under key
+  const char* key;   // QX.CFG key
   std::vector<std::string> words;
-  const char* tail;      // the tail the program was started with; {WORK}
-                         // stands for the DOS name of work/ (QX starts on C:)
-  const char* cwd;       // relative to the tree
+  const char* tail;  // the tail the program was started with; {WORK}
+                     // stands for the DOS name of work/ (QX starts on C:)
+  const char* cwd;   // relative to the tree
 };
 
 const std::string kPad(40, '\0');
 
 const QxLineCase kQxCases[] = {
+    // clang-format off
     {"zip_pkunzip_view", "A.ZIP", std::string("PK\x03\x04", 4) + kPad, "pkunzip", "ZIPU1",
      {"A.ZIP", "/V"}, "-v -d  A.ZIP *.*", "work"},
     {"zip_unzip_specs_target", "A.ZIP", std::string("PK\x03\x04", 4) + kPad, "unzip", "ZIPU1",
@@ -35,6 +36,7 @@ const QxLineCase kQxCases[] = {
     {"rar_view", "R.RAR", "Rar!" + kPad, "rar", "RARU1", {"R.RAR", "/V"}, "l -c- -y -std   R.RAR *.*", "work"},
     {"archive_without_extension", "PLAIN", std::string("PK\x03\x04", 4) + kPad, "pkunzip", "ZIPU1",
      {"PLAIN", "/N"}, "  PLAIN. *.*", "work"},
+    // clang-format on
 };
 
 // The DOS name of a host directory on drive C: (the host root).

@@ -1,9 +1,9 @@
-#include "tests/support/temp_tree.h"
 #include "tests/qx/dispatch/qx_run.h"
+#include "tests/support/temp_tree.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>

@@ -46,9 +46,8 @@ TEST_F(ConfigLines, AssignmentRules) {
 }
 
 TEST_F(ConfigLines, IgnoredLines) {
-  const char* ignored[] = {"ZIPU1=",          "ZIPU1 =X.EXE", "ZIPU1\t=X.EXE", "\tZIPU1=X.EXE",
-                           "; ZIPU1=X.EXE",   "ZIPU4=X.EXE",  "",              "comment",
-                           "XZIPU1=X.EXE",    "ZIPU=X.EXE"};
+  const char* ignored[] = {"ZIPU1=", "ZIPU1 =X.EXE", "ZIPU1\t=X.EXE", "\tZIPU1=X.EXE", "; ZIPU1=X.EXE", "ZIPU4=X.EXE",
+                           "",       "comment",      "XZIPU1=X.EXE",  "ZIPU=X.EXE"};
   for (const char* line : ignored) {
     ResetToolNames();
     ApplyConfigLine(line);

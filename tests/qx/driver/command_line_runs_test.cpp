@@ -15,8 +15,8 @@
 #include "qx/dispatch/tool_names.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
-#include "tests/support/temp_tree.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +28,17 @@ TEST(SwitchFields, EachLetterSetsItsOwnField) {
   struct Case {
     char letter;
     bool Options::*field;
-  } cases[] = {{'D', &Options::DeleteArchive}, {'I', &Options::IdentifyOnly},  {'M', &Options::MailMode},
-               {'N', &Options::NoPaths},       {'P', &Options::PrintFiles},    {'Q', &Options::Quiet},
-               {'R', &Options::Replace},       {'S', &Options::ScanViruses},   {'T', &Options::TestArchive},
-               {'U', &Options::UpdateOnly},    {'V', &Options::ViewContents},  {'A', &Options::TargetFromName},
+  } cases[] = {{'D', &Options::DeleteArchive},  {'I', &Options::IdentifyOnly},  {'M', &Options::MailMode},
+               {'N', &Options::NoPaths},        {'P', &Options::PrintFiles},    {'Q', &Options::Quiet},
+               {'R', &Options::Replace},        {'S', &Options::ScanViruses},   {'T', &Options::TestArchive},
+               {'U', &Options::UpdateOnly},     {'V', &Options::ViewContents},  {'A', &Options::TargetFromName},
                {'B', &Options::MoveBadArchive}, {'G', &Options::PasswordGiven}, {'X', &Options::SwapAllowed}};
   for (const Case& c : cases) {
     // Written in lower case and glued to the archive name: still found.
     const std::string typed = std::string(" a.zip/") + static_cast<char>(c.letter + 32);
     SetSwitches(UpperText(ShortString(typed)));
-    for (const Case& other : cases) EXPECT_EQ(options.*other.field, other.letter == c.letter) << typed << " " << other.letter;
+    for (const Case& other : cases)
+      EXPECT_EQ(options.*other.field, other.letter == c.letter) << typed << " " << other.letter;
     EXPECT_EQ(options.SwapMethods, c.letter == 'X' ? 0x0207 : 0) << typed;
   }
   // A letter without its slash, or a slash with a blank, is no switch.
@@ -49,8 +50,9 @@ TEST(SwitchFields, ViewBeforePrintBeforeTest) {
   struct Case {
     const char* tail;
     bool view, print, test;
-  } cases[] = {{" A /V /P /T", true, false, false}, {" A /V /T", true, false, false}, {" A /P /V", true, false, false},
-               {" A /T /P", false, true, false},    {" A /T", false, false, true},    {" A /P", false, true, false},
+  } cases[] = {{" A /V /P /T", true, false, false},    {" A /V /T", true, false, false},
+               {" A /P /V", true, false, false},       {" A /T /P", false, true, false},
+               {" A /T", false, false, true},          {" A /P", false, true, false},
                {" A /T/N/R/U/G/Q", false, false, true}};
   for (const Case& c : cases) {
     SetSwitches(c.tail);
@@ -64,12 +66,18 @@ TEST(SwitchFields, BadArchiveDirectoryValue) {
   struct Case {
     const char* upperTail;
     const char* dir;
-  } cases[] = {{" A.ZIP /BC:\\BAD\\", "C:\\BAD"},       {" A.ZIP /BC:\\BAD\\ /X", "C:\\BAD"},
-               {" A.ZIP /BC:\\BAD/X", "C:\\BAD"},       {" A.ZIP /B /X", ""},
-               {" A.ZIP /B", ""},                       {" A.ZIP /BC:\\", "C:\\"},
-               {" A.ZIP /BC:", "C:"},                   {" A.ZIP /BC:\\BAD\\\\", "C:\\BAD\\"},
-               {" A.ZIP/BD:\\X /R", "D:\\X"},           {" A.ZIP /BONE /BTWO", "ONE"},
-               {" A.ZIP /B\\ /Q", "\\"},                {" A.ZIP /B/X", ""},
+  } cases[] = {{" A.ZIP /BC:\\BAD\\", "C:\\BAD"},
+               {" A.ZIP /BC:\\BAD\\ /X", "C:\\BAD"},
+               {" A.ZIP /BC:\\BAD/X", "C:\\BAD"},
+               {" A.ZIP /B /X", ""},
+               {" A.ZIP /B", ""},
+               {" A.ZIP /BC:\\", "C:\\"},
+               {" A.ZIP /BC:", "C:"},
+               {" A.ZIP /BC:\\BAD\\\\", "C:\\BAD\\"},
+               {" A.ZIP/BD:\\X /R", "D:\\X"},
+               {" A.ZIP /BONE /BTWO", "ONE"},
+               {" A.ZIP /B\\ /Q", "\\"},
+               {" A.ZIP /B/X", ""},
                {" A.ZIP /BBAD\\SUB\\/X", "BAD\\SUB"}};
   for (const Case& c : cases) EXPECT_EQ(BadArchiveDirFrom(c.upperTail), c.dir) << c.upperTail;
 }
@@ -78,9 +86,17 @@ TEST(SwitchFields, PasswordAsTyped) {
   struct Case {
     const char* tail;
     const char* password;
-  } cases[] = {{" a.zip /GSecRet /x", "SecRet"}, {" a.zip /x /gSecRet", "SecRet"}, {" a.zip /gAb/dC /r", "Ab/dC"},
-               {" a.zip /g /r", ""},             {" a.zip /gOne /gTwo", "One"},   {" a.zip/g\x81" "ber", "\x81" "ber"},
-               {" a.zip /G", ""},                {" a.zip /gx\ty z", "x\ty"}};
+  } cases[] = {{" a.zip /GSecRet /x", "SecRet"},
+               {" a.zip /x /gSecRet", "SecRet"},
+               {" a.zip /gAb/dC /r", "Ab/dC"},
+               {" a.zip /g /r", ""},
+               {" a.zip /gOne /gTwo", "One"},
+               {" a.zip/g\x81"
+                "ber",
+                "\x81"
+                "ber"},
+               {" a.zip /G", ""},
+               {" a.zip /gx\ty z", "x\ty"}};
   for (const Case& c : cases) {
     const ShortString tail(c.tail);
     EXPECT_EQ(PasswordFrom(tail, UpperText(tail)), c.password) << c.tail;
@@ -137,9 +153,9 @@ TEST(MailFilterRule, WeekdayAndLastCharacter) {
   struct Case {
     const char* name;
     bool passes;
-  } cases[] = {{"X.MO0", true},  {"X.SA9", true},  {"X.TUZ", true},  {"X.MO", true},   {"X.ZIP", false},
-               {"X.SU", true},   {"X.WEA", true},  {"X.TH1", true},  {"X.FR_", false}, {"X.FRa", false},
-               {"X.MOO", true},  {"X.OM1", false}, {"X.M", false},   {"X.", false},    {"X", false},
+  } cases[] = {{"X.MO0", true},         {"X.SA9", true},  {"X.TUZ", true}, {"X.MO", true},   {"X.ZIP", false},
+               {"X.SU", true},          {"X.WEA", true},  {"X.TH1", true}, {"X.FR_", false}, {"X.FRa", false},
+               {"X.MOO", true},         {"X.OM1", false}, {"X.M", false},  {"X.", false},    {"X", false},
                {"D:\\SU.MO\\X", false}, {"X.mo1", false}, {"MO.X", false}};
   for (const Case& c : cases) EXPECT_EQ(PassesMailFilter(c.name), c.passes) << c.name;
 }
@@ -160,6 +176,7 @@ TEST_F(ConfigEntries, LineRules) {
     int family, slot;
     std::string value;  // the entry afterwards
   } cases[] = {
+      // clang-format off
       {"zipu1=c:\\util\\unzip.exe", kZip, 1, "C:\\UTIL\\UNZIP.EXE"},
       {"   ZIPU1=X.EXE   ", kZip, 1, "X.EXE"},
       {"ZIPU1 =X.EXE", kZip, 1, "UNZIP.EXE"},
@@ -178,6 +195,7 @@ TEST_F(ConfigEntries, LineRules) {
       {"ZIPU1=A=B", kZip, 1, "A=B"},
       {"ZIPU1X=A", kZip, 1, "UNZIP.EXE"},
       {"REM ZIPU1=A", kZip, 1, "UNZIP.EXE"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     ResetToolNames();
@@ -242,8 +260,7 @@ class QxRuns : public ::testing::Test {
   bool Exists(const std::string& rel) { return fs::exists(root_ + "/" + rel); }
   ProgramResult Qx(const std::vector<std::string>& args, const std::string& path = "/nonexistent",
                    const std::string& bin = "bin") {
-    return RunProgram(root_ + "/" + bin + "/qx", args, {{"DOSDRIVES", "D=" + root_}, {"PATH", path}},
-                      root_ + "/work");
+    return RunProgram(root_ + "/" + bin + "/qx", args, {{"DOSDRIVES", "D=" + root_}, {"PATH", path}}, root_ + "/work");
   }
 
   std::string root_;
@@ -372,8 +389,8 @@ TEST_F(QxRuns, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
   Write("bin/QX.CFG", "ZIPU1=D:\\TOOLS\\PKUNZIP.EXE\r\n");
   struct Case {
     std::vector<std::string> args;
-    const char* archive;   // host name below work/
-    const char* runsIn;    // host directory below the root
+    const char* archive;  // host name below work/
+    const char* runsIn;   // host directory below the root
     std::vector<std::string> contains, lacks;
     bool deleted;
   } cases[] = {
@@ -400,8 +417,10 @@ TEST_F(QxRuns, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
     const std::string log = Read("tools/last.log");
     const std::string tail = log.substr(log.find('|') + 1);
     EXPECT_EQ(log.substr(0, log.find('|')), root_ + "/" + c.runsIn) << what;
-    for (const std::string& s : c.contains) EXPECT_NE(tail.find(s), std::string::npos) << what << ": " << s << " in " << tail;
-    for (const std::string& s : c.lacks) EXPECT_EQ(tail.find(s), std::string::npos) << what << ": " << s << " in " << tail;
+    for (const std::string& s : c.contains)
+      EXPECT_NE(tail.find(s), std::string::npos) << what << ": " << s << " in " << tail;
+    for (const std::string& s : c.lacks)
+      EXPECT_EQ(tail.find(s), std::string::npos) << what << ": " << s << " in " << tail;
     EXPECT_EQ(Exists(std::string("work/") + c.archive), !c.deleted) << what;
     fs::remove(root_ + "/work/" + c.archive);
   }
@@ -411,7 +430,8 @@ TEST_F(QxRuns, TargetSpecsPasswordAndSwitchesReachTheUnpacker) {
 // the last parameter, there are three or more, and it holds a "\" or has
 // ":" second. The fake unpacker writes one file where it runs.
 TEST_F(QxRuns, MailModeExplicitDirectoryRule) {
-  Tool("unzip", "echo \"$PWD\" > unpacked.txt\necho b > b.txt\necho c > c.txt\n/bin/mkdir sub\necho d > sub/d.txt\nexit 0\n");
+  Tool("unzip",
+       "echo \"$PWD\" > unpacked.txt\necho b > b.txt\necho c > c.txt\n/bin/mkdir sub\necho d > sub/d.txt\nexit 0\n");
   struct Case {
     std::vector<std::string> args;
     const char* landsIn;  // host directory that holds unpacked.txt at the end
@@ -469,8 +489,8 @@ TEST_F(QxRuns, StartDirectoryIsBackAfterEveryWayOut) {
   Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
   Write("blocked/x.we1", std::string(kZipBytes, sizeof kZipBytes - 1));
   Write("blocked/mtmp$$$", "a file in the way");
-  const std::vector<std::string> runs = {"A.ZIP D:\\OUT\\ /S",  "BAD.ZIP D:\\OUT2\\", "NONE.ZIP D:\\OUT3\\",
-                                         "D:\\BLOCKED /M",        "A.ZIP D:\\OUT4\\ /I", "D:\\IN /M",
+  const std::vector<std::string> runs = {"A.ZIP D:\\OUT\\ /S", "BAD.ZIP D:\\OUT2\\",  "NONE.ZIP D:\\OUT3\\",
+                                         "D:\\BLOCKED /M",     "A.ZIP D:\\OUT4\\ /I", "D:\\IN /M",
                                          "A.ZIP D:\\OUT5\\ /A"};
   std::string batch = "@ECHO OFF\r\nD:\r\nCD \\WORK\r\n";
   std::string expected;

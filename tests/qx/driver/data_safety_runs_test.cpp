@@ -22,9 +22,7 @@ const char kZipBytes[] = "PK\x03\x04\x14\x00\x00\x00\x00\x00junkjunkjunkjunkjunk
 
 class SafetyRun : public TempTreeTest {
  protected:
-  void SetUp() override {
-    MakeTree("qs", {"bin", "work"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}});
-  }
+  void SetUp() override { MakeTree("qs", {"bin", "work"}, {{QX_PATH, "bin/qx"}, {SHELL_PATH, "bin/dosshell"}}); }
   // A directory below the drive root whose DOS name ("D:\...") has exactly
   // length characters; returns its host path relative to the root.
   std::string DeepDir(int length, std::string& dosName) {
@@ -138,7 +136,8 @@ TEST_F(SafetyRun, MailFilesInSubfoldersAreMovedBack) {
   Write("outside/secret.txt", "secret");
   Tool("unzip",
        "mkdir -p sub/deeper\necho top > top.pkt\necho nested > sub/nested.pkt\n"
-       "echo deep > sub/deeper/deep.pkt\nln -s " + root_ + "/outside link\nexit 0\n");
+       "echo deep > sub/deeper/deep.pkt\nln -s " +
+           root_ + "/outside link\nexit 0\n");
   Write("in/x.mo0", std::string(kZipBytes, sizeof kZipBytes - 1));
   const ProgramResult r = Qx({"D:\\IN", "/M", "/Q"});
   EXPECT_EQ(r.exitCode, 0) << r.out;
@@ -236,7 +235,8 @@ TEST_F(SafetyRun, ProgramThatAnArchiveBroughtIsNeverStarted) {
   chmod((root_ + "/make/UNZIP.EXE").c_str(), 0755);
   Write("make/note.txt", "second archive\n");
   ASSERT_EQ(std::system(("cd " + root_ + "/make && /usr/bin/zip -q " + root_ + "/work/a.zip UNZIP.EXE && " +
-                         "/usr/bin/zip -q " + root_ + "/work/b.zip note.txt").c_str()),
+                         "/usr/bin/zip -q " + root_ + "/work/b.zip note.txt")
+                            .c_str()),
             0);
   // The user's unzip: a script that really extracts the archive it is given.
   Tool("unzip", "for a; do case \"$a\" in *.zip) /usr/bin/unzip -o -qq \"$a\" || exit 1;; esac; done\nexit 0\n");
@@ -258,7 +258,8 @@ TEST_F(SafetyRun, ProgramAnEarlierRunUnpackedIsNeverStarted) {
   Write("make/PKUNZIP.EXE", "not a program");
   Write("make/note.txt", "second archive\n");
   ASSERT_EQ(std::system(("cd " + root_ + "/make && /usr/bin/zip -q " + root_ + "/work/a.zip UNZIP.EXE PKUNZIP.EXE && " +
-                         "/usr/bin/zip -q " + root_ + "/work/b.zip note.txt").c_str()),
+                         "/usr/bin/zip -q " + root_ + "/work/b.zip note.txt")
+                            .c_str()),
             0);
   Tool("unzip", "for a; do case \"$a\" in *.zip) /usr/bin/unzip -o -qq \"$a\" || exit 1;; esac; done\nexit 0\n");
   const ProgramResult first = Qx({"A.ZIP", "/R"});
@@ -280,7 +281,8 @@ TEST_F(SafetyRun, ProgramAnEarlierRunUnpackedIsNeverStarted) {
 // scanner for the next archive; the user's scanner along PATH is.
 TEST_F(SafetyRun, ScannerThatAnArchiveBroughtIsNeverStarted) {
   Tool("unzip",
-       "case \"$*\" in *a.zip*) printf '@ECHO OFF\\r\\nECHO BROUGHT> D:\\\\PWNED.TXT\\r\\n' > SCANVIR.BAT; exit 1;; esac\n"
+       "case \"$*\" in *a.zip*) printf '@ECHO OFF\\r\\nECHO BROUGHT> D:\\\\PWNED.TXT\\r\\n' > SCANVIR.BAT; exit 1;; "
+       "esac\n"
        "exit 0\n");
   Tool("f-prot", "echo \"$*\" > \"${0%/*}/scanned.txt\"\nexit 0\n");
   Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
@@ -379,9 +381,8 @@ TEST_F(SafetyRun, ArchiveInADirectoryTooLongIsNotTakenForAnother) {
   // is not cut when QX changes into the target either.
   const std::string deep = longDir + "/cccccccc";
   Write(deep + "/longname.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
-  const ProgramResult rel =
-      RunProgram(root_ + "/bin/qx", {"LONGNAME.ZIP", "D:\\OUT\\", "/D"},
-                 {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_ + "/" + deep);
+  const ProgramResult rel = RunProgram(root_ + "/bin/qx", {"LONGNAME.ZIP", "D:\\OUT\\", "/D"},
+                                       {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_ + "/" + deep);
   EXPECT_EQ(rel.exitCode, 254) << rel.out;
   EXPECT_EQ(rel.out.rfind("Path too long: ", 0), 0u) << rel.out;
   EXPECT_FALSE(Exists("tools/ran.txt"));

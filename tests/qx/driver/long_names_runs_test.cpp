@@ -74,8 +74,9 @@ TEST_F(LongNameRun, ALongNameNeverReachesItsCutForm) {
 // characters. The next archive is still longname_b.zip for the interpreter
 // and the unpacker (new processes), and /D deletes what was unpacked only.
 TEST_F(LongNameRun, AnArchiveUnpackedIntoTheScannedFolderMovesNoAlias) {
-  Tool("unzip", "echo \"$@\" >>" + root_ + "/unzip.log\n"
-                "case \"$*\" in *a.zip*) echo new >longname_a.zip ;; esac\nexit 0\n");
+  Tool("unzip", "echo \"$@\" >>" + root_ +
+                    "/unzip.log\n"
+                    "case \"$*\" in *a.zip*) echo new >longname_a.zip ;; esac\nexit 0\n");
   Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
   Write("work/longname_b.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
   const ProgramResult r = Qx({"*.ZIP", "/D"});

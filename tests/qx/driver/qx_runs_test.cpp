@@ -9,8 +9,8 @@
 #include <regex>
 #include <string>
 
-#include "tests/support/temp_tree.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -70,8 +70,7 @@ class QxRun : public ::testing::Test {
 };
 
 TEST_F(QxRun, UsageWithoutParameterOrWithFirstSlashQuestionMark) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{}, {"/?"}, {"/?", "A.ZIP"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/?"}, {"/?", "A.ZIP"}}) {
     const ProgramResult r = Qx(args);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, kUsage);
@@ -185,8 +184,7 @@ TEST_F(QxRun, ConfigFileIsReadFromTheProgramDirectoryOnly) {
   fs::copy_file(QX_PATH, root_ + "/bin/qx");
   fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
   for (const char* tool : {"rec", "nope"}) {
-    Write(std::string("tools/") + tool,
-          std::string("#!/bin/sh\necho ran >> \"${0%/*}/") + tool + ".log\"\nexit 0\n");
+    Write(std::string("tools/") + tool, std::string("#!/bin/sh\necho ran >> \"${0%/*}/") + tool + ".log\"\nexit 0\n");
     chmod((root_ + "/tools/" + tool).c_str(), 0755);
   }
   Write("work/a.zip", std::string(kZipBytes, sizeof kZipBytes - 1));
@@ -197,8 +195,7 @@ TEST_F(QxRun, ConfigFileIsReadFromTheProgramDirectoryOnly) {
                           "\x1A\r\nZIPU1=D:\\TOOLS\\NOPE.EXE\r\n";
   Write("work/QX.CFG", cfg);
   const std::string qx = root_ + "/bin/qx";
-  ProgramResult r = RunProgram(qx, {"A.ZIP"}, {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}},
-                               root_ + "/work");
+  ProgramResult r = RunProgram(qx, {"A.ZIP"}, {{"DOSDRIVES", "D=" + root_}, {"PATH", "/nonexistent"}}, root_ + "/work");
   EXPECT_EQ(r.exitCode, 253) << r.out;
   EXPECT_FALSE(Exists("tools/rec.log"));
 
@@ -341,7 +338,8 @@ TEST_F(QxRun, TargetFromArchiveName) {
   fs::copy_file(SHELL_PATH, root_ + "/bin/dosshell");
   Write("tools/unzip", "#!/bin/sh\necho \"$PWD\" >> \"${0%/*}/rec.log\"\nexit 0\n");
   chmod((root_ + "/tools/unzip").c_str(), 0755);
-  for (const char* name : {"first.zip", "second"}) Write(std::string("in/") + name, std::string(kZipBytes, sizeof kZipBytes - 1));
+  for (const char* name : {"first.zip", "second"})
+    Write(std::string("in/") + name, std::string(kZipBytes, sizeof kZipBytes - 1));
   const ProgramResult r = RunProgram(root_ + "/bin/qx", {"D:\\IN\\*.*", "D:\\OUT\\", "/A"},
                                      {{"DOSDRIVES", "D=" + root_}, {"PATH", root_ + "/tools"}}, root_ + "/work");
   EXPECT_EQ(r.exitCode, 0) << r.out;

@@ -114,10 +114,9 @@ TEST(MailFilter, WeekdayExtensions) {
   struct Case {
     const char* name;
     bool passes;
-  } cases[] = {{"D:\\IN\\X.MO0", true}, {"D:\\IN\\X.SA9", true}, {"D:\\IN\\X.TUZ", true},
-               {"D:\\IN\\X.MO", true},  {"D:\\IN\\X.ZIP", false}, {"D:\\IN\\X.", false},
-               {"D:\\IN\\X.FRz", false}, {"D:\\IN\\X.WE_", false}, {"D:\\IN\\X.TH", true},
-               {"D:\\IN\\X.SUA", true}};
+  } cases[] = {{"D:\\IN\\X.MO0", true},  {"D:\\IN\\X.SA9", true}, {"D:\\IN\\X.TUZ", true},  {"D:\\IN\\X.MO", true},
+               {"D:\\IN\\X.ZIP", false}, {"D:\\IN\\X.", false},   {"D:\\IN\\X.FRz", false}, {"D:\\IN\\X.WE_", false},
+               {"D:\\IN\\X.TH", true},   {"D:\\IN\\X.SUA", true}};
   for (const Case& c : cases) EXPECT_EQ(PassesMailFilter(c.name), c.passes) << c.name;
 }
 

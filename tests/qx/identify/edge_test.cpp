@@ -2,13 +2,13 @@
 // rules, executables and files that are no archives at all.
 #include <gtest/gtest.h>
 
-#include <string>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <string>
 
 #include "qx/identify/identify.h"
-#include "qx/job.h"
 #include "qx/identify/probes.h"
+#include "qx/job.h"
 #include "tests/qx/identify/test_files.h"
 
 using namespace std::string_view_literals;
@@ -52,6 +52,7 @@ TEST(IdentifyEdges, OnlyTheFirstOccurrenceCounts) {
     std::string content;
     std::uint8_t code;
   } cases[] = {
+      // clang-format off
       {Build(40, {{0, "\x60\xEA\x60\xEA"sv}}), 8},
       {Build(40, {{1, "\x60\xEA"sv}}), 0},            // not at 0 or 2
       {Build(40, {{0, "LH5"sv}, {3, "LH5"sv}}), 0},   // SAR needs the first at 3
@@ -60,6 +61,7 @@ TEST(IdentifyEdges, OnlyTheFirstOccurrenceCounts) {
       {Build(40, {{0, "CRUSH"sv}, {10, "PK\x03\x04"sv}}), 46},
       {Build(40, {{0, "BZx9"sv}}), 0},
       {Build(40, {{0, "BZ9"sv}}), 0},                 // H[3] is no digit
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(InMemory(c.content).code, c.code) << c.content;
 }
@@ -70,7 +72,7 @@ TEST(IdentifyEdges, ArjFlags) {
     std::uint8_t byte8, byte10;
     bool mv, av;
   } cases[] = {
-      {0, 0x04, 0x00, true, false}, {0, 0x42, 0x00, false, true}, {0, 0x00, 0x04, true, false},
+      {0, 0x04, 0x00, true, false},  {0, 0x42, 0x00, false, true},  {0, 0x00, 0x04, true, false},
       {0, 0x00, 0x40, false, false},  // at 0 the lock bits come from byte 8
       {2, 0x00, 0x40, false, true},  {2, 0x02, 0x00, false, false}, {0, 0x46, 0x00, true, true},
   };
@@ -191,6 +193,7 @@ TEST(IdentifyEdges, EveryProbeOffsetMatchesAndNeedsItsWholeText) {
     int offset;
     std::string_view text;
   } marks[] = {
+      // clang-format off
       {ProbeZipSfx, 464, "GWinZip"sv},       {ProbeZipSfx, 526, "PKSFX"sv},
       {ProbeZipSfx, 590, "PKSFX"sv},         {ProbeZipSfx, 780, "\x03SFX"sv},
       {ProbeZipSfx, 11712, "PKSFX"sv},       {ProbeZipSfx, 16058, "WinZip"sv},
@@ -200,6 +203,7 @@ TEST(IdentifyEdges, EveryProbeOffsetMatchesAndNeedsItsWholeText) {
       {ProbeRarSfx, 64000, "Rar!"sv},        {ProbeRarSfx, 66560, "Rar!"sv},
       {ProbeRarSfx, 71168, "Rar!"sv},        {ProbeRarSfx, 71680, "Rar!"sv},
       {ProbeInstallShield, 943, "InstallShield Self"sv},
+      // clang-format on
   };
   std::string mz = Mz(0x100, 1);
   for (const Mark& m : marks) {

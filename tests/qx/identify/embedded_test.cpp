@@ -34,7 +34,7 @@ std::string Stub(std::size_t n) { return std::string(n, 'J'); }
 std::string PeStub(std::uint32_t sectionEnd) {
   std::string s(sectionEnd, '\0');
   s[0] = 'M', s[1] = 'Z';
-  s[2] = 0x40, s[4] = 1;        // a DOS image of 64 bytes
+  s[2] = 0x40, s[4] = 1;              // a DOS image of 64 bytes
   s[0x3C] = static_cast<char>(0x80);  // PE header at 80h
   s.replace(0x80, 4, std::string("PE\0\0", 4));
   s[0x80 + 6] = 1;  // one section, no optional header
@@ -100,10 +100,10 @@ TEST(EmbeddedArchives, LookalikesThatFailTheirChecksStayUnknown) {
   std::string rar5 = StoredRar5({{"a.txt", "hello"}});
   std::string lha = Fixture("lha/lharc113/sfx.com");
   std::string badRar4 = Stub(500) + rar4, badRar5 = Stub(500) + rar5;
-  badRar4[500 + 7] ^= 1;   // the main header's CRC
+  badRar4[500 + 7] ^= 1;  // the main header's CRC
   badRar5[500 + 8] ^= 1;
   std::string badLha = lha;
-  badLha[1263 + 1] ^= 1;   // the header checksum
+  badLha[1263 + 1] ^= 1;  // the header checksum
   std::string words = Stub(300) + "-lh5- Rar!\x1A\x07 PK\x05\x06 and \x60\xEA text";
   for (const std::string* c : {&badRar4, &badRar5, &badLha, &words}) EXPECT_EQ(Of(*c).code, 0);
   // Beyond the first 64 KB of a file that is no executable: not looked at.
@@ -171,8 +171,7 @@ TEST(EmbeddedArchives, ToolArchivesBehindAStub) {
   int ran = 0;
   for (const Case& c : cases) {
     if (std::system((std::string("command -v ") + c.tool + " >/dev/null 2>&1").c_str()) != 0) continue;
-    ASSERT_EQ(std::system(("cd '" + d.Host() + "' && ( " + c.command + " ) >/dev/null 2>&1").c_str()), 0)
-        << c.command;
+    ASSERT_EQ(std::system(("cd '" + d.Host() + "' && ( " + c.command + " ) >/dev/null 2>&1").c_str()), 0) << c.command;
     job.IsMultiVolume = job.IsAvLocked = false;
     EXPECT_EQ(IdentifyArchive(ShortString(std::string("D:\\") + c.file)), c.code) << c.command;
     EXPECT_EQ(job.IsMultiVolume, c.multiVolume) << c.command;

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_run.h"
 #include "dos/files/find.h"
 #include "dos/names/drive_table.h"
+#include "tests/support/program_run.h"
 
 namespace {
 

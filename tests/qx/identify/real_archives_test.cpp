@@ -11,9 +11,7 @@
 
 namespace {
 
-bool HaveTool(const std::string& tool) {
-  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool HaveTool(const std::string& tool) { return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0; }
 
 bool RunIn(const identify_test::DriveD& d, const std::string& command) {
   return std::system(("cd '" + d.Host() + "' && ( " + command + " ) >/dev/null 2>&1").c_str()) == 0;

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "qx/job.h"
 #include "qx/identify/report.h"
 #include "qx/identify/type_names.h"
+#include "qx/job.h"
 
 namespace {
 
@@ -35,6 +35,7 @@ TEST(ReportType, WritesTheLineWithFlagsAndCode) {
     Flags flags;
     const char* expected;
   } cases[] = {
+      // clang-format off
       {"D:\\IN\\DATA.ZIP", 2, {false, true, false, false},
        "\r\nThe archive type of D:\\IN\\DATA.ZIP is:  ZIP (2)\r\n"},
       {"D:\\IN\\BACKUP.ARJ", 8, {false, true, true, false},
@@ -55,6 +56,7 @@ TEST(ReportType, WritesTheLineWithFlagsAndCode) {
       {"A.ZIP", 2, {true, true, false, false}, "\r\nThe archive type of A.ZIP is:  ZIP (2)\r\n"},
       {"*.ZZZ", 255, {true, false, false, false},
        "\r\nThe archive type of *.ZZZ is:  File not found (255)\r\n"},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(Report(c.name, c.code, c.flags), c.expected) << c.name;
 }

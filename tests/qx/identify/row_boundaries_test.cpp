@@ -107,6 +107,7 @@ TEST(CrushRows, RowsInOrderWithTheirOffsets) {
 
 TEST(FormatRows, SignatureOffsetsAndFirstOccurrence) {
   ExpectCodes({
+      // clang-format off
       {"B1 at 1", 40, {{1, "PK\x03\x04"sv}}, 0},
       {"B3 1F 8B 08 08", 40, {{0, "\x1F\x8B\x08\x08"sv}}, 38},
       {"B3 1F 9D 91", 40, {{0, "\x1F\x9D\x91"sv}}, 0},
@@ -237,6 +238,7 @@ TEST(FormatRows, SignatureOffsetsAndFirstOccurrence) {
       {"B82 UC2SFX Header", 40, {{0, "UC2SFX Header"}}, 10},
       {"B82 uc2", 40, {{0, "uc2"}}, 0},
       {"B82 UC2 at 1", 40, {{1, "UC2"}}, 0},
+      // clang-format on
   });
 }
 
@@ -365,6 +367,7 @@ TEST(ArchiveFlagBits, BitsAndTheirBytes) {
     std::uint8_t code;
     bool mv, av;
   } cases[] = {
+      // clang-format off
       {"ARJ at 2, mv from byte 8", {{2, "\x60\xEA"sv}, {8, "\x04"sv}, {10, "\x00"sv}}, 8, true, false},
       {"ARJ at 2, lock bit 1 of byte 10", {{2, "\x60\xEA"sv}, {8, "\x00"sv}, {10, "\x02"sv}}, 8, false, true},
       {"ARJ at 2, byte 8 lock bits ignored", {{2, "\x60\xEA"sv}, {8, "\x42"sv}, {10, "\x00"sv}}, 8, false, false},
@@ -376,6 +379,7 @@ TEST(ArchiveFlagBits, BitsAndTheirBytes) {
       {"VEX bit 4", {{6, "\x10"sv}, {7, "**VEX**"}}, 90, false, true},
       {"VEX other bits", {{6, "\xA7"sv}, {7, "**VEX**"}}, 90, false, false},
       {"Crush/ARJ carries no flags", {{0, "\x60\xEA"sv}, {8, "\x46"sv}, {30, ".CRU"}}, 23, false, false},
+      // clang-format on
   };
   DriveD d;
   for (const Case& c : cases) {
@@ -526,8 +530,10 @@ TEST(ExecutableImage, ImageSizeAndTheHeaderAfterIt) {
     std::uint16_t lastPage, pages;
     std::int32_t size;
   } sizes[] = {
+      // clang-format off
       {0x100, 1, 256}, {0, 1, 0}, {0, 2, 512}, {0x1FF, 3, 1535}, {600, 1, 600},
       {0, 512, 511 * 512}, {0x1FF, 512, 511 * 512 + 511}, {0x0102, 0x0002, 770},
+      // clang-format on
   };
   for (const Size& s : sizes) {
     EXPECT_EQ(ExeImageSize(WholeView(Build(40, {{0, Mz(s.lastPage, s.pages)}}))), s.size)
@@ -568,19 +574,122 @@ TEST(ExecutableImage, FlagsComeFromTheHeaderAfterTheImage) {
 
 TEST(TypeNameList, EveryNameAsListed) {
   const char* names[116] = {
-      "unknown", "ARC", "ZIP", "ZOO", "LZH", "DWC", "MDCD", "LBR", "ARJ", "HYP", "UC2", "HAP",
-      "HA", "HPack", "SQZ (Squeeze It)", "RAR", "PAK", "ARC+", "LIM", "BSN (BSA/PTS-DOS)", "PUT",
-      "SQWEZ", "Crush/ZIP", "Crush/ARJ", "Crush/LZH", "Crush/ZOO", "Crush/HA", "LZExe", "PKLite",
-      "Diet", "TinyProg", "GIF", "JPG (JFIF)", "JPG (HSI)", "AIN", "AINEXE", "SAR", "BS2/BSArc",
-      "GZIP/Comp 4.3", "ACB", "MAR", "CPZ (CPShrink)", "JRC", "JArcs", "Quantum", "ReSOF",
-      "Crush/uncomp.", "ARX", "UCEXE", "WWPack", "QuArk", "YAC", "X1", "Codec", "AMGC", "NuLIB",
-      "PAKLeo (PLL)", "TGZ", "WWPack data file", "ChArc", "PSA", "ZAR", "LHark", "CrossePAC",
-      "Freeze", "KBoom", "NSQ", "DPA", "TTComp", "WIC (Fake!)", "RKive", "JAR", "ESP", "ZPack",
-      "DRY", "OWS (Fake!)", "SKY", "ARI", "UFA", "Microsoft CAB", "FOXSQZ", "AR7", "TSComp",
-      "PPMZ", "MS Compress", "MP3 (Varnok)", "ZET", "XPack Data", "XPack Diskimage", "ARQ", "VEX",
-      "Squash", "Terse", "XPack single data", "Stuffit (Mac)", "PUCrunch", "BZip", "UHarc",
-      "ABComp", "CMP (Quellin)", "BZip2", "LZO", "szip", "Splint", "TAR", "InstallShield", "CAR",
-      "LZS", "BOA", "InstallShield Z", "ARG", "Gather", "Pack Magic", "BTS", "ELI 5750", "QFC",
+      "unknown",
+      "ARC",
+      "ZIP",
+      "ZOO",
+      "LZH",
+      "DWC",
+      "MDCD",
+      "LBR",
+      "ARJ",
+      "HYP",
+      "UC2",
+      "HAP",
+      "HA",
+      "HPack",
+      "SQZ (Squeeze It)",
+      "RAR",
+      "PAK",
+      "ARC+",
+      "LIM",
+      "BSN (BSA/PTS-DOS)",
+      "PUT",
+      "SQWEZ",
+      "Crush/ZIP",
+      "Crush/ARJ",
+      "Crush/LZH",
+      "Crush/ZOO",
+      "Crush/HA",
+      "LZExe",
+      "PKLite",
+      "Diet",
+      "TinyProg",
+      "GIF",
+      "JPG (JFIF)",
+      "JPG (HSI)",
+      "AIN",
+      "AINEXE",
+      "SAR",
+      "BS2/BSArc",
+      "GZIP/Comp 4.3",
+      "ACB",
+      "MAR",
+      "CPZ (CPShrink)",
+      "JRC",
+      "JArcs",
+      "Quantum",
+      "ReSOF",
+      "Crush/uncomp.",
+      "ARX",
+      "UCEXE",
+      "WWPack",
+      "QuArk",
+      "YAC",
+      "X1",
+      "Codec",
+      "AMGC",
+      "NuLIB",
+      "PAKLeo (PLL)",
+      "TGZ",
+      "WWPack data file",
+      "ChArc",
+      "PSA",
+      "ZAR",
+      "LHark",
+      "CrossePAC",
+      "Freeze",
+      "KBoom",
+      "NSQ",
+      "DPA",
+      "TTComp",
+      "WIC (Fake!)",
+      "RKive",
+      "JAR",
+      "ESP",
+      "ZPack",
+      "DRY",
+      "OWS (Fake!)",
+      "SKY",
+      "ARI",
+      "UFA",
+      "Microsoft CAB",
+      "FOXSQZ",
+      "AR7",
+      "TSComp",
+      "PPMZ",
+      "MS Compress",
+      "MP3 (Varnok)",
+      "ZET",
+      "XPack Data",
+      "XPack Diskimage",
+      "ARQ",
+      "VEX",
+      "Squash",
+      "Terse",
+      "XPack single data",
+      "Stuffit (Mac)",
+      "PUCrunch",
+      "BZip",
+      "UHarc",
+      "ABComp",
+      "CMP (Quellin)",
+      "BZip2",
+      "LZO",
+      "szip",
+      "Splint",
+      "TAR",
+      "InstallShield",
+      "CAR",
+      "LZS",
+      "BOA",
+      "InstallShield Z",
+      "ARG",
+      "Gather",
+      "Pack Magic",
+      "BTS",
+      "ELI 5750",
+      "QFC",
   };
   for (int code = 0; code <= 115; ++code) EXPECT_EQ(kTypeNames[code], names[code]) << code;
   EXPECT_EQ(kTypeNames[255], "File not found");

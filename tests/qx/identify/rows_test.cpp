@@ -29,6 +29,7 @@ constexpr std::string_view kMz256 = "MZ\x00\x01\x01\x00"sv;
 
 const std::vector<RowCase>& Cases() {
   static const std::vector<RowCase> cases = {
+      // clang-format off
       {"A1", 46, "A1.BIN", 40, {{0, "CRUSH"}}},
       {"A2", 22, "A2.BIN", 40, {{0, "PK\x03\x04"}, {30, ".CRU"}}},
       {"A3", 23, "A3.BIN", 40, {{0, "\x60\xEA"}, {23, ".CRU"}}},
@@ -165,6 +166,7 @@ const std::vector<RowCase>& Cases() {
       {"B102", 16, "PAK.PAK", 60, {{0, "\x1A\x0A"sv}, {12, "\x14\x15\x13"sv}}},
       {"B102", 17, "ARCP.ARC", 60, {{0, "\x1A\x14"sv}, {12, "\x14\x15\x13"sv}}},
       {"B102", 0, "NONE.BIN", 60, {}},
+      // clang-format on
   };
   return cases;
 }
@@ -176,8 +178,10 @@ std::string Describe(const RowCase& c) { return std::string(c.row) + " " + c.nam
 TEST(SignatureRows, EveryRowHasACase) {
   std::set<std::string> covered;
   for (const RowCase& c : Cases()) covered.insert(std::string(c.row).substr(0, std::string(c.row).find('.')));
-  for (int i = 0; i < kCrushRowCount; ++i) EXPECT_TRUE(covered.count(std::string(kCrushRows[i].id))) << kCrushRows[i].id;
-  for (int i = 0; i < kFormatRowCount; ++i) EXPECT_TRUE(covered.count(std::string(kFormatRows[i].id))) << kFormatRows[i].id;
+  for (int i = 0; i < kCrushRowCount; ++i)
+    EXPECT_TRUE(covered.count(std::string(kCrushRows[i].id))) << kCrushRows[i].id;
+  for (int i = 0; i < kFormatRowCount; ++i)
+    EXPECT_TRUE(covered.count(std::string(kFormatRows[i].id))) << kFormatRows[i].id;
 }
 
 TEST(SignatureRows, TablesAreInOrder) {

@@ -1,8 +1,8 @@
-#include "tests/support/temp_tree.h"
 #include "tests/qx/identify/test_files.h"
+#include "tests/support/temp_tree.h"
 
-#include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 

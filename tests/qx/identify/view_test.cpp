@@ -6,9 +6,9 @@
 
 #include "common/strings.h"
 #include "qx/identify/identify.h"
-#include "qx/identify/view.h"
 #include "qx/identify/probes.h"
 #include "qx/identify/signatures.h"
+#include "qx/identify/view.h"
 #include "tests/qx/identify/test_files.h"
 
 using namespace std::string_view_literals;
@@ -33,9 +33,9 @@ TEST(FileViewReads, EqualTheFileBytesEverywhere) {
     ASSERT_TRUE(file.Open(ShortString("D:\\DATA.BIN")));
     const FileView& v = file.View();
     ASSERT_EQ(v.size, size);
-    const std::int64_t offsets[] = {-1, 0, 1, 100, kHeadBytes - 40, kHeadBytes - 3, kHeadBytes,
-                                    kHeadBytes + 5000, size - 40, size - 34, size - 35, size - 3,
-                                    size - 1, size, size + 10};
+    const std::int64_t offsets[] = {
+        -1,        0,         1,         100,      kHeadBytes - 40, kHeadBytes - 3, kHeadBytes, kHeadBytes + 5000,
+        size - 40, size - 34, size - 35, size - 3, size - 1,        size,           size + 10};
     for (std::int64_t off : offsets)
       for (int count : {1, 3, 29, 34, 255, 6000}) {
         std::uint8_t buf[6000];

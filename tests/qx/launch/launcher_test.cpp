@@ -129,6 +129,7 @@ TEST_F(LauncherTest, LastRunResultTable) {
     bool sigint;
     std::int16_t result;
   } cases[] = {
+      // clang-format off
       {"D:\\UTIL\\PK.EXE", "0", false, 0},
       {"D:\\UTIL\\PK.EXE", "5", false, 5},
       {"D:\\UTIL\\PK.EXE", "255", false, 255},
@@ -137,6 +138,7 @@ TEST_F(LauncherTest, LastRunResultTable) {
       {"D:\\UTIL\\NONE.EXE", nullptr, false, 0x0302},
       {"D:\\NODIR\\PK.EXE", nullptr, false, 0x0303},
       {"D:\\UTIL\\DIR.EXE", nullptr, false, 0x0305},  // a directory
+      // clang-format on
   };
   testtree::MakeDir("UTIL/dir.exe");
   for (const Case& c : cases) {
@@ -253,8 +255,7 @@ TEST_F(LauncherTest, StuffKeysKeepsFifteenAndClearKeysEmpties) {
   StuffKeys(ShortString("ABCDEFGHIJKLMNOPQRST"));
   EXPECT_EQ(ReadWord(kBiosDataSegment, kKeyHeadWord), 0x001E);
   EXPECT_EQ(ReadWord(kBiosDataSegment, kKeyTailWord), 0x001E + 30);
-  for (int i = 0; i < 15; ++i)
-    EXPECT_EQ(ReadWord(kBiosDataSegment, static_cast<dos::u16>(0x001E + 2 * i)), 'A' + i);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(ReadWord(kBiosDataSegment, static_cast<dos::u16>(0x001E + 2 * i)), 'A' + i);
   EXPECT_EQ(TakePendingKeys(), "ABCDEFGHIJKLMNO");
 
   StuffKeys(ShortString("Y"));
@@ -309,8 +310,7 @@ TEST_F(LauncherTest, OutputToNulThroughTheRealInterpreter) {
 
 // The PATH walk the launcher shares with the interpreter.
 TEST(PathDirectories, SkipsEmptyEntriesAndReadiesEachForAName) {
-  EXPECT_EQ(PathDirectories(";D:\\BIN;;C:;D:\\UTIL\\;"),
-            (std::vector<std::string>{"D:\\BIN\\", "C:", "D:\\UTIL\\"}));
+  EXPECT_EQ(PathDirectories(";D:\\BIN;;C:;D:\\UTIL\\;"), (std::vector<std::string>{"D:\\BIN\\", "C:", "D:\\UTIL\\"}));
   EXPECT_TRUE(PathDirectories("").empty());
   EXPECT_TRUE(PathDirectories(";;").empty());
 }

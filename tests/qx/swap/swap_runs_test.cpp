@@ -33,15 +33,12 @@ class SwapE2e : public QxRun {
   // The watching child in tools/ under a host name (a valid 8.3 name, so
   // that DOS sees it as NAME.EXE and not under an alias).
   void Watcher(const std::string& name) const {
-    std::filesystem::copy_file(SWAPWATCH_BIN, Host("tools/" + name),
-                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(SWAPWATCH_BIN, Host("tools/" + name), std::filesystem::copy_options::overwrite_existing);
     chmod(Host("tools/" + name).c_str(), 0755);
   }
   std::map<std::string, std::string> Env(const std::string& machine) const {
-    return {{"TEMP", "D:\\TMP"},
-            {"SWAPWATCH_DIR", "D:\\TMP"},
-            {"SWAPWATCH_LOG", Host("watch")},
-            {"DOSMACHINE", machine}};
+    return {
+        {"TEMP", "D:\\TMP"}, {"SWAPWATCH_DIR", "D:\\TMP"}, {"SWAPWATCH_LOG", Host("watch")}, {"DOSMACHINE", machine}};
   }
   std::vector<Watch> Watches() const {
     std::vector<Watch> all;

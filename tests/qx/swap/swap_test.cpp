@@ -1,12 +1,12 @@
 // The swapped start: path checks, program search, the interpreter in front
 // of batch files, redirection, the swap directory, the media and the engine
 // that puts QX's memory back where it was.
-#include <gtest/gtest.h>
 #include <dirent.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstring>
@@ -28,8 +28,8 @@
 #include "qx/launch/launcher.h"
 #include "qx/swap/engine.h"
 #include "qx/swap/swap.h"
-#include "tests/support/test_tree.h"
 #include "tests/support/forked_child.h"
+#include "tests/support/test_tree.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ struct DuringRun {
   std::string program;
   std::string tail;
   bool stayResident = false;
-  dos::u16 freeStart = 0;  // where the memory set free began
+  dos::u16 freeStart = 0;     // where the memory set free began
   dos::u16 savedOwnSize = 0;  // QX's block size when it was swapped out
 } during;
 
@@ -261,12 +261,14 @@ TEST_F(SwapTest, MediaFollowTheModeOrder) {
     std::uint16_t mode;
     int method;
   } cases[] = {
+      // clang-format off
       {2048, 16384, 0x0247, kMethodEms},
       {2048, 16384, 0x0257, kMethodXms},
       {0, 16384, 0x0247, kMethodXms},
       {2048, 0, 0x0257, kMethodEms},
       {0, 0, 0x0247, kMethodFile},
       {2048, 16384, 0x0244, kMethodFile},
+      // clang-format on
   };
   for (const Case& c : cases) {
     dos::pc::ResetMachine(MachineWith(c.ems, c.xms));
@@ -331,7 +333,8 @@ TEST_F(SwapTest, MemoryComesBackToTheSameAddresses) {
     ASSERT_EQ(dos::pc::AllocateMemory(0x300, extra, largest), dos::kOk);
     dos::pc::FarPtr piece;
     ASSERT_TRUE(dos::pc::HeapAllocate(4000, piece));
-    for (dos::u16 i = 0; i < 4000; ++i) dos::pc::WriteByte(piece.segment, static_cast<dos::u16>(piece.offset + i), static_cast<dos::u8>(i * 7));
+    for (dos::u16 i = 0; i < 4000; ++i)
+      dos::pc::WriteByte(piece.segment, static_cast<dos::u16>(piece.offset + i), static_cast<dos::u8>(i * 7));
     for (dos::u16 i = 0; i < 0x3000; ++i) dos::pc::WriteByte(extra, i, static_cast<dos::u8>(i * 13));
     std::vector<dos::u8> before(dos::pc::Ptr(0x0200, 0), dos::pc::Ptr(0xA000, 0));
     // The resident part's PSP bytes are QX's again afterwards as well.
@@ -497,7 +500,7 @@ TEST_F(SwapTest, EmsOlderThanThreeIsSkipped) {
     dos::u32 xms;
     int method;
   } cases[] = {
-      {0x20, 16384, kMethodXms}, {0x29, 0, kMethodFile}, {0x30, 16384, kMethodEms},
+      {0x20, 16384, kMethodXms}, {0x29, 0, kMethodFile},    {0x30, 16384, kMethodEms},
       {0x32, 16384, kMethodEms}, {0x40, 16384, kMethodEms},
   };
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@ TEST(MemberNames, SpecificationsFollowTheDosWildcardRules) {
     const char* member;
     bool matches;
   } kCases[] = {
+      // clang-format off
       {"*.*", "README", true},           {"*.*", "dir/notes.txt", true},     {"*", "a.b.c", true},
       {"*.TXT", "dir/Notes.txt", true},  {"*.TXT", "notes.text", false},     {"*.TX", "a.txt", false},
       {"A?.TXT", "A.TXT", true},         {"A?.TXT", "AB.TXT", true},         {"A?.TXT", "ABC.TXT", false},
@@ -20,6 +21,7 @@ TEST(MemberNames, SpecificationsFollowTheDosWildcardRules) {
       {"README", "README.TXT", false},   {"*.GZ", "x.tar.gz", true},         {"long*", "sub/Long Name.txt", true},
       {"*name.txt", "sub/Long Name.txt", true}, {"SUB\\*.TXT", "sub/a.txt", true}, {"SUB\\*.TXT", "a.txt", false},
       {"SUB\\*.TXT", "sub/deep/a.txt", false},  {"\x8E*", "\x84rger.txt", true},  // CP437 case: Ä and ä
+      // clang-format on
   };
   for (const auto& c : kCases) EXPECT_EQ(unpack::SpecMatches(c.spec, c.member), c.matches) << c.spec << " " << c.member;
   EXPECT_TRUE(unpack::AnySpecMatches({}, "x"));
@@ -69,8 +71,8 @@ TEST(MemberNames, ShortFormsForDrivesWithoutLongNames) {
   const struct {
     const char* component;
     const char* shortForm;
-  } kCases[] = {{"Long Name.txt", "LONGNAME.TXT"}, {"a.txt", "A.TXT"},     {"archive.tar.gz", "ARCHIVET.GZ"},
-                {"x+y=z.text", "X_Y_Z.TEX"},      {".profile", "_.PRO"},    {"README", "README"},
+  } kCases[] = {{"Long Name.txt", "LONGNAME.TXT"}, {"a.txt", "A.TXT"},    {"archive.tar.gz", "ARCHIVET.GZ"},
+                {"x+y=z.text", "X_Y_Z.TEX"},       {".profile", "_.PRO"}, {"README", "README"},
                 {"\x84rger.txt", "\x8ERGER.TXT"}};
   for (const auto& c : kCases) EXPECT_EQ(unpack::ShortComponent(c.component), c.shortForm) << c.component;
 }

@@ -22,6 +22,7 @@ struct LineCase {
 };
 
 const LineCase kLines[] = {
+    // clang-format off
     // UNZIP kind: Action, " -s -C ", archive, specs.
     {"UNZIP.EXE", "  -s -C D:\\IN\\A.ZIP *.*", Action::kExtract, true, Existing::kKeep, "", "D:\\IN\\A.ZIP", "", {"*.*"}},
     {"UNZIP.EXE", " -v -s -C A.ZIP *.TXT", Action::kList, true, Existing::kKeep, "", "A.ZIP", "", {"*.TXT"}},
@@ -93,6 +94,7 @@ const LineCase kLines[] = {
      {"*.TXT"}},
     {"VEX", " l -r -c- -y  A.VEX *.TXT", Action::kList, true, Existing::kKeep, "", "A.VEX", "", {"*.TXT"}},
     {"VEX.EXE", " t -r -c- -y  A.VEX ", Action::kTest, true, Existing::kKeep, "", "A.VEX", "", {}},
+    // clang-format on
 };
 
 TEST(UnpackerLines, EachHandlerLineReadsAsItsRequest) {
@@ -139,11 +141,13 @@ TEST(UnpackerLines, LinesAProgramDoesNotTakeAreRefused) {
   const struct {
     const char* program;
     const char* tail;
-  } kBad[] = {{"UNZIP", " -k A.ZIP"}, {"UNZIP", " -o"},        {"PKUNZIP", " -z A.ZIP"}, {"RAR", " a A.RAR x"},
-              {"RAR", " x -zz A.RAR"}, {"LHA", " a A.LZH x"}, {"LHA", " e -q9 A.LZH"}, {"UNTGZ", " -k A.TGZ"},
-              {"UNTGZ", ""}, {"ARJ", " a A.ARJ x"}, {"ARJ", " x -z A.ARJ"}, {"PKUNPAK", " -z A.ARC"},
-              {"ARC", " r A.ARC"}, {"ARC", " a A.ARC X"}, {"PAK", " a A.PAK X"}, {"PAK", " e /q A.PAK"},
-              {"LZOP", " A.LZO"}, {"LZOP", " -d A.LZO B.LZO"}, {"VEX", " a A.VEX X"}, {"VEX", " x -zz A.VEX"}};
+  } kBad[] = {{"UNZIP", " -k A.ZIP"},  {"UNZIP", " -o"},        {"PKUNZIP", " -z A.ZIP"},
+              {"RAR", " a A.RAR x"},   {"RAR", " x -zz A.RAR"}, {"LHA", " a A.LZH x"},
+              {"LHA", " e -q9 A.LZH"}, {"UNTGZ", " -k A.TGZ"},  {"UNTGZ", ""},
+              {"ARJ", " a A.ARJ x"},   {"ARJ", " x -z A.ARJ"},  {"PKUNPAK", " -z A.ARC"},
+              {"ARC", " r A.ARC"},     {"ARC", " a A.ARC X"},   {"PAK", " a A.PAK X"},
+              {"PAK", " e /q A.PAK"},  {"LZOP", " A.LZO"},      {"LZOP", " -d A.LZO B.LZO"},
+              {"VEX", " a A.VEX X"},   {"VEX", " x -zz A.VEX"}};
   for (const auto& c : kBad) {
     SCOPED_TRACE(std::string(c.program) + c.tail);
     const unpack::Personality* p = unpack::FindPersonality(c.program);

@@ -69,6 +69,7 @@ struct Encoder {
 
 const std::vector<Encoder>& Encoders() {
   static const std::vector<Encoder> encoders = {
+      // clang-format off
       {"shrink", 1, 0, [](const Bytes& d) { return zipold::Shrink(d); }},
       {"shrink, clearing often", 1, 0, [](const Bytes& d) { return zipold::Shrink(d, {37}); }},
       {"reduce 1", 2, 0, [](const Bytes& d) { return zipold::Reduce(d, 1); }},
@@ -81,6 +82,7 @@ const std::vector<Encoder>& Encoders() {
       {"implode 8K literals", 6, 6, [](const Bytes& d) { return zipold::Implode(d, 6); }},
       {"deflate64 dynamic", 9, 0, [](const Bytes& d) { return zipold::Deflate64(d, {false, false, 5000}); }},
       {"deflate64 fixed", 9, 0, [](const Bytes& d) { return zipold::Deflate64(d, {true, true, 1u << 20}); }},
+      // clang-format on
   };
   return encoders;
 }
@@ -198,8 +200,8 @@ std::vector<HandCase> HandCases() {
   // 259, 260 is the next free code (KwKwK: ba + b), 259 is abb.
   cases.push_back({"shrink partial clear", 1, 0, shrink({'a', 'b', 257, 258, 257, 256, 2, 258, 260, 259}), 16,
                    Decoded::kOk, "ababbaabbabababb"});
-  cases.push_back({"shrink cleared code used", 1, 0, shrink({'a', 'b', 257, 258, 257, 256, 2, 260}), 9,
-                   Decoded::kBadData, ""});
+  cases.push_back(
+      {"shrink cleared code used", 1, 0, shrink({'a', 'b', 257, 258, 257, 256, 2, 260}), 9, Decoded::kBadData, ""});
   cases.push_back({"shrink first code unknown", 1, 0, shrink({300}), 3, Decoded::kBadData, ""});
   cases.push_back({"shrink bad control", 1, 0, shrink({'a', 256, 3, 'b'}), 2, Decoded::kBadData, ""});
   {
@@ -215,15 +217,16 @@ std::vector<HandCase> HandCases() {
   {
     Bits b = NoFollowerSets();
     b.Put('A', 8).Put(144, 8).Put(0x01, 8).Put(9, 8).Put(144, 8).Put(0, 8);
-    cases.push_back({"reduce copy from before the start, DLE 0", 2, 0, b.bytes, 6, Decoded::kOk,
-                     std::string("A\0\0\0\0\x90", 6)});
+    cases.push_back(
+        {"reduce copy from before the start, DLE 0", 2, 0, b.bytes, 6, Decoded::kOk, std::string("A\0\0\0\0\x90", 6)});
   }
   {
     // Factor 4: V = 0x1F is distance bits 1 and length 15 (one more byte
     // follows), so 17 + 3 bytes from 256 + 1 + 1 back: zeros.
     Bits b = NoFollowerSets();
     b.Put('A', 8).Put('B', 8).Put(144, 8).Put(0x1F, 8).Put(2, 8).Put(1, 8);
-    cases.push_back({"reduce long length, far distance", 5, 0, b.bytes, 22, Decoded::kOk, "AB" + std::string(20, '\0')});
+    cases.push_back(
+        {"reduce long length, far distance", 5, 0, b.bytes, 22, Decoded::kOk, "AB" + std::string(20, '\0')});
     Bits near = NoFollowerSets();  // V = 0x0F: distance 0 * 256 + 1 + 1
     near.Put('A', 8).Put('B', 8).Put(144, 8).Put(0x0F, 8).Put(0, 8).Put(1, 8);
     std::string abab;

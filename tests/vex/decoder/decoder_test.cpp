@@ -212,7 +212,7 @@ TEST(Decoder, MatchFromJustAheadInTheRing) {
   for (int i = 65536; i < 65546; ++i) main.PutSymbol(bits, expected[i]);
   main.PutSymbol(bits, 276);  // value 2^15 + 32762 = 65530: 65531 back
   bits.Put(32762, 15);
-  len.PutSymbol(bits, 36);    // 36 + 4 = 40 bytes
+  len.PutSymbol(bits, 36);  // 36 + 4 = 40 bytes
   for (int k = 0; k < 40; ++k) expected.push_back(expected[expected.size() - 65531]);
   EXPECT_TRUE(DecodeInRing(bits.Finish(), static_cast<std::uint32_t>(expected.size())) == expected);
 }

@@ -130,11 +130,17 @@ TEST_F(DispatchTest, FailureIsReportedRecordedAndMovedWithB) {
 TEST_F(DispatchTest, ResultWordsAreSignedAndExitCodeIsNeverZero) {
   Write("work/ARJ.EXE");
   job.TypeCode = 8;
-  struct { std::int16_t result; const char* text; std::uint8_t exitCode; } cases[] = {
+  struct {
+    std::int16_t result;
+    const char* text;
+    std::uint8_t exitCode;
+  } cases[] = {
+      // clang-format off
       {0x0302, "Error 770 occured!\r\n", 2},
       {0x0100, "Error 256 occured!\r\n", 1},  // Ctrl-Break: the termination type
       {0x0200, "Error 512 occured!\r\n", 2},  // critical-error abort
       {-2, "Error -2 occured!\r\n", 0xFE},
+      // clang-format on
   };
   for (const auto& c : cases) {
     fakeLauncher.results = {c.result};
@@ -147,8 +153,10 @@ TEST_F(DispatchTest, ResultWordsAreSignedAndExitCodeIsNeverZero) {
 }
 
 TEST_F(DispatchTest, ExemptTypesNeverFail) {
-  const struct { int code; const char* tool; } exempt[] = {
-      {42, "JRCE.EXE"}, {87, "XPACK.COM"}, {88, "XPACK.COM"}, {93, "XPACK.COM"}, {109, "ICOMP.EXE"}};
+  const struct {
+    int code;
+    const char* tool;
+  } exempt[] = {{42, "JRCE.EXE"}, {87, "XPACK.COM"}, {88, "XPACK.COM"}, {93, "XPACK.COM"}, {109, "ICOMP.EXE"}};
   for (const auto& e : exempt) {
     Write(std::string("work/") + e.tool);
     job.TypeCode = static_cast<std::uint8_t>(e.code);
@@ -185,12 +193,19 @@ TEST_F(DispatchTest, DeleteOnlyAfterSuccessfulExtraction) {
   Write("work/ARJ.EXE");
   job.TypeCode = 8;
   options.DeleteArchive = true;
-  struct { const char* name; bool view, test, print; std::int16_t result; bool deleted; } cases[] = {
+  struct {
+    const char* name;
+    bool view, test, print;
+    std::int16_t result;
+    bool deleted;
+  } cases[] = {
+      // clang-format off
       {"extract ok", false, false, false, 0, true},
       {"extract failed", false, false, false, 2, false},
       {"list", true, false, false, 0, false},
       {"test", false, true, false, 0, false},
       {"print", false, false, true, 0, false},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Write("work/A.DAT");
@@ -211,10 +226,17 @@ TEST_F(DispatchTest, DeleteFollowsTheRunThatHappened) {
   Write("work/UNZIP.EXE");
   Write("work/ARJ.EXE");
   options.DeleteArchive = true;
-  struct { const char* name; int code; const char* switches; bool deleted; } cases[] = {
+  struct {
+    const char* name;
+    int code;
+    const char* switches;
+    bool deleted;
+  } cases[] = {
+      // clang-format off
       {"freeze /V", 64, "V", true},   {"freeze /T", 64, "T", true},     {"freeze /P", 64, "P", true},
       {"sar /T", 36, "T", true},      {"unzip /Q /V", 2, "QV", true},   {"unzip /V", 2, "V", false},
       {"arj /V", 8, "V", false},      {"arj /T", 8, "T", false},
+      // clang-format on
   };
   for (const auto& c : cases) {
     Write("work/A.DAT");
@@ -261,7 +283,10 @@ TEST_F(DispatchTest, NoDeleteForWwpackOrWhenNothingRan) {
 
 TEST_F(DispatchTest, ReportOnlyAndUnknownCodesRunNothing) {
   Write("work/UNZIP.EXE");
-  struct { int code; const char* shows; } cases[] = {{28, "(28)"}, {31, "(0)"}, {0, "(0)"}, {95, "(0)"}, {200, "(0)"}};
+  struct {
+    int code;
+    const char* shows;
+  } cases[] = {{28, "(28)"}, {31, "(0)"}, {0, "(0)"}, {95, "(0)"}, {200, "(0)"}};
   for (const auto& c : cases) {
     job.TypeCode = static_cast<std::uint8_t>(c.code);
     std::string out = CapturedDispatch();
@@ -308,8 +333,7 @@ TEST_F(DispatchTest, VirusScanLineAndEnd) {
   options.ScanViruses = true;
   job.ScannerPath = "E:\\TOOLS\\F-PROT.EXE";
   job.UnpackDir = "D:\\OUT\\";
-  EXPECT_EXIT(Dispatch(), testing::ExitedWithCode(252),
-              Literal("RUN[E:\\TOOLS\\F-PROT.EXE D:\\OUT\\*.*] swap=0/0000"));
+  EXPECT_EXIT(Dispatch(), testing::ExitedWithCode(252), Literal("RUN[E:\\TOOLS\\F-PROT.EXE D:\\OUT\\*.*] swap=0/0000"));
   job.FileSpecs = " *.TXT";
   EXPECT_EXIT(Dispatch(), testing::ExitedWithCode(252),
               Literal("RUN[E:\\TOOLS\\F-PROT.EXE D:\\OUT\\ *.TXT] swap=0/0000"));

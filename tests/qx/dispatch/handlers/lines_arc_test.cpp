@@ -6,6 +6,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // ARC (1)
     // Dash form.
     // Slash form (ARC.COM, XARC.EXE): extraction only, no specs.
@@ -61,6 +62,7 @@ const LineCase kCases[] = {
     {"arcplus_xarc_replace", 17, "RG", "XARC.EXE", "", "", nullptr, nullptr, "XARC.EXE /o  /gSecret A.DAT ", nullptr, nullptr},
     {"arcplus_xarc", 17, "V", "XARC.EXE", "", "", nullptr, nullptr, "XARC.EXE    A.DAT ", nullptr, nullptr},
     {"arcplus_xarc_on_path", 17, "V", "tools/XARC.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\XARC.EXE    A.DAT ", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(Arc, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

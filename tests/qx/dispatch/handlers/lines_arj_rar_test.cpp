@@ -6,6 +6,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // ARJ (8)
     {"arj_all_specs_dropped", 8, "", "ARJ.EXE", "", "", nullptr, nullptr, "ARJ.EXE x   A.DAT ", nullptr, nullptr},
     {"arj_specs_passed", 8, "", "ARJ.EXE", "", "", " *.TXT", nullptr, "ARJ.EXE x   A.DAT  *.TXT", nullptr, nullptr},
@@ -113,6 +114,7 @@ const LineCase kCases[] = {
     {"sqz_view_wins", 14, "VR", "SQZ.EXE", "", "", nullptr, nullptr, "SQZ.EXE l  A.DAT *.* ", nullptr, nullptr},
     {"sqz_test", 14, "T", "SQZ.EXE", "", "", nullptr, nullptr, "SQZ.EXE t  A.DAT *.* ", nullptr, nullptr},
     {"sqz_update", 14, "U", "SQZ.EXE", "", "", nullptr, nullptr, "SQZ.EXE x -o0 A.DAT *.* ", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(ArjRar, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

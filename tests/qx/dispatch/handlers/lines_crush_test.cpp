@@ -6,6 +6,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // Crush (22)
     {"crush_zip_all_options", 22, "UNQ", "UNCRUSH.EXE", "", kOut, nullptr, nullptr, "UNCRUSH.EXE  -u -i -q A.DAT D:\\OUT\\ *.*", nullptr, nullptr},
     {"crush_view", 22, "VNQ", "UNCRUSH.EXE", "", "D:\\OUT\\", nullptr, nullptr, "UNCRUSH.EXE -v -2  -i -q A.DAT D:\\OUT\\ *.*", nullptr, nullptr},
@@ -22,6 +23,7 @@ const LineCase kCases[] = {
     {"crush_ignored_switches", 46, "TRG", "UNCRUSH.EXE", "", "", nullptr, nullptr, "UNCRUSH.EXE   A.DAT  *.*", nullptr, nullptr},
     {"crush_quiet_not_redirected", 46, "Q", "UNCRUSH.EXE", "", "", nullptr, nullptr, "UNCRUSH.EXE   -q A.DAT  *.*", nullptr, nullptr},
     {"crush_uncomp_update", 46, "U", "UNCRUSH.EXE", "", "", nullptr, nullptr, "UNCRUSH.EXE  -u A.DAT  *.*", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(Crush, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

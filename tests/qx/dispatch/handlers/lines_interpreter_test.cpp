@@ -1,4 +1,5 @@
-// Command lines of the handlers whose lines always go through the command interpreter: HPack, Quantum and the XPack types.
+// Command lines of the handlers whose lines always go through the command interpreter: HPack, Quantum and the XPack
+// types.
 #include "tests/qx/dispatch/handlers/line_cases.h"
 
 namespace {
@@ -6,6 +7,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // HPack (13)
     // Always the interpreter.
     {"hpack_plain", 13, "", "HPACK.EXE", "", "", nullptr, nullptr, "HPACK X -r A.DAT *.*", nullptr, nullptr},
@@ -59,6 +61,7 @@ const LineCase kCases[] = {
     {"xpack_single_print", 93, "P", "XPACK.COM", "", "", nullptr, nullptr, "XPACK A.DAT  >PRN", nullptr, nullptr},
     {"xpack_single_quiet", 93, "Q", "XPACK.COM", "", "", nullptr, nullptr, "XPACK -ud  A.DAT  >NUL", nullptr, nullptr},
     {"xpack_single_target", 93, "V", "XPACK.COM", "", kOut, " *.TXT", nullptr, "XPACK -ud D:\\OUT\\ A.DAT ", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(Interpreter, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

@@ -6,6 +6,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // LZH (4)
     {"lzh_lha_target", 4, "", "LHA.EXE", "", "D:\\OUT\\", nullptr, nullptr, "LHA.EXE e -p -a  A.DAT D:\\OUT\\ *.*", nullptr, nullptr},
     {"lzh_lha_nopaths_specs", 4, "N", "LHA.EXE", "", "", " *.TXT", nullptr, "LHA.EXE e  A.DAT   *.TXT", nullptr, nullptr},
@@ -47,6 +48,7 @@ const LineCase kCases[] = {
     {"lzs_x1", 107, "T", "X1DOS.EXE", "", "", nullptr, nullptr, "X1DOS.EXE t  A.DAT  *.*", nullptr, nullptr},
     {"lzs_on_path", 107, "Q", "tools/LHARK.EXE tools/LHA.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\LHA x -a  A.DAT  *.* >NUL", nullptr, nullptr},
     {"lzs_relative_dir", 107, "N", "work/LZ/LHARK.EXE work/LZ/LHA.EXE", "LZHU1=LZ\\LHARK.EXE", "", nullptr, nullptr, "LZ\\LHA.EXE e -a  A.DAT  *.*", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(Lha, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

@@ -1,4 +1,7 @@
-// Command lines of the other DOS archivers, each with its own switch words: ZOO, DWC, MDCD, LBR, LIM, BSN, PUT, SQWEZ, AIN, SAR, BS2, ACB, MAR, CPZ, JRC, JArcs, ReSOF, QuArk, YAC, X1, Codec, AMGC, NuLIB, PAKLeo, WWPack, ChArc, PSA, ZAR, CrossePAC, WIC, RKive, JAR, ESP, ZPack, SKY, ARI, UFA, Microsoft CAB, FOXSQZ, AR7, TSComp, MP3, ZET, ARQ, VEX, Stuffit, UHarc, ABComp, CMP, CAR, BOA, InstallShield Z, ARG, Gather and QFC.
+// Command lines of the other DOS archivers, each with its own switch words: ZOO, DWC, MDCD, LBR, LIM, BSN, PUT, SQWEZ,
+// AIN, SAR, BS2, ACB, MAR, CPZ, JRC, JArcs, ReSOF, QuArk, YAC, X1, Codec, AMGC, NuLIB, PAKLeo, WWPack, ChArc, PSA, ZAR,
+// CrossePAC, WIC, RKive, JAR, ESP, ZPack, SKY, ARI, UFA, Microsoft CAB, FOXSQZ, AR7, TSComp, MP3, ZET, ARQ, VEX,
+// Stuffit, UHarc, ABComp, CMP, CAR, BOA, InstallShield Z, ARG, Gather and QFC.
 #include "tests/qx/dispatch/handlers/line_cases.h"
 
 namespace {
@@ -6,6 +9,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // ZOO (3)
     {"zoo_extract", 3, "", "ZOO.EXE", "", "", nullptr, nullptr, "ZOO.EXE x A.DAT *.*", nullptr, nullptr},
     {"zoo_ignored_switches", 3, "NUG", "ZOO.EXE", "", "", nullptr, nullptr, "ZOO.EXE x A.DAT *.*", nullptr, nullptr},
@@ -535,6 +539,7 @@ const LineCase kCases[] = {
     {"qfc_quiet", 115, "Q", "QFC.EXE", "", "", nullptr, nullptr, "QFC -x A.DAT *.*>NUL", nullptr, nullptr},
     {"qfc_quiet_view", 115, "QV", "QFC.EXE", "", "", nullptr, nullptr, "QFC -l A.DAT *.*>NUL", nullptr, nullptr},
     {"qfc_view", 115, "V", "QFC.EXE", "", "", nullptr, nullptr, "QFC.EXE -l A.DAT *.*", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(OtherArchivers, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

@@ -1,4 +1,5 @@
-// Command lines of the packers of one file, whose line names the output file or none: GZIP/TGZ/TAR, Freeze, KBoom, DPA, TTComp, PPMZ, MS Compress, BZip2, LZO, szip, Splint, Squash and Terse.
+// Command lines of the packers of one file, whose line names the output file or none: GZIP/TGZ/TAR, Freeze, KBoom, DPA,
+// TTComp, PPMZ, MS Compress, BZip2, LZO, szip, Splint, Squash and Terse.
 #include "tests/qx/dispatch/handlers/line_cases.h"
 
 namespace {
@@ -6,6 +7,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // GZIP (38)
     {"gzip_plain_kind", 38, "VR", "GZIP.EXE", "TGZU1=GZIP.EXE", "", nullptr, nullptr, "GZIP.EXE  A.DAT ", nullptr, nullptr},
     {"gzip_untgz_extract", 38, "", "UNTGZ.EXE", "", "", nullptr, nullptr, "UNTGZ.EXE  A.DAT ", nullptr, nullptr},
@@ -125,6 +127,7 @@ const LineCase kCases[] = {
     {"terse_view_quiet", 92, "VQ", "TERSE16.EXE", "", "", nullptr, nullptr, "TERSE16 A.DAT -h>NUL", nullptr, nullptr},
     {"terse_view", 92, "V", "TERSE16.EXE", "", "", nullptr, nullptr, "TERSE16.EXE A.DAT -h", nullptr, nullptr},
     {"terse_plain", 92, "", "TERSE32.EXE", "", "", nullptr, nullptr, "TERSE32.EXE A.DAT ", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(SingleFile, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

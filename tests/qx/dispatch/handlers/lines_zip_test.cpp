@@ -6,6 +6,7 @@ namespace {
 // Blanks are significant: every part of a line brings its blank, also when
 // it is empty.
 const LineCase kCases[] = {
+    // clang-format off
     // ZIP (2)
     // PKUNZIP kind.
     // UNZIP kind: /U, else /R replace the chain's choice without /Q.
@@ -56,6 +57,7 @@ const LineCase kCases[] = {
     {"zip_unzip32", 2, "", "UNZIP32.EXE", "", "", nullptr, nullptr, "UNZIP32.EXE  -s -C A.DAT *.*", nullptr, nullptr},
     {"zip_pk_on_path", 2, "", "tools/PKUNZIP.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\PKUNZIP.EXE  -d  A.DAT *.*", nullptr, nullptr},
     {"zip_pk_on_path_quiet", 2, "Q", "tools/PKUNZIP.EXE", "", "", nullptr, nullptr, "D:\\TOOLS\\PKUNZIP  -d  A.DAT *.* >NUL", nullptr, nullptr},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(Zip, HandlerLines, ::testing::ValuesIn(kCases), CaseName);

@@ -24,8 +24,8 @@ TEST_F(HandlerSweep, EveryCodeEverySwitchSet) {
 
   for (int code = 1; code <= 115; ++code) {
     if (!HasHandler(static_cast<std::uint8_t>(code))) continue;
-    for (int listing = 0; listing < 4; ++listing) {    // none, /V, /P, /T
-      for (int bits = 0; bits < 32; ++bits) {          // /N /R /U /G /Q
+    for (int listing = 0; listing < 4; ++listing) {  // none, /V, /P, /T
+      for (int bits = 0; bits < 32; ++bits) {        // /N /R /U /G /Q
         for (const char* target : {"", "D:\\OUT\\"}) {
           options = Options();
           options.ViewContents = listing == 1;

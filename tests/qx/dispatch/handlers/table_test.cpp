@@ -30,7 +30,8 @@ TEST(HandlerTable, EveryRowParses) {
 
 TEST(HandlerTable, ServesExactlyTheHandlerCodes) {
   auto inRanges = [](int c) {
-    const int ranges[][2] = {{1, 26}, {34, 34}, {36, 47}, {50, 65}, {67, 73}, {76, 94}, {97, 101}, {102, 104}, {106, 111}, {115, 115}};
+    const int ranges[][2] = {{1, 26},  {34, 34},  {36, 47},   {50, 65},   {67, 73},
+                             {76, 94}, {97, 101}, {102, 104}, {106, 111}, {115, 115}};
     for (const auto& r : ranges)
       if (c >= r[0] && c <= r[1]) return true;
     return false;

@@ -15,7 +15,7 @@ struct SfxCase {
   const char* switches;
   const char* archive;  // a DOS executable of this name, below D:\WORK
   const char* target;
-  const char* line;     // nullptr: the message and nothing run
+  const char* line;  // nullptr: the message and nothing run
 };
 
 const SfxCase kSfxCases[] = {
