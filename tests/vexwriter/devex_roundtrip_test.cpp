@@ -188,6 +188,33 @@ TEST_F(DevexRoundTrip, MultiVolumeArchive) {
   }
 }
 
+// A volume that fills up at the end of a file: the reader changes volume only
+// inside a file, so every later file must still be reached.
+TEST_F(DevexRoundTrip, VolumesThatFillBetweenFiles) {
+  for (bool encrypted : {false, true}) {
+    SCOPED_TRACE(encrypted);
+    std::vector<Entry> entries;
+    for (int i = 0; i < 300; ++i)
+      entries.push_back(FileEntry("F" + std::to_string(i) + ".TXT", testdata::Text(100, 70 + i), 0));
+    entries.push_back(FileEntry("DIR", {}));
+    entries.back().directory = true;
+    entries.push_back(FileEntry("LAST.TXT", testdata::Text(100, 69), 0));
+    if (encrypted)
+      for (Entry& e : entries) e.password = "fill";
+    ArchiveOptions options;
+    options.volumeSize = 8000;
+    Write("FILL.VEX", options, entries);
+    ASSERT_TRUE(fs::exists(dir_ + "/FILL.V02"));
+    libread::Archive a = ExpectReadsClean("FILL.VEX", entries.size(), encrypted ? "fill" : "");
+    for (const Entry& e : entries)
+      if (!e.directory) EXPECT_TRUE(Data(a, e.name) == e.data) << e.name;
+    for (int v = 0; fs::exists(dir_ + "/" + vexwriter::VolumeName("FILL.VEX", v)); ++v) {
+      EXPECT_LE(fs::file_size(dir_ + "/" + vexwriter::VolumeName("FILL.VEX", v)), 8000u);
+      fs::remove(dir_ + "/" + vexwriter::VolumeName("FILL.VEX", v));
+    }
+  }
+}
+
 TEST_F(DevexRoundTrip, SelfExtractorPrefix) {
   ArchiveOptions options;
   options.prefix = testdata::RandomBytes(100 * 1024, 35);

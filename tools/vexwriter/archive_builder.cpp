@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 #include "tools/vexwriter/lz_encoder.h"
 #include "tools/vexwriter/vexwriter.h"
@@ -290,9 +291,11 @@ class ArchiveWriter {
     if (!first) {
       if (!StartVolume()) return false;
     } else if (options_.volumeSize != 0 && volumeHasFile_ && Room() < headerSize + (expectData_ ? 1 : 0)) {
-      // Headers are never split: a header that does not fit starts the next volume.
-      if (!StartVolume()) return false;
+      // Headers are never split, and the reader changes volume only inside a
+      // file: the file before goes on into the next volume.
+      if (!CarryLastFileOver()) return false;
     }
+    if (first) firstPartHadFile_ = volumeHasFile_;
     Part p{sink_.Count() - 1, sink_.Size(), 0, 0, first && fields_.hasComment};
     p.flags = vex::kFlagDataSize | (p.withComment ? vex::kFlagComment : 0) | (first ? 0 : vex::kFlagFromPrevious) |
               (fields_.encrypted ? vex::kFlagEncrypted : 0);
@@ -300,6 +303,31 @@ class ArchiveWriter {
     const Bytes h = Framed(FileHeaderBody(fields_, p.flags, 0, p.withComment));
     volumeHasFile_ = true;
     return sink_.Append(h.data(), h.size());
+  }
+
+  // Moves the last byte of the file written last, when nothing follows it in
+  // this volume, into a continuation part that opens the next volume. With no
+  // such file (a directory or an empty file before) the next header stays in
+  // this volume beyond its size: a volume begun between two files would never
+  // be reached.
+  bool CarryLastFileOver() {
+    if (!last_ || last_->volume != sink_.Count() - 1 || last_->end != sink_.Size()) return true;
+    LastFile& f = *last_;
+    Part& tail = f.parts.back();
+    tail.size -= 1;
+    tail.flags |= vex::kFlagToNext;
+    if (!sink_.CutBack(f.volume, f.end - 1) ||
+        !sink_.Patch(tail.volume, tail.offset,
+                     Framed(FileHeaderBody(f.fields, tail.flags, tail.size, tail.withComment))))
+      return false;
+    if (!StartVolume()) return false;
+    const auto flags = static_cast<std::uint16_t>(vex::kFlagDataSize | vex::kFlagFromPrevious |
+                                                  (f.fields.encrypted ? vex::kFlagEncrypted : 0));
+    const Bytes h = Framed(FileHeaderBody(f.fields, flags, 1, false));
+    if (!sink_.Append(h.data(), h.size()) || !sink_.Append(&f.lastByte, 1)) return false;
+    volumeHasFile_ = true;
+    last_.reset();
+    return true;
   }
 
   // Packed bytes of the current file, cut into parts at volume ends. Every
@@ -317,6 +345,7 @@ class ArchiveWriter {
           static_cast<std::size_t>(std::min<std::uint64_t>(data.size() - done, std::max<std::uint64_t>(room, 1)));
       if (packed_ + take > 0xFFFFFFFFu) return Fail(fields_.entry->name + ": packed data too large");
       if (!sink_.Append(data.data() + done, take)) return false;
+      lastByte_ = data[done + take - 1];
       parts_.back().size += static_cast<std::uint32_t>(take);
       packed_ += take;
       done += take;
@@ -407,12 +436,12 @@ class ArchiveWriter {
     e.stats = CompressStats{};
     expectData_ = !e.directory && (!e.data.empty() || e.sourceSize > 0);
 
-    const int startVolume = sink_.Count() - 1;
-    const std::uint64_t startOffset = sink_.Size();
-    const bool startHadFile = volumeHasFile_;
     parts_.clear();
     packed_ = rawPacked_ = 0;
     if (!StartPart(true)) return false;
+    const int startVolume = parts_.front().volume;
+    const std::uint64_t startOffset = parts_.front().offset;
+    const bool startHadFile = firstPartHadFile_;
     if (!e.directory) {
       if (fields_.method == 1 && e.storeWhenSmaller && LooksIncompressible(e)) fields_.method = 0;
       const bool compress = fields_.method == 1;
@@ -433,6 +462,9 @@ class ArchiveWriter {
     for (const Part& p : parts_)
       if (!sink_.Patch(p.volume, p.offset, Framed(FileHeaderBody(fields_, p.flags, p.size, p.withComment))))
         return false;
+    if (packed_ > 0 && parts_.back().size > 0)
+      last_ = LastFile{fields_, parts_, sink_.Count() - 1, sink_.Size(), lastByte_};
+    else last_.reset();
     e.crc = fields_.crc;
     e.size = fields_.size;
     e.methodUsed = fields_.method;
@@ -452,6 +484,18 @@ class ArchiveWriter {
   bool expectData_ = false;
   FileFields fields_;
   std::vector<Part> parts_;
+  bool firstPartHadFile_ = false;  // the volume held a file before this file's header
+  std::uint8_t lastByte_ = 0;      // the last packed byte written
+  // The file written last, as long as a volume change may still carry its
+  // last byte over.
+  struct LastFile {
+    FileFields fields;
+    std::vector<Part> parts;
+    int volume;
+    std::uint64_t end;
+    std::uint8_t lastByte;
+  };
+  std::optional<LastFile> last_;
   std::uint64_t packed_ = 0;     // packed bytes written for the file
   std::uint64_t rawPacked_ = 0;  // the same before encryption's padding
   std::unique_ptr<Compressor> compressor_;
