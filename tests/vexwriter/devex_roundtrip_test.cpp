@@ -206,8 +206,11 @@ TEST_F(DevexRoundTrip, VolumesThatFillBetweenFiles) {
     Write("FILL.VEX", options, entries);
     ASSERT_TRUE(fs::exists(dir_ + "/FILL.V02"));
     libread::Archive a = ExpectReadsClean("FILL.VEX", entries.size(), encrypted ? "fill" : "");
-    for (const Entry& e : entries)
-      if (!e.directory) EXPECT_TRUE(Data(a, e.name) == e.data) << e.name;
+    for (const Entry& e : entries) {
+      if (!e.directory) {
+        EXPECT_TRUE(Data(a, e.name) == e.data) << e.name;
+      }
+    }
     for (int v = 0; fs::exists(dir_ + "/" + vexwriter::VolumeName("FILL.VEX", v)); ++v) {
       EXPECT_LE(fs::file_size(dir_ + "/" + vexwriter::VolumeName("FILL.VEX", v)), 8000u);
       fs::remove(dir_ + "/" + vexwriter::VolumeName("FILL.VEX", v));
