@@ -35,11 +35,16 @@ start() {  # name, devex arguments and redirection
   tmux -S "$SOCK" new-session -d -s "$name" -x 100 -y 40 \
     "env -u DOSSESSION -u DOSMACHINE TMPDIR=$T/tmp bash --norc --noprofile -c 'seq 30; $*; echo DONE; sleep 60'"
 }
+# The three runs share one deadline, long enough for a loaded machine (a
+# sanitizer build on two busy cores); a run that has not ended by then fails
+# its checks.
+deadline=$((SECONDS + 75))
 finish() {  # name
-  local name=$1 i
-  for i in $(seq 100); do
+  local name=$1
+  while :; do
     tmux -S "$SOCK" capture-pane -p -t "$name" > "$name.pane"
     grep -q '^DONE' "$name.pane" && break
+    [ $SECONDS -lt $deadline ] || break
     sleep 0.2
   done
   tmux -S "$SOCK" capture-pane -p -S - -t "$name" > "$name.history"
