@@ -28,6 +28,7 @@ struct IoFile : mspack_file {
   std::int64_t pos = 0;
   std::vector<unsigned char> ahead;  // the bytes from aheadAt on
   std::uint64_t aheadAt = 0;
+  std::map<std::uint64_t, std::string> overlay;  // offset -> the bytes read there instead
 };
 
 }  // namespace
@@ -40,6 +41,7 @@ struct MspackIo::State {
   std::uint64_t written = 0;
   bool refused = false;
   bool selfTestPassed = false;
+  std::map<std::string, std::map<std::uint64_t, std::string>> overlays;
 };
 
 namespace {
@@ -55,6 +57,8 @@ mspack_file* Open(mspack_system* self, const char* name, int mode) {
   }
   if (mode == MSPACK_SYS_OPEN_READ && file->stream.Open(name) == 0) {
     file->size = file->stream.Size();
+    auto overlay = file->owner->overlays.find(name);
+    if (overlay != file->owner->overlays.end()) file->overlay = overlay->second;
     return file;
   }
   delete file;
@@ -76,6 +80,10 @@ int Read(mspack_file* f, void* buffer, int bytes) {
       file->ahead.resize(file->stream.ReadAt(at, file->ahead.data(), kReadStep));
       file->aheadAt = at;
       if (file->ahead.empty()) break;
+      for (const auto& [offset, bytes] : file->overlay)
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+          if (offset + i >= at && offset + i < at + file->ahead.size())
+            file->ahead[offset + i - at] = static_cast<unsigned char>(bytes[i]);
     }
     const std::size_t from = static_cast<std::size_t>(at - file->aheadAt);
     const std::size_t n = std::min(static_cast<std::size_t>(bytes) - done, file->ahead.size() - from);
@@ -156,6 +164,10 @@ void MspackIo::SendTo(DataSink* sink) {
 }
 
 std::uint64_t MspackIo::Written() const { return state_->written; }
+
+void MspackIo::Overlay(const std::string& dosName, std::uint64_t offset, const std::string& bytes) {
+  state_->overlays[dosName][offset] = bytes;
+}
 bool MspackIo::SinkRefused() const { return state_->refused; }
 
 }  // namespace unpack

@@ -3,7 +3,9 @@
 // output name kSinkName goes to a DataSink, so no host file is ever named.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "unpackers/engine/backend.h"
 
@@ -23,6 +25,9 @@ class MspackIo {
   void SendTo(DataSink* sink);
   std::uint64_t Written() const;
   bool SinkRefused() const;
+  // From now on the archive opened by exactly this name reads bytes at
+  // offset as given, not as the file has them.
+  void Overlay(const std::string& dosName, std::uint64_t offset, const std::string& bytes);
 
   struct State;
 

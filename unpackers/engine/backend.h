@@ -58,6 +58,8 @@ enum class Status {
   kUnsupported,   // Read: the member uses a method the backend cannot read
   kSinkFailed,    // Read: the sink refused the bytes
   kNoRoom,        // Read: no room for the decoder's files in TMPDIR
+  kMissingPart,   // Next, Read: the rest is in a part of the set that is not
+                  // there (a cabinet of a set); ErrorText says which
 };
 
 // Asks the user for the password of an archive; false when there is nobody

@@ -114,6 +114,12 @@ class Run {
       Member m;
       Status s = be_.Next(m);
       if (s == Status::kEnd) break;
+      if (s == Status::kMissingPart) {
+        // The members here are done; the rest of the set is not there.
+        Say(archive_ + ": " + be_.ErrorText() + "\r\n");
+        Note(Outcome::kBadArchive);
+        break;
+      }
       if (s != Status::kOk) {
         if (s == Status::kNotArchive && seen_ == 0)
           Say(archive_ + " is not a " + kind_.formatName + " archive (" + be_.ErrorText() + ")\r\n");
@@ -200,6 +206,10 @@ class Run {
       case Status::kNoRoom:
         Say(std::string(doing) + Shown(m.name) + "  " + be_.ErrorText() + "\r\n");
         Note(Outcome::kWriteFailed);
+        break;
+      case Status::kMissingPart:
+        Say(std::string(doing) + Shown(m.name) + "  " + be_.ErrorText() + "\r\n");
+        Note(Outcome::kCheckFailed);
         break;
       default:
         Say(std::string(doing) + Shown(m.name) + "  damaged (" + be_.ErrorText() + ")\r\n");
@@ -309,6 +319,7 @@ class Run {
       case Placed::kBadPassword: Checked(Status::kBadPassword, m, "  Extracting: "); break;
       case Placed::kUnsupported: Checked(Status::kUnsupported, m, "  Extracting: "); break;
       case Placed::kNoRoom: Checked(Status::kNoRoom, m, "  Extracting: "); break;
+      case Placed::kMissingPart: Checked(Status::kMissingPart, m, "  Extracting: "); break;
       case Placed::kNoSpace:
         Say("  Extracting: " + name + "  not enough room on the disk for " + std::to_string(m.size - m.holes) +
             " bytes\r\n");

@@ -87,6 +87,7 @@ Placed FromStatus(Status s) {
     case Status::kUnsupported: return Placed::kUnsupported;
     case Status::kSinkFailed: return Placed::kWriteFailed;
     case Status::kNoRoom: return Placed::kNoRoom;
+    case Status::kMissingPart: return Placed::kMissingPart;
     default: return Placed::kDamaged;
   }
 }

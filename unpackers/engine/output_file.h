@@ -25,6 +25,7 @@ enum class Placed {
   kNoSpace,       // the member's size is more than the disk has free: nothing written
   kWriteFailed,   // the file could not be made or written
   kNoRoom,        // the decoder had no room in TMPDIR: nothing replaced
+  kMissingPart,   // the member's data goes on in a part of the set that is not there
 };
 
 // The target directory in a form names can be appended to ("" for the

@@ -3,7 +3,7 @@
 // /E extracts every file (as does a line naming none), /D lists, /L names
 // the directory to extract into (default: the current one), /Y replaces
 // existing files (else they are kept). /A (follow the cabinet set) is
-// taken, but each cabinet is read alone. Switches may start with "-" too.
+// taken; the set is always followed. Switches may start with "-" too.
 #include "unpackers/lines/lines.h"
 
 namespace unpack {
