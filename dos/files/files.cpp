@@ -77,7 +77,13 @@ u16 OpenFile(const char* name, u8 mode, u16& handle) {
   if (access > 2) return kInvalidAccess;
   bool noInherit = (mode & kOpenNoInherit) != 0;
   Resolved r;
-  if (u16 err = ResolveDos(name, r)) return err;
+  // A file a search has just shown is opened in the directory that search
+  // read, from the search's own entry.
+  size_t leafAt = 0;
+  const bool shown = ResolveShownEntry(name, r, leafAt);
+  if (!shown) {
+    if (u16 err = ResolveDos(name, r)) return err;
+  }
   if (r.device != DeviceKind::kNone) return OpenDevice(r, access, noInherit, handle);
   if (!r.exists) return kFileNotFound;
   if (r.isDir) return kAccessDenied;
@@ -90,15 +96,17 @@ u16 OpenFile(const char* name, u8 mode, u16& handle) {
   // until some writer appears; reads block again once it is open.
   bool guard = access == 0 && !r.isRegular;
   if (guard) flags |= O_NONBLOCK;
-  // A file a search has just shown is opened in the directory that search
-  // read.
-  int dirFd = IsConfirmedHostEntry(r.host) ? HeldSearchDir(r.hostDir) : -1;
-  std::string leaf;
-  if (dirFd >= 0 && r.host.size() > r.hostDir.size() && r.host.compare(0, r.hostDir.size(), r.hostDir) == 0)
-    leaf = r.host.substr(r.hostDir.size() + (r.hostDir.back() == '/' ? 0 : 1));
+  int dirFd = shown || IsConfirmedHostEntry(r.host) ? HeldSearchDir(r.hostDir) : -1;
+  const char* leaf = nullptr;
+  if (dirFd >= 0 && shown) {
+    leaf = r.host.c_str() + leafAt;
+  } else if (dirFd >= 0 && r.host.size() > r.hostDir.size() && r.host.compare(0, r.hostDir.size(), r.hostDir) == 0) {
+    leaf = r.host.c_str() + r.hostDir.size() + (r.hostDir.back() == '/' ? 0 : 1);
+  }
+  if (leaf != nullptr && *leaf == '\0') leaf = nullptr;
   u16 err;
   int fd = static_cast<int>(HostCall(r.drive, access != 0, kFileNotFound, err, [&] {
-    return static_cast<long>(leaf.empty() ? open(r.host.c_str(), flags) : openat(dirFd, leaf.c_str(), flags));
+    return static_cast<long>(leaf == nullptr ? open(r.host.c_str(), flags) : openat(dirFd, leaf, flags));
   }));
   if (err) return err;
   if (guard) fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was its only status flag

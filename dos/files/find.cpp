@@ -13,6 +13,7 @@
 #include "dos/names/drives.h"
 #include "dos/names/names.h"
 #include "dos/names/resolve.h"
+#include "dos/names/state.h"
 #include "dos/text/cp437.h"
 
 namespace dos {
@@ -23,11 +24,23 @@ struct FindState {
     std::string host;
     bool isDir = false;
     bool hasLong = false;  // its host name is no 8.3 name (a long name)
+    bool isRegular = false;
   };
   std::vector<Item> items;
   size_t next = 0;
   u8 mask = 0;
   bool namesOnly = false;
+  // What the pattern's directory resolved to, so that an entry just shown
+  // opens without resolving its name again: the pattern's text up to its
+  // last "\", "/" or ":", and what that text depended on.
+  std::string dirText;
+  std::string hostDir;
+  u8 drive = 0;
+  bool namedDrive = false;  // the text names its drive
+  bool rooted = false;      // the text starts at the drive's root
+  u8 currentDrive = 0;      // (when it does not)
+  std::string currentDir;   // (when it does not start at the root)
+  std::uint64_t generation = 0;
 };
 
 namespace {
@@ -145,7 +158,7 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
   bool cutLongNames = !DriveHasLongNames(path.drive);
   auto add = [&](const HostEntry& e) {
     state->items.push_back({e.dos, JoinHost(hostDir, e.host), e.isDir,
-                            !cutLongNames && !e.hostUpper.empty() && !IsValidShortName(e.hostUpper)});
+                            !cutLongNames && !e.hostUpper.empty() && !IsValidShortName(e.hostUpper), e.isRegular});
   };
   if (last == "." || last == "..") {
     // only the directory entries above
@@ -175,8 +188,72 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
         add(e);
     }
   }
+  state->dirText = dirPart;
+  state->hostDir = hostDir;
+  state->drive = path.drive;
+  state->namedDrive = dirPart.size() >= 2 && dirPart[1] == ':';
+  const size_t rootAt = state->namedDrive ? 2 : 0;
+  state->rooted = dirPart.size() > rootAt && (dirPart[rootAt] == '\\' || dirPart[rootAt] == '/');
+  if (!state->namedDrive) state->currentDrive = State().CurrentDrive();
+  if (!state->rooted) state->currentDir = State().CurrentDir(path.drive);
+  state->generation = NameViewGeneration();
   data.state = state;
   return FindNext(data);
+}
+
+namespace {
+
+// The search whose entry was shown last, and that entry.
+struct Shown {
+  std::shared_ptr<const FindState> state;
+  size_t index = 0;
+};
+
+Shown& LastShown() {
+  static auto* shown = new Shown;  // exit actions may still open files
+  return *shown;
+}
+
+void NoteShown(const std::shared_ptr<FindState>& state, size_t index) {
+  Shown& shown = LastShown();
+  if (shown.state != state) shown.state = state;
+  shown.index = index;
+}
+
+}  // namespace
+
+bool ResolveShownEntry(const char* name, Resolved& out, size_t& leafAt) {
+  const Shown& shown = LastShown();
+  const FindState* s = shown.state.get();
+  if (!s || !name || shown.index >= s->items.size()) return false;
+  const FindState::Item& item = s->items[shown.index];
+  // The name must be the one the search's pattern gives the entry (with a
+  // dot after a name without extension, which means the same).
+  const size_t length = std::strlen(name), dirLength = s->dirText.size(), dosLength = item.dos.size();
+  if (length < dirLength + dosLength || std::memcmp(name, s->dirText.data(), dirLength) != 0 ||
+      std::memcmp(name + dirLength, item.dos.data(), dosLength) != 0)
+    return false;
+  const size_t rest = length - dirLength - dosLength;
+  if (rest != 0 && !(rest == 1 && name[length - 1] == '.' && item.dos.find('.') == std::string::npos)) return false;
+  // (Not "." and "..", which a name resolves otherwise, nor a device name.)
+  const size_t dot = item.dos.find('.');
+  if (dot == 0 || ((dot == std::string::npos ? dosLength : dot) == 3 && DeviceOfName(item.dos) != DeviceKind::kNone))
+    return false;
+  // Nothing the resolution depends on has moved since the search.
+  if (s->generation != NameViewGeneration() || !IsConfirmedHostEntry(item.host)) return false;
+  if (!s->namedDrive && State().CurrentDrive() != s->currentDrive) return false;
+  if (!s->rooted && State().CurrentDir(s->drive) != s->currentDir) return false;
+  out = Resolved();
+  out.drive = s->drive;
+  out.hostDir = s->hostDir;
+  out.host = item.host;
+  out.last.assign(name + dirLength);
+  out.exists = true;
+  out.isDir = item.isDir;
+  out.isRegular = item.isRegular;
+  out.dosLast = item.dos;
+  leafAt = item.host.rfind('/') + 1;
+  return true;
 }
 
 u16 FindNext(FindData& data) {
@@ -191,6 +268,7 @@ u16 FindNext(FindData& data) {
     if (s->namesOnly) {
       if (item.isDir && !(s->mask & kAttrDirectory)) continue;
       NoteConfirmedHostEntry(item.host);
+      NoteShown(data.state, s->next - 1);
       data.attr = item.isDir ? kAttrDirectory : 0;
       data.time = data.date = 0;
       data.size = 0;
@@ -201,6 +279,7 @@ u16 FindNext(FindData& data) {
     struct stat st;
     if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
     NoteConfirmedHostEntry(item.host);
+    NoteShown(data.state, s->next - 1);
     u8 attr;
     if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
     else if (!HostAttributes(item.host, st, attr)) continue;

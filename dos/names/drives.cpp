@@ -170,7 +170,10 @@ u16 WalkDirParts(u8 drive, const std::vector<std::string>& parts, std::string& h
 
 }  // namespace
 
-void ForgetResolvedDirs() { ResolvedDirs().clear(); }
+void ForgetResolvedDirs() {
+  NoteNameViewChanged();
+  ResolvedDirs().clear();
+}
 
 u16 ResolveDirParts(u8 drive, const std::vector<std::string>& parts, std::string& host,
                     std::vector<std::string>* dosParts) {

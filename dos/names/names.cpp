@@ -102,6 +102,7 @@ std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* e
   const DirListing* previous = it != cache.end()          ? it->second.listing.get()
                                : pinned != Pinned().end() ? &pinned->second
                                                           : nullptr;
+  NoteNameViewChanged();
   auto listing = ReadHostDir(hostDir, errnoOut, previous);
   if (!listing) return nullptr;
   if (pinned != Pinned().end()) Pinned().erase(pinned);
@@ -171,9 +172,17 @@ std::string& Confirmed() {
 
 void NoteConfirmedHostEntry(const std::string& hostPath) { Confirmed() = hostPath; }
 
+namespace {
+std::uint64_t nameViewGeneration = 0;
+}  // namespace
+
+std::uint64_t NameViewGeneration() { return nameViewGeneration; }
+void NoteNameViewChanged() { ++nameViewGeneration; }
+
 bool IsConfirmedHostEntry(const std::string& hostPath) { return !Confirmed().empty() && Confirmed() == hostPath; }
 
 void ForgetHostDir(const std::string& hostDir) {
+  NoteNameViewChanged();
   auto it = Cache().find(hostDir);
   if (it != Cache().end()) it->second.stale = true;
 }
@@ -206,6 +215,7 @@ CachedDir* CacheAfterOwnChange(const std::string& hostDir) {
 }  // namespace
 
 void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName, bool isDir) {
+  NoteNameViewChanged();
   CachedDir* c = CacheAfterOwnChange(hostDir);
   if (!c) return;
   DirListing& l = *c->listing;
@@ -238,6 +248,7 @@ void NoteHostEntryAdded(const std::string& hostDir, const std::string& hostName,
 }
 
 void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostName) {
+  NoteNameViewChanged();
   auto pinned = Pinned().find(hostDir);
   if (pinned != Pinned().end() && pinned->second.byHost.count(hostName)) Pinned().erase(pinned);
   CachedDir* c = CacheAfterOwnChange(hostDir);
@@ -264,6 +275,7 @@ void NoteHostEntryRemoved(const std::string& hostDir, const std::string& hostNam
 }
 
 void AdoptDosName(const std::string& hostDir, const std::string& hostName, const std::string& dosName) {
+  NoteNameViewChanged();
   if (!IsValidShortName(dosName) || !ListHostDir(hostDir)) return;
   auto cached = Cache().find(hostDir);
   if (cached == Cache().end()) return;

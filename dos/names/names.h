@@ -4,6 +4,7 @@
 // directory and re-read when the directory changes on the host; an entry
 // keeps its DOS name for as long as the program runs.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,11 @@ std::shared_ptr<const DirListing> CachedHostDir(const std::string& hostDir);
 // it): a lookup of that entry right after needs no check of its own.
 void NoteConfirmedHostEntry(const std::string& hostPath);
 bool IsConfirmedHostEntry(const std::string& hostPath);
+// A count that moves whenever a name could resolve otherwise than before:
+// a listing read or changed, remembered directory paths forgotten. An
+// answer kept from an earlier resolution holds while it stands still.
+std::uint64_t NameViewGeneration();
+void NoteNameViewChanged();
 // Has the directory read again at its next use (its entries keep their DOS
 // names while the program runs).
 void ForgetHostDir(const std::string& hostDir);

@@ -83,6 +83,45 @@ TEST_F(SearchScaleTest, NamesOnlySearchTakesTheListing) {
   EXPECT_EQ(dos::FindNext(f), dos::kNoMoreFiles);
 }
 
+// The text of the file a name opens, "" when it does not open.
+std::string OpenedText(const char* name) {
+  u16 h, done = 0;
+  char buf[16];
+  if (dos::OpenFile(name, 0, h) != 0) return "";
+  dos::ReadFile(h, buf, sizeof buf, done);
+  dos::CloseFile(h);
+  return std::string(buf, done);
+}
+
+// A file a search has just shown opens from the search's own entry, but
+// only while its name still means that entry: after the current directory
+// moved, the same relative name opens the file there; after the layer
+// renamed the entry, the name is not found.
+TEST_F(SearchScaleTest, AShownEntryOpensOnlyWhileItsNameMeansIt) {
+  d_.MakeDir("one");
+  d_.MakeDir("two");
+  d_.WriteFile("one/a.txt", "1");
+  d_.WriteFile("two/a.txt", "2");
+  d_.WriteFile("one/noext", "3");
+  ASSERT_EQ(dos::ChangeDir("D:\\TWO"), 0);  // both paths resolved before the search
+  ASSERT_EQ(dos::ChangeDir("D:\\ONE"), 0);
+  dos::FindData f;
+  ASSERT_EQ(dos::FindFirst("*.*", 0x2F, f, true), 0);
+  ASSERT_STREQ(f.name, "A.TXT");
+  EXPECT_EQ(OpenedText("A.TXT"), "1");
+  ASSERT_EQ(dos::ChangeDir("D:\\TWO"), 0);
+  EXPECT_EQ(OpenedText("A.TXT"), "2");
+  ASSERT_EQ(dos::ChangeDir("D:\\ONE"), 0);
+  ASSERT_EQ(dos::FindNext(f), 0);
+  ASSERT_STREQ(f.name, "NOEXT");
+  EXPECT_EQ(OpenedText("NOEXT."), "3");
+  ASSERT_EQ(dos::FindFirst("D:\\ONE\\*.TXT", 0x2F, f, true), 0);
+  ASSERT_STREQ(f.name, "A.TXT");
+  ASSERT_EQ(dos::RenameFile("D:\\ONE\\A.TXT", "D:\\ONE\\B.TXT"), 0);
+  EXPECT_EQ(OpenedText("D:\\ONE\\A.TXT"), "");
+  EXPECT_EQ(OpenedText("D:\\ONE\\B.TXT"), "1");
+}
+
 TEST_F(SearchScaleTest, PathsOfMoreThanTwentyComponents) {
   std::string host, dos = "D:";
   for (int i = 1; i <= 24; ++i) {
