@@ -54,9 +54,15 @@ void TakeTerminalBack() {
   Foreground(getpgrp());
 }
 
+// A child that makes a session of its own has no group of its own for a
+// moment after the fork: then the signal goes to the child alone.
+// Async-signal-safe.
 void SendToChild(int sig) {
   pid_t p = g_running;
-  if (p > 0) kill(g_ownGroup ? -p : p, sig);
+  if (p <= 0) return;
+  int saved = errno;
+  if (kill(g_ownGroup ? -p : p, sig) != 0 && g_ownGroup && errno == ESRCH) kill(p, sig);
+  errno = saved;
 }
 
 // SIGINT while the child runs: the child's.
@@ -101,11 +107,12 @@ void HoldSignals(sigset_t& saved) {
 
 }  // namespace
 
-void ChildGroup::Prepare(bool noTerminal) {
+void ChildGroup::Prepare(bool noTerminal, bool newSession) {
   int tty = Terminal();
-  noTerminal_ = noTerminal;
-  handOver_ = !noTerminal && tty >= 0 && tcgetpgrp(tty) == getpgrp();
-  ownGroup_ = noTerminal || tty < 0 || handOver_;
+  noTerminal_ = noTerminal || newSession;
+  newSession_ = newSession;
+  handOver_ = !noTerminal_ && tty >= 0 && tcgetpgrp(tty) == getpgrp();
+  ownGroup_ = noTerminal_ || tty < 0 || handOver_;
   g_passedOn = 0;
   SetChildEnder(&EndRunningChild);
   sigaction(SIGINT, nullptr, &savedInt_);
@@ -118,6 +125,10 @@ void ChildGroup::Prepare(bool noTerminal) {
 }
 
 void ChildGroup::EnterInChild() const {
+  if (newSession_) {
+    setsid();
+    return;
+  }
   if (!ownGroup_) return;
   setpgid(0, 0);
   if (handOver_) Foreground(getpid());
@@ -126,7 +137,8 @@ void ChildGroup::EnterInChild() const {
 void ChildGroup::Started(pid_t pid) {
   if (pid > 0) {
     pid_ = pid;
-    if (ownGroup_) setpgid(pid, pid);
+    // A session leader must not lead a group before it makes its session.
+    if (ownGroup_ && !newSession_) setpgid(pid, pid);
     g_ownGroup = ownGroup_;
     g_running = pid;
     if (handOver_) {
@@ -143,7 +155,7 @@ void ChildGroup::Started(pid_t pid) {
 }
 
 void ChildGroup::Join(pid_t pid) const {
-  if (ownGroup_ && pid_ > 0) setpgid(pid, pid_);
+  if (ownGroup_ && !newSession_ && pid_ > 0) setpgid(pid, pid_);
 }
 
 int ChildGroup::Wait() {

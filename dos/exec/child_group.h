@@ -22,6 +22,9 @@
 //   terminal from the background) stops the parent the same way, so the
 //   shell sees the job stopped; when the parent is continued it continues
 //   the child, in the foreground again if it is there itself.
+// - A child given a terminal of its own (Prepare's newSession) leads a
+//   session of its own, and its group is the session's; the rest holds the
+//   same.
 #pragma once
 #include <signal.h>
 #include <sys/types.h>
@@ -32,9 +35,10 @@ class ChildGroup {
  public:
   // Before the fork: whether the terminal will be handed over. Holds the
   // kill signals off until Started, so none comes between fork and record.
-  void Prepare(bool noTerminal = false);
-  // In the child, between fork and exec (async-signal-safe): its own group,
-  // and the terminal's foreground when it is handed over.
+  // newSession (with noTerminal): the child leads a session of its own.
+  void Prepare(bool noTerminal = false, bool newSession = false);
+  // In the child, between fork and exec (async-signal-safe): its own group
+  // (or session), and the terminal's foreground when it is handed over.
   void EnterInChild() const;
   // What SIGINT and SIGQUIT were when the run began (the child inherits
   // an ignored one).
@@ -53,7 +57,7 @@ class ChildGroup {
 
  private:
   pid_t pid_ = 0;
-  bool ownGroup_ = false, handOver_ = false, noTerminal_ = false;
+  bool ownGroup_ = false, handOver_ = false, noTerminal_ = false, newSession_ = false;
   bool intIgnored_ = false, quitIgnored_ = false;
   bool held_ = false;
   sigset_t savedMask_;

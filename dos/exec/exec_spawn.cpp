@@ -4,11 +4,15 @@
 #include "dos/exec/exec_spawn.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
 #include "dos/exec/child_group.h"
@@ -57,11 +61,13 @@ void FillPid(char* digits, pid_t pid) {
   _exit(127);
 }
 
-// Child side: descriptors, directory, signals, then execve.
-[[noreturn]] void RunChild(const HostSpawnRequest& rq, int stdinOverride, char* const* argv, char* const* envp,
+// Child side: descriptors, directory, signals, then execve. tty: the
+// terminal to make the controlling one of the child's new session (-1: none).
+[[noreturn]] void RunChild(const HostSpawnRequest& rq, int stdinOverride, int tty, char* const* argv, char* const* envp,
                            char* pidSlot, int errPipe, const ChildGroup& group) {
   FillPid(pidSlot, getpid());
   group.EnterInChild();
+  if (tty >= 0 && ioctl(tty, TIOCSCTTY, 0) != 0) ChildFail(errPipe, 2);
   // Ctrl-C reaches the child unless this program was itself started with it
   // ignored (a background job), which the child then inherits.
   signal(SIGINT, group.IntIgnored() ? SIG_IGN : SIG_DFL);
@@ -118,6 +124,81 @@ pid_t StartFeeder(const std::string& prefix, int source, int pipeWrite, const Ch
     }
   }
   _exit(0);
+}
+
+// A pseudo-terminal for a child's session: the master and the terminal
+// itself, both kept here (so the terminal stays open between the child's
+// own opens of it).
+struct Pty {
+  int master = -1, terminal = -1;
+  bool Open() {
+    master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0) return false;
+    char name[128];
+    if (grantpt(master) != 0 || unlockpt(master) != 0 || ptsname_r(master, name, sizeof name) != 0) return false;
+    terminal = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    return terminal >= 0;
+  }
+  void Close() {
+    if (master >= 0) close(master);
+    if (terminal >= 0) close(terminal);
+    master = terminal = -1;
+  }
+};
+
+// A question is echo off with nothing typed waiting. The first is answered
+// at once, as is one after echo was seen on again; echo that stays off
+// after the line was read (a program that asks again to confirm, too
+// quickly for a tick to see echo on in between) counts as a new question
+// after kSettleTicks.
+constexpr int kTickMs = 20, kSettleTicks = 25;
+constexpr int kAnswered = 3, kMostQuestions = 8;
+
+// Types answer at each question of the child on the terminal, and drains
+// what the child writes there. Returns the typist's pid; it ends when
+// killed, or with this program.
+pid_t StartTypist(const Pty& pty, const std::string& answer, pid_t child) {
+  const std::string line = answer + "\n";
+  const pid_t parent = getpid();
+  pid_t pid = fork();
+  if (pid != 0) return pid;
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGINT, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
+  signal(SIGTERM, SIG_DFL);
+  fcntl(pty.master, F_SETFL, fcntl(pty.master, F_GETFL) | O_NONBLOCK);
+  int asked = 0, settled = 0;
+  bool echoSeen = false;
+  for (;;) {
+    if (getppid() != parent) _exit(0);
+    struct pollfd p = {pty.master, POLLIN, 0};
+    poll(&p, 1, kTickMs);
+    char drain[512];
+    while (read(pty.master, drain, sizeof drain) > 0) {
+    }
+    struct termios t;
+    if (tcgetattr(pty.terminal, &t) != 0) _exit(0);
+    if (t.c_lflag & ECHO) {
+      echoSeen = true;
+      settled = 0;
+      continue;
+    }
+    int waiting = 0;
+    if (ioctl(pty.terminal, FIONREAD, &waiting) != 0 || waiting > 0) {
+      settled = 0;
+      continue;
+    }
+    if (asked > 0 && !echoSeen && ++settled < kSettleTicks) continue;
+    settled = 0;
+    echoSeen = false;
+    if (++asked > kMostQuestions) {
+      kill(-child, SIGKILL);
+      kill(child, SIGKILL);
+      _exit(0);
+    }
+    if (asked <= kAnswered) WriteAll(pty.master, line.data(), line.size());
+    else WriteAll(pty.master, "\n", 1);
+  }
 }
 
 u16 TerminationWord(int status) {
@@ -182,22 +263,33 @@ u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord, SpawnEnd* end) {
   for (std::string& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  Pty pty;
+  if (!rq.terminalAnswer.empty() && !pty.Open()) {
+    int err = errno;
+    pty.Close();
+    return DosErrorFromErrno(err);
+  }
   int keyPipe[2] = {-1, -1};
-  if (!rq.stdinPrefix.empty() && pipe2(keyPipe, O_CLOEXEC) != 0) return DosErrorFromErrno(errno);
+  if (!rq.stdinPrefix.empty() && pipe2(keyPipe, O_CLOEXEC) != 0) {
+    int err = errno;
+    pty.Close();
+    return DosErrorFromErrno(err);
+  }
   int errPipe[2];
   if (pipe2(errPipe, O_CLOEXEC) != 0) {
     int err = errno;
     if (keyPipe[0] >= 0) close(keyPipe[0]);
     if (keyPipe[1] >= 0) close(keyPipe[1]);
+    pty.Close();
     return DosErrorFromErrno(err);
   }
 
   // The child leads a group of its own that ends with this program; it has
   // the terminal (and Ctrl-Break) while it runs, as under DOS.
   ChildGroup group;
-  group.Prepare(rq.hostTool);
+  group.Prepare(rq.hostTool, pty.master >= 0);
   pid_t child = fork();
-  if (child == 0) RunChild(rq, keyPipe[0], argv.data(), envp.data(), pidSlot, errPipe[1], group);
+  if (child == 0) RunChild(rq, keyPipe[0], pty.terminal, argv.data(), envp.data(), pidSlot, errPipe[1], group);
   int forkErr = errno;
   group.Started(child);
   close(errPipe[1]);
@@ -209,6 +301,10 @@ u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord, SpawnEnd* end) {
     if (child > 0) feeder = StartFeeder(rq.stdinPrefix, rq.stdFds[0], keyPipe[1], group, child);
     close(keyPipe[1]);
   }
+  // The typist comes last, so that it holds no end of the key pipe.
+  pid_t typist = -1;
+  if (pty.master >= 0 && child > 0) typist = StartTypist(pty, rq.terminalAnswer, child);
+  pty.Close();
   u16 result = 0;
   if (child < 0) {
     result = DosErrorFromErrno(forkErr);
@@ -227,10 +323,11 @@ u16 SpawnHost(const HostSpawnRequest& rq, u16& termWord, SpawnEnd* end) {
     }
   }
   close(errPipe[0]);
-  if (feeder > 0) {
-    kill(feeder, SIGTERM);
+  for (pid_t helper : {feeder, typist}) {
+    if (helper <= 0) continue;
+    kill(helper, SIGTERM);
     int st;
-    WaitFor(feeder, st);
+    WaitFor(helper, st);
   }
   if (end) end->passedOn = group.PassedOn();
   group.Finished();

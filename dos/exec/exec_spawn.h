@@ -18,6 +18,12 @@ struct HostSpawnRequest {
   std::vector<int> closeFds;      // host fds the child must not inherit
   std::string stdinPrefix;        // bytes the child reads before the rest of its stdin
   bool hostTool = false;          // never the terminal's foreground (child_group.h)
+  // Non-empty: the child runs in a session of its own whose controlling
+  // terminal is a pseudo-terminal held here, and each time it turns echo off
+  // there (asks for a password) this line is typed, followed by Enter: the
+  // first three times; later questions get an empty line, and a child that
+  // asks more than eight times is killed. Its standard handles stay as given.
+  std::string terminalAnswer;
 };
 
 // How the child ended, beyond its termination word.

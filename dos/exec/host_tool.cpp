@@ -11,6 +11,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include <cstdint>
 
@@ -135,7 +136,7 @@ std::string FindHostTool(const char* name) {
 }
 
 u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const std::string& cwd,
-                const std::string& stdoutFile, u16& termWord) {
+                const std::string& stdoutFile, u16& termWord, const HostToolInput& input) {
   termWord = 0;
   HostSpawnRequest rq;
   rq.program = tool;
@@ -149,7 +150,16 @@ u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const
     if (u16 err = HostOf(a.text, host)) return err;
     rq.argv.push_back(host);
   }
-  for (char** e = environ; *e; ++e) rq.env.push_back(*e);
+  auto replaced = [&](const char* entry) {
+    for (const std::string& set : input.env) {
+      std::size_t eq = set.find('=');
+      if (eq != std::string::npos && std::strncmp(entry, set.c_str(), eq + 1) == 0) return true;
+    }
+    return false;
+  };
+  for (char** e = environ; *e; ++e)
+    if (!replaced(*e)) rq.env.push_back(*e);
+  for (const std::string& set : input.env) rq.env.push_back(set);
   if (u16 err = HostOf(cwd, rq.cwd)) return err;
   int out = -1;
   if (!stdoutFile.empty()) {
@@ -161,6 +171,8 @@ u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const
   rq.stdFds[0] = -1;
   rq.stdFds[1] = out;
   rq.stdFds[2] = -1;
+  rq.stdinPrefix = input.stdinText;
+  rq.terminalAnswer = input.terminalAnswer;
   rq.hostTool = true;
   SpawnEnd end;
   u16 err = SpawnHost(rq, termWord, &end);

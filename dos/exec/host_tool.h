@@ -3,6 +3,9 @@
 // PATH, never this very program under another name; started with an argv the
 // caller builds, never through a shell, with no terminal (standard input and
 // standard error are the null device), in a directory the caller names.
+// What must not show in the host's process list (a password) reaches the
+// tool another way (HostToolInput): argv is readable by every local user,
+// its environment and what it reads only by this user.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -21,6 +24,20 @@ struct ToolArg {
   bool dosName = false;
 };
 
+// What a tool is given beside its argv.
+struct HostToolInput {
+  // Read on its standard input, then the end of it ("": the null device).
+  std::string stdinText;
+  // Typed on a pseudo-terminal held by this program, the controlling
+  // terminal of the tool's own session, when the tool turns echo off there
+  // to ask (a password question; again when it asks to confirm). Its
+  // standard handles stay as they are. "": no terminal, no session of its
+  // own.
+  std::string terminalAnswer;
+  // NAME=value entries put into its environment, in place of the same names.
+  std::vector<std::string> env;
+};
+
 // Runs tool (as FindHostTool gave it) with args, in the DOS directory cwd.
 // Its standard output goes to the DOS file stdoutFile (created; never
 // through a link) or, when that is empty, to the null device. Returns 0 and
@@ -32,7 +49,7 @@ struct ToolArg {
 // clean-up (the private directories, partial files): the stop was meant for
 // the whole run.
 u16 RunHostTool(const std::string& tool, const std::vector<ToolArg>& args, const std::string& cwd,
-                const std::string& stdoutFile, u16& termWord);
+                const std::string& stdoutFile, u16& termWord, const HostToolInput& input = {});
 
 // A new private directory (mode 0700) under the host's temporary directory
 // (TMPDIR, else /tmp), by its DOS name. 0 or the DOS error (kPathNotFound

@@ -243,6 +243,64 @@ TEST(HostTool, RunsWithArgumentsDirectoryAndOutputFile) {
   EXPECT_EQ(tree.Read("outside.txt"), "keep");
 }
 
+// What a tool is given beside its argv: text on its standard input (then
+// its end), environment entries (in place of the same names), and answers
+// typed on a terminal of its own each time it turns echo off to ask. A tool
+// that never stops asking is ended.
+TEST(HostTool, GivesTextOnStandardInputInTheEnvironmentAndOnATerminal) {
+  TempTree tree("hb");
+  const struct {
+    const char* name;
+    const char* script;
+    dos::HostToolInput input;
+    const char* output;
+    bool endless = false;  // ended while it asks: output starts so (how far it got depends on timing)
+  } kCases[] = {
+      {"stdin",
+       "IFS= read -r a; echo \"[$a]\"; cat; echo end",
+       {"pass word\nrest\n", "", {}},
+       "[pass word]\nrest\nend\n"},
+      {"env", "echo \"$QX_KEEP $QX_SET\"", {"", "", {"QX_SET=new one"}}, "kept new one\n"},
+      // Asked and asked again to confirm, as a password prompt does; standard
+      // input stays the null device, and the terminal is the tool's own.
+      {"terminal",
+       "test -t 0 && echo stdin-is-a-tty; stty -echo </dev/tty; IFS= read -r a </dev/tty; "
+       "IFS= read -r b </dev/tty; stty echo </dev/tty; echo \"[$a][$b]\"; cat; "
+       "read -r _ _ _ _ _ sid _ </proc/$$/stat; test \"$sid\" -eq $$ && echo own-session",
+       {"", "se cret", {}},
+       "[se cret][se cret]\nown-session\n"},
+      {"confirm",
+       "stty -echo </dev/tty; IFS= read -r a </dev/tty; stty echo </dev/tty; sleep 0.1; stty -echo </dev/tty; "
+       "IFS= read -r b </dev/tty; stty echo </dev/tty; echo \"[$a][$b]\"",
+       {"", "pw", {}},
+       "[pw][pw]\n"},
+      {"keeps asking",
+       "while :; do stty -echo </dev/tty; IFS= read -r a </dev/tty || exit 9; stty echo </dev/tty; echo \"[$a]\"; "
+       "sleep 0.05; "
+       "done",
+       {"", "pw", {}},
+       "[pw]\n[pw]\n[pw]\n[]\n",
+       true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Seen seen = InChild([&] {
+      MapDrive(tree);
+      setenv("QX_KEEP", "kept", 1);
+      setenv("QX_SET", "old", 1);
+      dos::u16 word = 0;
+      dos::u16 rc =
+          dos::RunHostTool(dos::FindHostTool("sh"), {{"-c"}, {c.script}}, "D:\\", "D:\\OUT.TXT", word, c.input);
+      Report(Num(rc));
+    });
+    EXPECT_TRUE(seen.end.exited) << seen.said;
+    EXPECT_EQ(seen.said, "0");
+    std::string out = tree.Read("out.txt");
+    if (c.endless) EXPECT_EQ(out.rfind(c.output, 0), 0u) << out;
+    else EXPECT_EQ(out, c.output);
+  }
+}
+
 // A tool killed from outside ends the program by the same signal, and the
 // private directories go with it.
 TEST(HostTool, KilledToolEndsTheRunAndPrivateDirectoriesGo) {
