@@ -232,6 +232,66 @@ TEST_F(ProgramBacked, PasswordsRightWrongAndMissingKeepExistingFiles) {
   }
 }
 
+// A password, from the line or typed at the stand-in's question, never
+// stands on the host program's command line, where every local user can read
+// it: arj is typed it at its own question (one too long for that is in its
+// switch variable), arc is handed the member deciphered. The fakes record
+// their arguments and environment and run the real programs.
+TEST_F(ProgramBacked, PasswordsNeverReachTheHostProgramsCommandLine) {
+  const std::string longPassword = "Long" + std::string(90, 'k') + "End";
+  ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "-gSecret", "../work/A.ARJ", "a.txt", "sub"}));
+  ASSERT_TRUE(Tool({"arj", "a", "-r", "-y", "-g" + longPassword, "../work/L.ARJ", "a.txt", "sub"}));
+  // Past the first 64 KB, so that the key goes on in rotation over reads.
+  ASSERT_TRUE(Tool({"arc", "agSecret", "../work/A.ARC", "a.txt", "big.bin"}));
+  for (const char* tool : {"arj", "arc"}) {
+    Write(std::string("fake/") + tool,
+          std::string("#!/bin/sh\nprintf '%s\\n' \"$@\" \"ARJ_SW=$ARJ_SW\" >> \"$ARGS\"\n") +
+              "exec timeout 20 /usr/bin/" + tool + " \"$@\"\n");
+    fs::permissions(Host(std::string("fake/") + tool), fs::perms::owner_all);
+  }
+  const std::map<std::string, std::string> env = {{"PATH", Host("fake") + ":/usr/bin:/bin"}, {"ARGS", Host("args")}};
+  // What a fake was started with: its argv, then its ARJ_SW.
+  auto argvOf = [&](std::string& switchVariable) {
+    std::string args = Read("args");
+    fs::remove(Host("args"));
+    std::size_t at = args.find("ARJ_SW=");
+    switchVariable = at == std::string::npos ? "" : args.substr(at);
+    return args.substr(0, at);
+  };
+  const Files arcFiles = {{"a.txt", SampleFiles().at("a.txt")}, {"big.bin", Read("src/big.bin")}};
+  const struct {
+    const char* archive;
+    std::string password;
+    Files members;
+  } kCases[] = {
+      {"A.ARJ", "Secret", SampleFiles()}, {"A.ARC", "Secret", arcFiles}, {"L.ARJ", longPassword, SampleFiles()}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    fs::remove_all(Host("out"));
+    RunResult r = c.password.size() > 20 ? StandIn("arj", {"x", "-g" + c.password, c.archive, "..\\OUT\\"}, env)
+                                         : Qx({c.archive, "D:\\OUT\\", "/G" + c.password}, env);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(FilesIn("out"), c.members);
+    std::string switchVariable, argv = argvOf(switchVariable);
+    EXPECT_NE(argv, "");
+    EXPECT_EQ(argv.find(c.password.substr(1)), std::string::npos) << argv;
+    EXPECT_EQ(switchVariable.find("ecret"), std::string::npos) << switchVariable;
+  }
+
+  // Typed at the stand-in's question on a terminal.
+  fs::remove_all(Host("out"));
+  PtyRun run;
+  ASSERT_TRUE(run.Start(*this, {"A.ARJ", "D:\\OUT\\"}, env));
+  ASSERT_TRUE(run.WaitFor("Password for")) << run.Output();
+  run.Type("Secret\r");
+  int status = run.End(60);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.Output();
+  EXPECT_EQ(FilesIn("out"), SampleFiles());
+  std::string switchVariable, argv = argvOf(switchVariable);
+  EXPECT_NE(argv.find("-g?"), std::string::npos) << argv;
+  EXPECT_EQ(argv.find("ecret"), std::string::npos) << argv;
+}
+
 TEST_F(ProgramBacked, VexVolumesWithAnEncryptedFile) {
   Write("src/pw.txt", "Secret\n");
   ASSERT_TRUE(Tool({VEXWRITE_BIN, "-v", "40000", "../work/A.VEX", "big.bin", "-P", "pw.txt", "a.txt", "sub"}));

@@ -17,9 +17,15 @@ const Files kTwo = {{"a.txt", "hello world\n"}, {"sub/b.txt", std::string(3000, 
 class Rar : public StandInTree {
  protected:
   // A fake unrar in bin-fake/ that writes the given files into the
-  // directory it is given last and notes its arguments in fake.args.
+  // directory it is given last and notes its arguments in fake.args. Given
+  // -p alone it asks for the password on its terminal, as unrar does, and
+  // notes the answer in fake.pw.
   std::map<std::string, std::string> FakeUnrar(const Files& writes) const {
-    std::string script = "#!/bin/sh\necho \"$@\" > '" + Host("fake.args") + "'\nfor last; do :; done\n";
+    std::string script = "#!/bin/sh\necho \"$@\" > '" + Host("fake.args") + "'\nfor last; do :; done\n" +
+                         "for a; do [ \"$a\" = -p ] || continue\n"
+                         "  printf 'Enter password (will not be echoed): ' >/dev/tty; stty -echo </dev/tty\n"
+                         "  IFS= read -r pw </dev/tty; stty echo </dev/tty; echo \"$pw\" > '" +
+                         Host("fake.pw") + "'\ndone\n";
     for (const auto& [name, bytes] : writes) {
       Write("fake-src/" + name, bytes);
       std::size_t slash = name.rfind('/');
@@ -115,8 +121,11 @@ TEST_F(Rar, EncryptedMembersGoToUnrar) {
   RunResult good = StandIn("unrar", {"x", "-psecret", "E.RAR", "OUT\\"}, FakeUnrar(kTwo));
   EXPECT_EQ(good.exitCode, 0) << good.out;
   EXPECT_EQ(FilesIn("work/OUT"), kTwo);
+  // The password reaches unrar at its question, never on its command line.
   std::string args = Read("fake.args");
-  EXPECT_EQ(args.rfind("x -y -o+ -psecret -- ", 0), 0u) << args;
+  EXPECT_EQ(args.rfind("x -y -o+ -p -- ", 0), 0u) << args;
+  EXPECT_EQ(args.find("secret"), std::string::npos) << args;
+  EXPECT_EQ(Read("fake.pw"), "secret\n");
 
   // What unrar wrote with a wrong password fails the CRC: the file stays.
   Write("work/OUT/a.txt", "mine");
@@ -124,6 +133,7 @@ TEST_F(Rar, EncryptedMembersGoToUnrar) {
                             FakeUnrar({{"a.txt", "garbage\n"}, {"sub/b.txt", "?"}}));
   EXPECT_EQ(wrong.exitCode, 11) << wrong.out;
   EXPECT_EQ(Read("work/OUT/a.txt"), "mine");
+  EXPECT_EQ(Read("fake.pw"), "wrong\n");
 }
 
 // A solid archive's packed members go to unrar when it is there.

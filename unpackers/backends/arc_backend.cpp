@@ -108,9 +108,10 @@ class ArcBackend : public Backend {
     }
     if (Status s = WriteCopy(copy); s != Status::kOk) return s;
     // The copy holds this member alone, so the program prints all it holds
-    // and is never handed the stored name.
+    // and is never handed the stored name. Its data is deciphered already,
+    // so arc is never handed the password either.
     std::vector<dos::ToolArg> args;
-    if (withArc) args = {{"pg" + password_}, {copy, true}};
+    if (withArc) args = {{"p"}, {copy, true}};
     else args = {{"-p"}, {"-U"}, {copy, true}};
     std::uint16_t term = 0;
     if (dos::RunHostTool(tool, args, dir_.Name(), out, term)) {
@@ -129,7 +130,7 @@ class ArcBackend : public Backend {
 
  private:
   // A one-member archive: the current member's header under a plain name,
-  // its data, the end mark.
+  // its data (deciphered with the password), the end mark.
   Status WriteCopy(const std::string& copy) {
     std::vector<unsigned char> header = header_;
     static const char kName[13] = "MEMBER";
@@ -137,7 +138,7 @@ class ArcBackend : public Backend {
     static const unsigned char kEnd[2] = {kMark, 0};
     InputCopy out;
     bool written = out.Create(copy) && out.Put(header.data(), header.size());
-    if (written && !out.PutFrom(file_, dataAt_, current_.packed) && !out.Short()) {
+    if (written && !PutData(out) && !out.Short()) {
       error_ = "cannot read the member";
       return Status::kDamaged;
     }
@@ -145,6 +146,27 @@ class ArcBackend : public Backend {
     if (out.Close() && written) return Status::kOk;
     error_ = out.Short() ? kNoRoomText : "cannot write into TMPDIR";
     return out.Short() ? Status::kNoRoom : Status::kUnsupported;
+  }
+
+  // The member's packed data into out. ARC enciphers the packed data by
+  // exclusive or with the password's bytes in rotation, from the first byte
+  // of each member, the letters taken in capitals.
+  bool PutData(InputCopy& out) {
+    if (password_.empty()) return out.PutFrom(file_, dataAt_, current_.packed);
+    std::string key = password_;
+    for (char& c : key)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::vector<unsigned char> buffer(std::size_t{1} << 16);
+    std::uint64_t at = dataAt_, left = current_.packed, k = 0;
+    while (left) {
+      std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, buffer.size()));
+      if (file_.ReadAt(at, buffer.data(), n) != n) return false;
+      for (std::size_t i = 0; i < n; ++i, k = (k + 1) % key.size()) buffer[i] ^= static_cast<unsigned char>(key[k]);
+      if (!out.Put(buffer.data(), n)) return false;
+      at += n;
+      left -= n;
+    }
+    return true;
   }
 
   Status Damaged(const char* why) {

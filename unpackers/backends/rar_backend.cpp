@@ -100,19 +100,23 @@ class RarBackend : public Backend {
   }
 
   // Runs unrar once over the whole archive: every member with its path into
-  // the private directory, -y for every question, -p- or the password so
-  // that it never asks; its standard input is the null device.
+  // the private directory, -y for every question, -p- so that it never asks
+  // for a password; its standard input is the null device. With a password,
+  // -p alone: unrar asks for it on its terminal, which is a pseudo-terminal
+  // of ours that types it, so it is never on unrar's command line.
   bool Decode(const std::string& tool) {
     if (!dir_.Make()) {
       error_ = "cannot make a temporary directory";
       return false;
     }
-    std::vector<dos::ToolArg> args = {{"x"}, {"-y"}, {"-o+"}, {password_.empty() ? "-p-" : "-p" + password_}};
+    std::vector<dos::ToolArg> args = {{"x"}, {"-y"}, {"-o+"}, {password_.empty() ? "-p-" : "-p"}};
     args.push_back({"--"});
     args.push_back({dosArchive_, true});
     args.push_back({dir_.Name() + "\\", true});
+    dos::HostToolInput input;
+    input.terminalAnswer = password_;
     std::uint16_t term = 0;
-    if (dos::RunHostTool(tool, args, dir_.Name(), "", term)) {
+    if (dos::RunHostTool(tool, args, dir_.Name(), "", term, input)) {
       error_ = "cannot start unrar";
       return false;
     }
