@@ -1,7 +1,7 @@
 // Cabinets of the test writer through QX and EXTRACT: sets of cabinets with
 // a file that spans them, run on the first or a later cabinet, with a
-// cabinet missing or not of the set; stored, MSZIP and LZX folders, each
-// set compared with what cabextract makes of it.
+// cabinet missing or not of the set; stored, MSZIP, LZX and Quantum
+// folders, compared with what cabextract makes of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -202,12 +202,23 @@ TEST_F(CabSets, DamageInALaterCabinet) {
   EXPECT_NE(r.out.find("SPAN.BIN  damaged (bad checksum)"), std::string::npos) << r.out;
 }
 
-TEST_F(CabSets, LzxCabinetsOfEveryWindow) {
-  for (unsigned bits : {15u, 18u, 21u}) {
-    SCOPED_TRACE(bits);
-    // An odd size (a pad byte after the block), several frames, an empty file.
-    const std::vector<CabFolder> folders = {
-        {CabMethod::kLzx, bits, {{"ODD.TXT", Bytes(777, 6)}, {"BIG\\FRAMES.BIN", Bytes(100001, 7)}, {"NONE", ""}}}};
+TEST_F(CabSets, LzxAndQuantumCabinets) {
+  struct {
+    CabMethod method;
+    unsigned windowBits;
+    std::vector<CabMember> files;
+  } cases[] = {
+      // An odd size (a pad byte after the block), several frames, an empty file.
+      {CabMethod::kLzx, 15, {{"ODD.TXT", Bytes(777, 6)}, {"BIG\\FRAMES.BIN", Bytes(100001, 7)}, {"NONE", ""}}},
+      {CabMethod::kLzx, 18, {{"ODD.TXT", Bytes(777, 6)}, {"BIG\\FRAMES.BIN", Bytes(100001, 7)}, {"NONE", ""}}},
+      {CabMethod::kLzx, 21, {{"ODD.TXT", Bytes(777, 6)}, {"BIG\\FRAMES.BIN", Bytes(100001, 7)}, {"NONE", ""}}},
+      // Literals of all four quarters of the byte values.
+      {CabMethod::kQuantum, 10, {{"Q.TXT", Bytes(200, 8)}, {"NONE", ""}, {"SUB\\R.BIN", Bytes(250, 9)}}},
+      {CabMethod::kQuantum, 21, {{"Q.TXT", Bytes(1, 8)}, {"SUB\\R.BIN", Bytes(460, 9)}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.method)) + "/" + std::to_string(c.windowBits));
+    const std::vector<CabFolder> folders = {{c.method, c.windowBits, c.files}};
     Write("work/DISK1.CAB", Cabinet(folders));
     fs::remove_all(Host("work/out"));
     RunResult r = Qx({"DISK1.CAB", "OUT\\"});
@@ -215,7 +226,7 @@ TEST_F(CabSets, LzxCabinetsOfEveryWindow) {
     EXPECT_EQ(Summary(FilesIn("work/out")), Expected(folders, {}));
     EXPECT_EQ(Summary(FilesIn("work/out")), Theirs());
     RunResult list = StandIn("extract", {"/D", "DISK1.CAB"});
-    EXPECT_NE(list.out.find("LZX"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find(c.method == CabMethod::kLzx ? "LZX" : "Quantum"), std::string::npos) << list.out;
   }
 }
 

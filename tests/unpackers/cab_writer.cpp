@@ -85,6 +85,90 @@ std::string LzxFrame(const std::string& chunk, bool first) {
   return out;
 }
 
+// Quantum's adaptive models: symbols with cumulative frequencies, highest
+// first (cum[0] the total, cum[n] 0), each coded symbol's frequency raised
+// by 8. The literal-only stream stays below the total of 3800 at which the
+// decoder would rescale, so no rescaling is written here.
+struct QuantumModel {
+  QuantumModel(unsigned start, unsigned n) : cum(n + 1) {
+    for (unsigned i = 0; i <= n; ++i) {
+      cum[i] = n - i;
+      if (i < n) sym.push_back(start + i);
+    }
+  }
+  std::vector<unsigned> cum, sym;
+};
+
+// The arithmetic coder the Quantum decoder mirrors: 16-bit low and high,
+// bits out highest first, the middle-straddling case held back as pending
+// bits.
+class QuantumCoder {
+ public:
+  void Encode(QuantumModel& model, unsigned symbol) {
+    std::size_t j = 0;
+    while (model.sym[j] != symbol) ++j;
+    const std::uint32_t range = ((high_ - low_) & 0xFFFF) + 1, total = model.cum[0];
+    const std::uint32_t high = low_ + model.cum[j] * range / total - 1;
+    const std::uint32_t low = low_ + model.cum[j + 1] * range / total;
+    high_ = high & 0xFFFF;
+    low_ = low & 0xFFFF;
+    for (std::size_t k = 0; k <= j; ++k) model.cum[k] += 8;
+    if (model.cum[0] > 3800) throw std::logic_error("Quantum data too long for the literal-only writer");
+    for (;;) {
+      if (((low_ ^ high_) & 0x8000) == 0) {
+        Bit(low_ >> 15);
+        for (; pending_; --pending_) Bit(~low_ >> 15 & 1);
+      } else if ((low_ & 0x4000) && !(high_ & 0x4000)) {
+        ++pending_;
+        low_ &= 0x3FFF;
+        high_ |= 0x4000;
+      } else {
+        break;
+      }
+      low_ = (low_ << 1) & 0xFFFF;
+      high_ = ((high_ << 1) | 1) & 0xFFFF;
+    }
+  }
+  // All 16 bits of low (the decoder's last window falls on it), then
+  // bytes of padding for the decoder's read-ahead.
+  std::string Finish() {
+    Bit(low_ >> 15);
+    for (; pending_; --pending_) Bit(~low_ >> 15 & 1);
+    for (int b = 14; b >= 0; --b) Bit(low_ >> b & 1);
+    while (used_) Bit(0);
+    return out_ + std::string(4, '\0');
+  }
+
+ private:
+  void Bit(unsigned b) {
+    byte_ = static_cast<unsigned char>(byte_ << 1 | (b & 1));
+    if (++used_ == 8) {
+      out_ += static_cast<char>(byte_);
+      byte_ = 0;
+      used_ = 0;
+    }
+  }
+  std::uint32_t low_ = 0, high_ = 0xFFFF;
+  unsigned pending_ = 0, used_ = 0;
+  unsigned char byte_ = 0;
+  std::string out_;
+};
+
+// Literals only: the selector model picks the literal model of the byte's
+// quarter (0 to 3), which codes the byte.
+std::string QuantumLiterals(const std::string& data) {
+  QuantumModel selector(0, 7);
+  std::vector<QuantumModel> literals;
+  for (unsigned q = 0; q < 4; ++q) literals.emplace_back(q * 64, 64);
+  QuantumCoder coder;
+  for (char c : data) {
+    const unsigned byte = static_cast<unsigned char>(c);
+    coder.Encode(selector, byte >> 6);
+    coder.Encode(literals[byte >> 6], byte);
+  }
+  return coder.Finish();
+}
+
 std::vector<Block> FolderBlocks(const CabFolder& folder) {
   std::string data;
   for (const CabMember& m : folder.files) data += m.data;
@@ -97,6 +181,10 @@ std::vector<Block> FolderBlocks(const CabFolder& folder) {
       case CabMethod::kStored: b.packed = chunk; break;
       case CabMethod::kMszip: b.packed = Deflated(chunk, at ? data.substr(at - kBlock, kBlock) : ""); break;
       case CabMethod::kLzx: b.packed = LzxFrame(chunk, at == 0); break;
+      case CabMethod::kQuantum:
+        if (data.size() > kBlock) throw std::logic_error("Quantum data of more than one block");
+        b.packed = QuantumLiterals(chunk);
+        break;
     }
     blocks.push_back(std::move(b));
   }
@@ -108,6 +196,7 @@ unsigned CompressionType(const CabFolder& folder) {
     case CabMethod::kStored: return 0;
     case CabMethod::kMszip: return 1;
     case CabMethod::kLzx: return 3 | (folder.lzxWindowBits << 8);
+    case CabMethod::kQuantum: return 2 | (folder.lzxWindowBits << 8);
   }
   return 0;
 }

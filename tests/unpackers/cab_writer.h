@@ -2,8 +2,8 @@
 // the header (set ID, index, previous and next cabinet and disk names), the
 // folder and file entries, data blocks of at most 32 KB with their
 // checksums; no reserved areas. Folders are stored, MSZIP (one raw deflate
-// stream per block after "CK", the block before as its dictionary) or LZX
-// made of uncompressed LZX blocks only. A set spreads the folders' blocks
+// stream per block after "CK", the block before as its dictionary), LZX
+// made of uncompressed LZX blocks only, or Quantum of literals only. A set spreads the folders' blocks
 // over several cabinets: a folder goes on in the next cabinet through a
 // block split in two, and a file whose bytes lie in more than one cabinet
 // is entered in each of them as continued from the previous, to the next,
@@ -22,11 +22,13 @@ struct CabMember {
   std::uint16_t attribs = 0x20;
 };
 
-enum class CabMethod { kStored, kMszip, kLzx };
+// Quantum: literals only, in one block, and only so many that the
+// decoder's models never rescale (a few hundred bytes; more is refused).
+enum class CabMethod { kStored, kMszip, kLzx, kQuantum };
 
 struct CabFolder {
   CabMethod method = CabMethod::kMszip;
-  unsigned lzxWindowBits = 16;  // 15 to 21, in the folder's compression type
+  unsigned lzxWindowBits = 16;  // LZX 15 to 21, Quantum 10 to 21: in the folder's compression type
   std::vector<CabMember> files;
 };
 
