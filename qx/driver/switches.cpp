@@ -137,17 +137,45 @@ ShortString FileSpecsAsTyped(const ShortString& tail, const TargetAndSpecs& word
   return ShortString(CopyText(tail, afterFirst, words.FileSpecs.Length()), words.FileSpecs.Capacity());
 }
 
+namespace {
+
+// Whether the name part of a path (its first 12 characters, as ExtOf takes
+// it) has an extension.
+bool HasExtension(const ShortString& path) {
+  const std::string_view text = path.View();
+  const std::size_t end = text.find_last_of("\\/:");
+  const std::string_view name = text.substr(end == std::string_view::npos ? 0 : end + 1, 12);
+  return name.find('.') != std::string_view::npos;
+}
+
+}  // namespace
+
 ShortString ArchiveNameFor(const ShortString& archiveSpec, const char* foundName) {
-  const ShortString dir = DirOf(archiveSpec);
   const ShortString found(foundName);
   ShortString name(79);
-  if (dir.Last() == ':') {
-    name = dir;
-    AppendText(name, found);
+  // The directory part in front of every name the search finds, formed
+  // once for the pattern: the directory with one "\" after it, or the
+  // drive and colon alone.
+  static ShortString spec(ShortString::kMax), prefix(ShortString::kMax);
+  static bool formed = false;
+  if (found.Empty()) {
+    name = JoinPath(DirOf(archiveSpec), found);
   } else {
-    name = JoinPath(dir, found);
+    if (!formed || !(spec == archiveSpec)) {
+      const ShortString dir = DirOf(archiveSpec);
+      prefix = dir;
+      if (dir.Last() != ':' && !dir.Empty()) {
+        prefix = StripTrailingBackslash(dir);
+        if (prefix.Last() == '\\') prefix.SetLength(prefix.Length() - 1);
+        AppendChar(prefix, '\\');
+      }
+      spec = archiveSpec;
+      formed = true;
+    }
+    name = prefix;
+    AppendText(name, found);
   }
-  if (ExtOf(name).Empty()) AppendChar(name, '.');
+  if (!HasExtension(name)) AppendChar(name, '.');
   return name;
 }
 

@@ -47,6 +47,7 @@ TEST(ReportType, WritesTheLineWithFlagsAndCode) {
       {"*.ZZZ", 255, {false, false, false, false},
        "\r\nThe archive type of *.ZZZ is:  File not found (255)\r\n"},
       {"A.BIN", 0, {false, true, false, false}, "\r\nThe archive type of A.BIN is:  unknown (0)\r\n"},
+      {"A\x1B[2JB.\x7F", 0, {false, true, false, false}, "\r\nThe archive type of A?[2JB.? is:  unknown (0)\r\n"},
       {"A.MP3", 85, {false, false, false, false}, "\r\nThe archive type of A.MP3 is:  MP3 (Varnok) (85)\r\n"},
       {"A.CMP", 99, {false, false, false, false}, "\r\nThe archive type of A.CMP is:  CMP (Quellin) (99)\r\n"},
       {"A.WIC", 69, {false, false, false, false}, "\r\nThe archive type of A.WIC is:  WIC (Fake!) (69)\r\n"},
