@@ -320,6 +320,22 @@ TEST(HostTool, KilledToolEndsTheRunAndPrivateDirectoriesGo) {
   EXPECT_NE(seen.said.find('|'), std::string::npos) << seen.said;
   EXPECT_TRUE(std::filesystem::is_empty(tree.Path("tmp")));
 
+  // The kill signal that ends the program reaches a tool in a session of
+  // its own (one given a terminal) first, with what it started.
+  seen = InChild([&] {
+    MapDrive(tree);
+    std::string dir;
+    if (dos::MakePrivateDir(dir)) _exit(2);
+    dos::u16 word = 0;
+    dos::RunHostTool(dos::FindHostTool("sh"),
+                     {{"-c"}, {"trap 'echo ended > ended.txt; exit 0' TERM; kill -TERM $PPID; sleep 20 & wait"}},
+                     "D:\\", "", word, {"", "x", {}});
+    Report("survived");
+  });
+  EXPECT_EQ(seen.end.signal, SIGTERM) << seen.said;
+  EXPECT_EQ(tree.Read("ended.txt"), "ended\n");
+  EXPECT_TRUE(std::filesystem::is_empty(tree.Path("tmp")));
+
   // Removed by hand: its links go, never what they point to.
   seen = InChild([&] {
     MapDrive(tree);
