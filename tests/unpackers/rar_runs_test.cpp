@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include "tests/unpackers/pty_run.h"
 #include "tests/unpackers/rar_fixture.h"
 #include "tests/unpackers/standin_tree.h"
 
@@ -134,6 +136,21 @@ TEST_F(Rar, EncryptedMembersGoToUnrar) {
   EXPECT_EQ(wrong.exitCode, 11) << wrong.out;
   EXPECT_EQ(Read("work/OUT/a.txt"), "mine");
   EXPECT_EQ(Read("fake.pw"), "wrong\n");
+}
+
+// Typed at the stand-in's question on a terminal, the password reaches
+// unrar at unrar's own question, on a terminal of the stand-in's.
+TEST_F(Rar, APasswordTypedAtTheQuestionGoesToUnrarsQuestion) {
+  Write("work/E.RAR", StoredRar4({{"a.txt", "hello world\n", {}}, {"sub/b.txt", std::string(3000, 'x'), {}}}, 0, 0x04));
+  PtyRun run;
+  ASSERT_TRUE(run.Start(*this, {"E.RAR", "D:\\OUT\\"}, FakeUnrar(kTwo)));
+  ASSERT_TRUE(run.WaitFor("Password for")) << run.Output();
+  run.Type("secret\r");
+  int status = run.End(60);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << run.Output();
+  EXPECT_EQ(FilesIn("out"), kTwo);
+  EXPECT_EQ(Read("fake.pw"), "secret\n");
+  EXPECT_EQ(Read("fake.args").find("secret"), std::string::npos) << Read("fake.args");
 }
 
 // A solid archive's packed members go to unrar when it is there.
