@@ -187,16 +187,21 @@ std::uint8_t ProbeArcFamily(const FileView& file) {
   return r;
 }
 
-ShortString UpperName(const ShortString& name) {
-  ShortString upper(name, 79);
-  for (int i = 1; i <= upper.Length(); ++i) {
-    std::uint8_t c = upper[i];
+void UpperNameInPlace(ShortString& name) {
+  char* p = name.MutableData();
+  for (int i = 0; i < name.Length(); ++i) {
+    std::uint8_t c = static_cast<std::uint8_t>(p[i]);
     if (c >= 'a' && c <= 'z') c = static_cast<std::uint8_t>(c - 'a' + 'A');
     else if (c == 0x84) c = 0x8E;
     else if (c == 0x94) c = 0x99;
     else if (c == 0x81) c = 0x9A;
-    upper.At(i) = static_cast<char>(c);
+    p[i] = static_cast<char>(c);
   }
+}
+
+ShortString UpperName(const ShortString& name) {
+  ShortString upper(name, 79);
+  UpperNameInPlace(upper);
   return upper;
 }
 

@@ -31,5 +31,7 @@ bool TailCheck(const FileView& file, TailKind kind);
 std::uint8_t ProbeArcFamily(const FileView& file);
 // ASCII letters and the three umlauts upper-cased; other bytes unchanged.
 ShortString UpperName(const ShortString& name);
+// The same, in place.
+void UpperNameInPlace(ShortString& name);
 
 Identification IdentifyFromView(const FileView& file, const ShortString& name);

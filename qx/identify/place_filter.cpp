@@ -93,14 +93,15 @@ __attribute__((target("avx2"))) unsigned Avx2Mask(const std::uint8_t* p) {
 }
 
 template <const auto& F>
-__attribute__((target("avx2"))) std::int64_t Avx2Next(const std::uint8_t* b, std::int64_t i, std::int64_t to) {
+__attribute__((target("avx2"), flatten)) std::int64_t Avx2Next(const std::uint8_t* b, std::int64_t i, std::int64_t to) {
   for (; i + 32 <= to; i += 32)
     if (unsigned m = Avx2Mask<F>(b + i)) return i + __builtin_ctz(m);
   return i;
 }
 
 template <const auto& F>
-__attribute__((target("avx2"))) std::int64_t Avx2Last(const std::uint8_t* b, std::int64_t from, std::int64_t top) {
+__attribute__((target("avx2"), flatten)) std::int64_t Avx2Last(const std::uint8_t* b, std::int64_t from,
+                                                               std::int64_t top) {
   for (; top - 32 >= from; top -= 32)
     if (unsigned m = Avx2Mask<F>(b + top - 32)) return top - 32 + (32 - __builtin_clz(m));
   return top;
@@ -125,15 +126,16 @@ __attribute__((target("avx512bw"))) std::uint64_t Avx512Mask(const std::uint8_t*
 }
 
 template <const auto& F>
-__attribute__((target("avx512bw"))) std::int64_t Avx512Next(const std::uint8_t* b, std::int64_t i, std::int64_t to) {
+__attribute__((target("avx512bw"), flatten)) std::int64_t Avx512Next(const std::uint8_t* b, std::int64_t i,
+                                                                     std::int64_t to) {
   for (; i + 64 <= to; i += 64)
     if (std::uint64_t m = Avx512Mask<F>(b + i)) return i + __builtin_ctzll(m);
   return i;
 }
 
 template <const auto& F>
-__attribute__((target("avx512bw"))) std::int64_t Avx512Last(const std::uint8_t* b, std::int64_t from,
-                                                            std::int64_t top) {
+__attribute__((target("avx512bw"), flatten)) std::int64_t Avx512Last(const std::uint8_t* b, std::int64_t from,
+                                                                     std::int64_t top) {
   for (; top - 64 >= from; top -= 64)
     if (std::uint64_t m = Avx512Mask<F>(b + top - 64)) return top - 64 + (64 - __builtin_clzll(m));
   return top;

@@ -85,6 +85,13 @@ bool TextAt(const FileView& file, std::int64_t offset, std::string_view text) {
   return file.Read(offset, static_cast<int>(n), buf) && std::memcmp(buf, text.data(), n) == 0;
 }
 
+// The count bytes from offset: in place where the view holds them, else
+// copied into buf; nullptr when they cannot be read.
+const std::uint8_t* BytesAt(const FileView& file, std::int64_t offset, int count, std::uint8_t* buf) {
+  if (const std::uint8_t* held = file.Held(offset, count)) return held;
+  return file.Read(offset, count, buf) ? buf : nullptr;
+}
+
 bool AnyOffset(const FileView& file, const std::int64_t* offsets, std::size_t count, std::string_view text) {
   for (std::size_t i = 0; i < count; ++i)
     if (TextAt(file, offsets[i], text)) return true;
@@ -92,8 +99,9 @@ bool AnyOffset(const FileView& file, const std::int64_t* offsets, std::size_t co
 }
 
 bool Holds(const FileView& file, const HeadProbe& probe) {
-  std::uint8_t block[64];
-  if (!file.Read(0, probe.blockLength, block)) return false;
+  std::uint8_t copy[64];
+  const std::uint8_t* block = BytesAt(file, 0, probe.blockLength, copy);
+  if (block == nullptr) return false;
   const std::string_view bytes(reinterpret_cast<const char*>(block), probe.blockLength);
   // The text first at a position starts there: most files fail on that.
   bool startsAtOne = false;
@@ -105,8 +113,10 @@ bool Holds(const FileView& file, const HeadProbe& probe) {
 }
 
 bool Holds(const FileView& file, const PairProbe& probe) {
-  std::uint8_t block[64];
-  if (file.size < kPackedMinSize || !file.Read(0, probe.blockLength, block)) return false;
+  std::uint8_t copy[64];
+  if (file.size < kPackedMinSize) return false;
+  const std::uint8_t* block = BytesAt(file, 0, probe.blockLength, copy);
+  if (block == nullptr) return false;
   for (int at : probe.positions)
     if (at >= 0 && block[at] == static_cast<std::uint8_t>(probe.pair[0]) &&
         block[at + 1] == static_cast<std::uint8_t>(probe.pair[1]))
@@ -150,8 +160,10 @@ bool ProbeTinyProg(const FileView& file) { return Holds(file, kTinyProg); }
 bool ProbePklite(const FileView& file) { return Holds(file, kPklite); }
 
 bool ProbeDiet(const FileView& file) {
-  std::uint8_t b[kDietBlock];
-  if (file.size < kPackedMinSize || !file.Read(0, kDietBlock, b)) return false;
+  std::uint8_t copy[kDietBlock];
+  if (file.size < kPackedMinSize) return false;
+  const std::uint8_t* b = BytesAt(file, 0, kDietBlock, copy);
+  if (b == nullptr) return false;
   for (const DietRule& rule : kDietRules)
     if (b[rule.dlzAt] == 'd' && b[rule.dlzAt + 1] == 'l' && b[rule.dlzAt + 2] == 'z' && b[rule.markAt] == rule.mark0 &&
         b[rule.markAt + 1] == rule.mark1)

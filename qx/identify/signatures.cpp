@@ -206,7 +206,9 @@ const SignatureRow kXPackKinds[] = {
 const int kXPackKindsCount = static_cast<int>(std::size(kXPackKinds));
 
 MatchContext::MatchContext(const FileView& file, const ShortString& header, const ShortString& name)
-    : file_(file), header_(header.View()), name_(name), upperName_(UpperName(name), 79) {}
+    : file_(file), header_(header.View()), name_(name), upperName_(name, 79) {
+  UpperNameInPlace(upperName_);
+}
 
 bool MatchContext::HeaderByte(int k, std::uint8_t& value) const {
   if (k < 0 || k >= static_cast<int>(header_.size())) return false;

@@ -10,7 +10,7 @@ constexpr int kWindowBytes = 16 * 1024;
 
 }  // namespace
 
-bool FileView::Read(std::int64_t offset, int count, std::uint8_t* out) const {
+bool FileView::ReadElsewhere(std::int64_t offset, int count, std::uint8_t* out) const {
   if (offset < 0 || count < 0 || offset + count > size) return false;
   if (count == 0) return true;
   if (offset + count <= headLen) {
@@ -22,13 +22,6 @@ bool FileView::Read(std::int64_t offset, int count, std::uint8_t* out) const {
     return true;
   }
   return readMore != nullptr && readMore(readContext, offset, out, count);
-}
-
-const std::uint8_t* FileView::Held(std::int64_t offset, std::int64_t count) const {
-  if (offset < 0 || count < 0 || offset + count > size) return nullptr;
-  if (offset + count <= headLen) return head + offset;
-  if (tailLen > 0 && offset >= size - tailLen) return tail + (offset - (size - tailLen));
-  return nullptr;
 }
 
 OpenedFile::OpenedFile() : head_(new std::uint8_t[kHeadBytes]) {}

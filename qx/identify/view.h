@@ -7,6 +7,7 @@
 // needs those bytes.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include "common/short_string.h"
 
@@ -33,10 +34,25 @@ struct FileView {
 
   // Copies count bytes from offset; false when the file ends before them or
   // they cannot be read (a read that would come up short).
-  bool Read(std::int64_t offset, int count, std::uint8_t* out) const;
+  bool Read(std::int64_t offset, int count, std::uint8_t* out) const {
+    // (Most reads lie in the head.)
+    if (offset >= 0 && count > 0 && offset + count <= headLen && offset + count <= size) {
+      std::memcpy(out, head + offset, static_cast<std::size_t>(count));
+      return true;
+    }
+    return ReadElsewhere(offset, count, out);
+  }
   // The count bytes from offset where one buffer holds them all, else
   // nullptr (then Read copies them).
-  const std::uint8_t* Held(std::int64_t offset, std::int64_t count) const;
+  const std::uint8_t* Held(std::int64_t offset, std::int64_t count) const {
+    if (offset < 0 || count < 0 || offset + count > size) return nullptr;
+    if (offset + count <= headLen) return head + offset;
+    if (tailLen > 0 && offset >= size - tailLen) return tail + (offset - (size - tailLen));
+    return nullptr;
+  }
+
+ private:
+  bool ReadElsewhere(std::int64_t offset, int count, std::uint8_t* out) const;
 };
 
 // A file opened once for identification, read-only and not inherited; its
