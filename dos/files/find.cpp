@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -145,11 +146,14 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
   if (!listing) return kPathNotFound;
   char fcb[11];
   ToFcb(last.c_str(), fcb);
+  // A pattern of wildcards alone ("*.*") matches every 8.3 name.
+  const bool everyName = std::count(fcb, fcb + 11, '?') == 11;
   auto state = std::make_shared<FindState>();
   state->mask = attrMask;
   state->namesOnly = namesOnly && (attrMask & (kAttrHidden | kAttrSystem)) == (kAttrHidden | kAttrSystem);
   // Only the entries that match are kept (the names cannot change during
   // the search), so a search for one name does not copy a large directory.
+  if (HasWildcards(last)) state->items.reserve(listing->entries.size() + 2);
   if (!path.parts.empty()) {
     if (NameMatches(fcb, ".")) state->items.push_back({".", hostDir, true});
     size_t slash = hostDir.rfind('/');
@@ -171,7 +175,7 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
   } else if (cutLongNames) {
     HoldSearchDir(hostDir);
     for (const HostEntry& e : listing->entries)
-      if (!e.removed && NameMatches(fcb, e.dos)) add(e);
+      if (!e.removed && (everyName || NameMatches(fcb, e.dos))) add(e);
   } else {
     // A pattern matches an entry when it matches the long name or the
     // alias, so "Holiday*.zip" and "*.jpeg" find long names. A pattern
@@ -183,7 +187,7 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
     for (const HostEntry& e : listing->entries) {
       if (e.removed) continue;
       const bool hasLong = !e.hostUpper.empty() && e.hostUpper != e.dos;
-      if ((shortPattern ? NameMatches(fcb, e.dos) : GlobMatch(upper, e.dos)) ||
+      if ((shortPattern ? everyName || NameMatches(fcb, e.dos) : GlobMatch(upper, e.dos)) ||
           (hasLong && GlobMatch(upper, e.hostUpper)))
         add(e);
     }

@@ -257,14 +257,27 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
     raw.emplace_back(e->d_name, e->d_type);
   }
   closedir(d);
-  std::sort(raw.begin(), raw.end());
+  // In host-name order (byte by byte, unsigned): sorted by the first eight
+  // bytes as one number, the rest compared only where those agree.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order(raw.size());
+  for (size_t i = 0; i < raw.size(); ++i) {
+    const std::string& name = raw[i].first;
+    std::uint64_t key = 0;
+    for (size_t k = 0; k < 8; ++k) key = key << 8 | (k < name.size() ? static_cast<unsigned char>(name[k]) : 0u);
+    order[i] = {key, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(order.begin(), order.end(), [&raw](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return raw[a.second] < raw[b.second];
+  });
   std::vector<HostEntry>& ents = listing->entries;
   ents.resize(raw.size());
   std::vector<unsigned char> types(raw.size());
   for (size_t i = 0; i < raw.size(); ++i) {
     HostEntry& en = ents[i];
-    en.host = std::move(raw[i].first);
-    unsigned char type = raw[i].second;
+    auto& entry = raw[order[i].second];
+    en.host = std::move(entry.first);
+    unsigned char type = entry.second;
     bool isDir = type == DT_DIR;
     if (type == DT_UNKNOWN || type == DT_LNK) {
       struct stat st;

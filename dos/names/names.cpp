@@ -79,8 +79,13 @@ bool CacheStillValid(const CachedDir& c, const struct stat& st) {
 }  // namespace
 
 std::string JoinHost(const std::string& dir, const std::string& name) {
-  if (dir.empty() || dir.back() == '/') return dir + name;
-  return dir + "/" + name;
+  const bool slash = !dir.empty() && dir.back() != '/';
+  std::string path;
+  path.reserve(dir.size() + (slash ? 1 : 0) + name.size());
+  path.append(dir);
+  if (slash) path.push_back('/');
+  path.append(name);
+  return path;
 }
 
 std::shared_ptr<const DirListing> ListHostDir(const std::string& hostDir, int* errnoOut) {

@@ -108,6 +108,23 @@ TEST_F(FindTest, SubdirectoriesListDotEntriesAsDirectories) {
   EXPECT_EQ(dos::FindNext(f), dos::kNoMoreFiles);
 }
 
+// Entries come in the byte order of their host names (unsigned, the
+// shorter of two names first where one begins the other), also where the
+// names agree in their first eight bytes.
+TEST_F(FindTest, EntriesComeInHostNameOrder) {
+  for (const char* name : {"z.txt", "longprefix_b.txt", "\xC3\xA4.txt", "longprefix_a.txt", "a.txt", "longpref.txt",
+                           "B.TXT", "longprefix_a.txt2"})
+    d_.WriteFile(name);
+  std::vector<std::string> shown;
+  dos::FindData f;
+  for (u16 err = dos::FindFirst("D:\\*.*", 0, f); err == 0; err = dos::FindNext(f))
+    shown.push_back(f.longName.empty() ? f.name : f.longName);
+  const Names expected = {
+      "B.TXT", "A.TXT",   "LONGPREF.TXT", "longprefix_a.txt", "longprefix_a.txt2", "longprefix_b.txt",
+      "Z.TXT", "\x8E.TXT"};
+  EXPECT_EQ(shown, expected);
+}
+
 TEST_F(FindTest, MissingDirectoriesAndNoMatches) {
   d_.WriteFile("a.zip");
   dos::FindData f;
