@@ -1,10 +1,13 @@
 #include "qx/dispatch/volume_sets.h"
 
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "common/long_names.h"
 #include "common/paths.h"
 #include "common/strings.h"
+#include "dos/files/files.h"
 
 namespace {
 
@@ -62,9 +65,136 @@ std::string PartName(const std::string& stem, int number, int width, const std::
   return stem + digits + ext;
 }
 
+// What a cabinet's header says of its set: the set ID and the names of the
+// cabinets before and after it (empty where it names none, or names no
+// plain file name of its folder).
+struct CabinetLinks {
+  std::uint16_t setId = 0;
+  std::string previous, next;
+};
+
+std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// The header fields up to the optional reserve sizes; then the names: each
+// of the previous and the next cabinet as its file name and its disk name,
+// NUL-ended, at most 255 characters.
+constexpr dos::u32 kFixedHeader = 36, kReserveSizes = 4, kNameMax = 255, kNamesMax = 4 * (kNameMax + 1);
+constexpr std::uint16_t kHasPrevious = 0x0001, kHasNext = 0x0002, kHasReserve = 0x0004;
+
+// The NUL-ended text at pos of the names read; false when it is cut short
+// or too long.
+bool TakeName(const unsigned char* names, dos::u32 size, dos::u32& pos, std::string& out) {
+  for (dos::u32 end = pos; end < size && end - pos <= kNameMax; ++end) {
+    if (names[end] != 0) continue;
+    out.assign(reinterpret_cast<const char*>(names + pos), end - pos);
+    pos = end + 1;
+    return true;
+  }
+  return false;
+}
+
+// A neighbour's name is a file of the same folder: no path, no drive, no
+// wildcard or control character.
+std::string PlainName(const std::string& name) {
+  for (unsigned char c : name)
+    if (c < 0x20 || c == '\\' || c == '/' || c == ':' || c == '*' || c == '?') return std::string();
+  return name;
+}
+
+// Reads the set fields of the cabinet name: two small reads, the fixed
+// header and the names after its reserve area. False for a file that is no
+// cabinet, a device, or a header cut short or damaged.
+bool ReadCabinetLinks(const ShortString& name, CabinetLinks& links) {
+  dos::u16 handle = 0;
+  if (dos::OpenFile(name.CStr().c_str(), dos::kOpenRead | dos::kOpenNoInherit, handle) != dos::kOk) return false;
+  unsigned char head[kFixedHeader + kReserveSizes];
+  unsigned char names[kNamesMax];
+  dos::u32 done = 0, got = 0;
+  dos::u16 info = 0;
+  // A device (CON, AUX ...) is not read: it could wait for input.
+  bool ok = dos::GetDeviceInfo(handle, info) == dos::kOk && (info & 0x80) == 0 &&
+            dos::ReadFileAt(handle, 0, head, sizeof head, done) == dos::kOk && done >= kFixedHeader &&
+            std::string_view(reinterpret_cast<const char*>(head), 4) == "MSCF";
+  std::uint16_t flags = 0;
+  if (ok) {
+    flags = Le16(head + 30);
+    links.setId = Le16(head + 32);
+    dos::u32 namesAt = kFixedHeader;
+    if (flags & kHasReserve) {
+      ok = done >= kFixedHeader + kReserveSizes;
+      namesAt += kReserveSizes + Le16(head + kFixedHeader);
+    }
+    if (ok && (flags & (kHasPrevious | kHasNext)))
+      ok = dos::ReadFileAt(handle, namesAt, names, sizeof names, got) == dos::kOk;
+  }
+  dos::CloseFile(handle);
+  if (!ok) return false;
+  dos::u32 pos = 0;
+  std::string disk;
+  links.previous.clear();
+  links.next.clear();
+  if ((flags & kHasPrevious) && !(TakeName(names, got, pos, links.previous) && TakeName(names, got, pos, disk)))
+    return false;
+  if ((flags & kHasNext) && !(TakeName(names, got, pos, links.next) && TakeName(names, got, pos, disk))) return false;
+  links.previous = PlainName(links.previous);
+  links.next = PlainName(links.next);
+  return true;
+}
+
+// The neighbour of cabinet (with its links) that the header names, when it
+// is a cabinet of the set beside it; empty otherwise. seen holds the
+// cabinets met so far (upper-case names): one met again ends the walk.
+ShortString CabinetNeighbour(const ShortString& cabinet, const std::string& neighbourName, std::uint16_t setId,
+                             std::set<std::string>& seen, CabinetLinks& links, bool& looped) {
+  looped = false;
+  if (neighbourName.empty()) return ShortString(79);
+  const ShortString neighbour = ExistingBeside(cabinet, ShortString(neighbourName, 255));
+  if (neighbour.Empty() || !ReadCabinetLinks(neighbour, links) || links.setId != setId) return ShortString(79);
+  looped = !seen.insert(UpperText(neighbour).Str()).second;
+  return looped ? ShortString(79) : neighbour;
+}
+
+ShortString FirstCabinetOf(const ShortString& cabinet) {
+  CabinetLinks links;
+  if (!ReadCabinetLinks(cabinet, links)) return ShortString(79);
+  const std::uint16_t setId = links.setId;
+  std::set<std::string> seen{UpperText(cabinet).Str()};
+  ShortString first(79);
+  for (int n = 0; n < kMaxVolumes; ++n) {
+    bool looped = false;
+    const ShortString before =
+        CabinetNeighbour(first.Empty() ? cabinet : first, links.previous, setId, seen, links, looped);
+    // Round in a loop there is no first cabinet: this one stands for it.
+    if (looped) return ShortString(79);
+    if (before.Empty()) break;
+    first = before;
+  }
+  return first;
+}
+
+std::vector<ShortString> NextCabinetsOf(const ShortString& firstCabinet) {
+  std::vector<ShortString> cabinets;
+  CabinetLinks links;
+  if (!ReadCabinetLinks(firstCabinet, links)) return cabinets;
+  const std::uint16_t setId = links.setId;
+  std::set<std::string> seen{UpperText(firstCabinet).Str()};
+  while (static_cast<int>(cabinets.size()) < kMaxVolumes) {
+    bool looped = false;
+    const ShortString after =
+        CabinetNeighbour(cabinets.empty() ? firstCabinet : cabinets.back(), links.next, setId, seen, links, looped);
+    if (after.Empty()) break;
+    cabinets.push_back(after);
+  }
+  return cabinets;
+}
+
 }  // namespace
 
-ShortString FirstVolumeOf(const ShortString& archiveName) {
+bool NamedAsCabinet(const ShortString& archiveName) { return UpperText(ExtOf(archiveName)) == ".CAB"; }
+
+ShortString FirstVolumeOf(const ShortString& archiveName, std::uint8_t typeCode) {
+  if (typeCode == kTypeCab || (typeCode == kTypeUnknown && NamedAsCabinet(archiveName)))
+    return FirstCabinetOf(archiveName);
   const std::string longName = LongNameOf(archiveName).Str();
   std::string stem;
   int number = 0, width = 0;
@@ -86,7 +216,9 @@ ShortString FirstVolumeOf(const ShortString& archiveName) {
   return ShortString(79);
 }
 
-std::vector<ShortString> ContinuationVolumesOf(const ShortString& firstVolume) {
+std::vector<ShortString> ContinuationVolumesOf(const ShortString& firstVolume, std::uint8_t typeCode) {
+  if (typeCode == kTypeCab || (typeCode == kTypeUnknown && NamedAsCabinet(firstVolume)))
+    return NextCabinetsOf(firstVolume);
   std::vector<ShortString> volumes;
   const std::string longName = LongNameOf(firstVolume).Str();
   std::string stem;

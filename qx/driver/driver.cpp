@@ -22,6 +22,7 @@
 #include "qx/dispatch/volume_sets.h"
 #include "qx/identify/identify.h"
 #include "qx/identify/report.h"
+#include "qx/identify/type_names.h"
 #include "qx/job.h"
 #include "qx/launch/brought_programs.h"
 
@@ -150,13 +151,17 @@ bool MatchedByRun(const ShortString& name) {
 // A continuation volume is no archive of its own: in a run that holds its
 // first volume it is passed over with one line; named on its own, the line
 // says which volume to name, and the run ends with 1 (nothing was done). A
-// first volume's continuation volumes are remembered for the run.
-bool PassOverVolume() {
+// first volume's continuation volumes are remembered for the run. typeCode
+// is the identified type, kTypeUnknown before identification, which settles
+// the sets known by their names and those of files named NAME.CAB (by their
+// headers); a cabinet under another name is settled once identified.
+bool PassOverVolume(std::uint8_t typeCode) {
   auto& volumes = VolumesOfRun();
   auto known = volumes.find(UpperText(job.ArchiveName).Str());
-  const ShortString first = known != volumes.end() ? known->second : FirstVolumeOf(job.ArchiveName);
+  const ShortString first = known != volumes.end() ? known->second : FirstVolumeOf(job.ArchiveName, typeCode);
   if (first.Empty()) {
-    for (const ShortString& v : ContinuationVolumesOf(job.ArchiveName)) volumes[UpperText(v).Str()] = job.ArchiveName;
+    for (const ShortString& v : ContinuationVolumesOf(job.ArchiveName, typeCode))
+      volumes[UpperText(v).Str()] = job.ArchiveName;
     return false;
   }
   const bool wildcards = FindText("*", job.ArchiveSpec) > 0 || FindText("?", job.ArchiveSpec) > 0;
@@ -177,7 +182,8 @@ void ProcessArchive(const dos::FindData& found) {
   job.ArchiveName = ArchiveNameFor(job.ArchiveSpec, foundName);
   job.ReportName = ReportNameFor(job.ArchiveName, found.longName);
   // (Mail archives are single files: their extension names a weekday.)
-  if (!options.IdentifyOnly && !options.MailMode && PassOverVolume()) return;
+  const bool volumeSets = !options.IdentifyOnly && !options.MailMode;
+  if (volumeSets && PassOverVolume(kTypeUnknown)) return;
   if (!options.IdentifyOnly) SetArchiveValues();
   if (options.MailMode) job.ProcessThis = PassesMailFilter(job.ArchiveName);
   if (!job.ProcessThis) return;
@@ -191,6 +197,8 @@ void ProcessArchive(const dos::FindData& found) {
   }
   job.TypeCode = IdentifyArchive(job.ArchiveName);
   if (job.TypeCode == 0 && LastArchiveUnreadable()) SayWhyUnreadable(job.ArchiveName);
+  // A cabinet under another name: its set is known now.
+  if (volumeSets && job.TypeCode == kTypeCab && !NamedAsCabinet(job.ArchiveName) && PassOverVolume(kTypeCab)) return;
   Dispatch();
 }
 

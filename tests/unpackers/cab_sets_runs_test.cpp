@@ -97,6 +97,147 @@ TEST_F(CabSets, QxUnpacksTheWholeSetFromItsFirstCabinet) {
   }
 }
 
+TEST_F(CabSets, QxTakesTheSetAsOneArchive) {
+  const std::vector<CabFolder> folders = SetFolders(CabMethod::kMszip);
+  const std::vector<std::string> laterFiles = {"C.TXT", "SUB\\D.TXT", "E.DAT", "EMPTY.TXT"};
+  const char* const kNone = "(none)";
+  struct {
+    const char* label;
+    std::vector<std::string> headerNames;
+    std::uint16_t thirdSetId;
+    const char* gone;  // removed after the set is written
+    std::vector<std::string> words;
+    int exitCode;
+    std::vector<std::string> files;  // extracted: {} all, {kNone} nothing
+    std::vector<std::string> said, notSaid;
+    std::vector<std::string> left;  // the cabinets in work/ afterwards
+  } cases[] = {
+      {"the set by a pattern",
+       {"disk1.cab", "Disk2.Cab", "DISK3.CAB"},
+       0x1234,
+       "",
+       {"*.CAB", "OUT\\"},
+       0,
+       {},
+       {"DISK2.CAB: a volume of the set of DISK1.CAB, passed over",
+        "DISK3.CAB: a volume of the set of DISK1.CAB, passed over"},
+       {"Skipping", "occured"},
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"}},
+      {"/D deletes the whole set",
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "",
+       {"*.CAB", "OUT\\", "/D"},
+       0,
+       {},
+       {"DISK3.CAB: a volume of the set of DISK1.CAB, passed over"},
+       {"occured"},
+       {}},
+      {"a later cabinet named alone",
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "",
+       {"DISK2.CAB", "OUT\\", "/D"},
+       1,
+       {kNone},
+       {"DISK2.CAB is a continuation volume: name the first volume, DISK1.CAB"},
+       {},
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"}},
+      {"the last cabinet named alone",
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "",
+       {"DISK3.CAB", "OUT\\"},
+       1,
+       {kNone},
+       {"DISK3.CAB is a continuation volume: name the first volume, DISK1.CAB"},
+       {},
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"}},
+      // Without DISK1.CAB, DISK2.CAB stands first: the stand-in gives what it can.
+      {"the first cabinet missing",
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "DISK1.CAB",
+       {"*.CAB", "OUT\\"},
+       1,
+       laterFiles,
+       {"DISK3.CAB: a volume of the set of DISK2.CAB, passed over", "begins in DISK1.CAB (Disk 1), which is not here"},
+       {"DISK2.CAB: a volume", "continuation volume"},
+       {"DISK2.CAB", "DISK3.CAB"}},
+      {"the first cabinet missing, a later one named",
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "DISK1.CAB",
+       {"DISK2.CAB", "OUT\\"},
+       1,
+       laterFiles,
+       {"begins in DISK1.CAB (Disk 1), which is not here"},
+       {"continuation volume"},
+       {"DISK2.CAB", "DISK3.CAB"}},
+      // DISK2.CAB and DISK3.CAB name each other as the cabinet before: no
+      // first cabinet is found back from either, so each stands first.
+      {"a loop of names back",
+       {"DISK3.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "",
+       {"DISK3.CAB", "OUT\\"},
+       1,
+       {"C.TXT", "SUB\\D.TXT", "E.DAT", "EMPTY.TXT"},
+       {},
+       {"continuation volume"},
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"}},
+      {"a loop of names back, by a pattern",
+       {"DISK3.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "",
+       {"*.CAB", "OUT\\"},
+       0,
+       {},
+       {"DISK2.CAB: a volume of the set of DISK1.CAB, passed over",
+        "DISK3.CAB: a volume of the set of DISK1.CAB, passed over"},
+       {},
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"}},
+      // DISK3.CAB of another set is an archive of its own.
+      {"another set ID",
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x4321,
+       "",
+       {"DISK3.CAB", "OUT\\"},
+       1,
+       {"C.TXT", "SUB\\D.TXT", "E.DAT", "EMPTY.TXT"},
+       {},
+       {"continuation volume"},
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"}},
+      // /B moves the set that failed; DISK2.CAB, moved with it, is passed over.
+      {"/B moves the set",
+       {"DISK1.CAB", "DISK2.CAB", "DISK3.CAB"},
+       0x1234,
+       "DISK3.CAB",
+       {"*.CAB", "OUT\\", "/BBAD"},
+       1,
+       {"A.TXT"},
+       {"DISK2.CAB: a volume of the set of DISK1.CAB, passed over"},
+       {},
+       {"bad/DISK1.CAB", "bad/DISK2.CAB"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(Host("work"));
+    WriteSet(folders, c.headerNames, c.thirdSetId);
+    if (*c.gone) fs::remove(Host(std::string("work/") + c.gone));
+    RunResult r = Qx(c.words);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
+    if (c.files == std::vector<std::string>{kNone}) EXPECT_FALSE(Exists("work/out")) << r.out;
+    else EXPECT_EQ(Summary(FilesIn("work/out")), Expected(folders, c.files)) << r.out;
+    for (const std::string& text : c.said) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    for (const std::string& text : c.notSaid) EXPECT_EQ(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    std::vector<std::string> left;
+    for (const auto& [name, bytes] : FilesIn("work"))
+      if (name.rfind("out/", 0) != 0) left.push_back(name);
+    EXPECT_EQ(left, c.left) << r.out;
+  }
+}
+
 TEST_F(CabSets, ALaterCabinetGivesItsFilesAndTheRest) {
   // The names in the headers differ in case from the files on disk.
   const std::vector<CabFolder> folders = SetFolders(CabMethod::kMszip);

@@ -98,7 +98,7 @@ void MoveToBadArchiveDir() {
   if (!options.MoveBadArchive && !options.MailMode) return;
   if (job.BadArchiveDir.Empty()) return;
   // A volume set is one archive: its continuation volumes go with it.
-  const std::vector<ShortString> volumes = ContinuationVolumesOf(job.ArchiveName);
+  const std::vector<ShortString> volumes = ContinuationVolumesOf(job.ArchiveName, job.TypeCode);
   MoveOneToBadArchiveDir(job.ArchiveName);
   for (const ShortString& v : volumes) MoveOneToBadArchiveDir(v);
 }

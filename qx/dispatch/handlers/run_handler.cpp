@@ -26,7 +26,7 @@ void DeleteAfterSuccess(const HandlerRow& row, bool extracted) {
   if (!options.DeleteArchive || (row.flags & kNoDelete) || LastRunResult != 0) return;
   if (!extracted) return;
   // A volume set is one archive: its continuation volumes go with it.
-  const std::vector<ShortString> volumes = ContinuationVolumesOf(job.ArchiveName);
+  const std::vector<ShortString> volumes = ContinuationVolumesOf(job.ArchiveName, job.TypeCode);
   DeleteFile(job.ArchiveName);
   for (const ShortString& v : volumes) DeleteFile(v);
 }
