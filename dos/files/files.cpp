@@ -34,14 +34,14 @@ u16 OpenDevice(const Resolved& r, u8 access, bool noInherit, u16& handle) {
   return InstallHandle(e, handle);
 }
 
-u16 InstallFile(int fd, const Resolved& r, u8 access, bool noInherit, u16& handle) {
+u16 InstallFile(int fd, u8 drive, const std::string& host, bool isRegular, u8 access, bool noInherit, u16& handle) {
   HandleEntry e;
   e.fd = fd;
   e.access = access;
   e.noInherit = noInherit;
-  e.drive = r.drive;
-  e.host = r.host;
-  if (r.isRegular) {
+  e.drive = drive;
+  e.host = host;
+  if (isRegular) {
     e.regular = true;
     e.tty = 0;
   }
@@ -67,7 +67,7 @@ u16 CreateResolved(const Resolved& r, u8 attr, bool exclusive, u16& handle) {
   if (err) return err == kDiskFull ? static_cast<u16>(kAccessDenied) : err;
   if (!r.exists) NoteHostEntryAdded(r.hostDir, HostBaseName(r.host), false);
   if (attr & (kAttrReadOnly | kAttrHidden | kAttrSystem)) SetHostAttributes(r.host, attr | kAttrArchive);
-  return InstallFile(fd, r, 2, false, handle);
+  return InstallFile(fd, r.drive, r.host, r.isRegular, 2, false, handle);
 }
 
 }  // namespace
@@ -76,41 +76,45 @@ u16 OpenFile(const char* name, u8 mode, u16& handle) {
   u8 access = mode & 7;
   if (access > 2) return kInvalidAccess;
   bool noInherit = (mode & kOpenNoInherit) != 0;
+  // A file a search has just shown is opened from the search's own entry,
+  // in the directory that search read.
+  ShownEntry s;
   Resolved r;
-  // A file a search has just shown is opened in the directory that search
-  // read, from the search's own entry.
-  size_t leafAt = 0;
-  const bool shown = ResolveShownEntry(name, r, leafAt);
+  const bool shown = FindShownEntry(name, s);
   if (!shown) {
     if (u16 err = ResolveDos(name, r)) return err;
+    if (r.device != DeviceKind::kNone) return OpenDevice(r, access, noInherit, handle);
+    if (!r.exists) return kFileNotFound;
   }
-  if (r.device != DeviceKind::kNone) return OpenDevice(r, access, noInherit, handle);
-  if (!r.exists) return kFileNotFound;
-  if (r.isDir) return kAccessDenied;
+  const u8 drive = shown ? s.drive : r.drive;
+  const std::string& host = shown ? *s.host : r.host;
+  const std::string& hostDir = shown ? *s.hostDir : r.hostDir;
+  const bool isRegular = shown ? s.isRegular : r.isRegular;
+  if (shown ? s.isDir : r.isDir) return kAccessDenied;
   if (access != 0) {
     u8 attr;
-    if (HostAttributes(r.host, attr) && (attr & kAttrReadOnly)) return kAccessDenied;
+    if (HostAttributes(host, attr) && (attr & kAttrReadOnly)) return kAccessDenied;
   }
   int flags = (access == 0 ? O_RDONLY : access == 1 ? O_WRONLY : O_RDWR) | O_CLOEXEC;
   // A host FIFO listed among the files must not hold up a read-only open
   // until some writer appears; reads block again once it is open.
-  bool guard = access == 0 && !r.isRegular;
+  bool guard = access == 0 && !isRegular;
   if (guard) flags |= O_NONBLOCK;
-  int dirFd = shown || IsConfirmedHostEntry(r.host) ? HeldSearchDir(r.hostDir) : -1;
+  int dirFd = shown || IsConfirmedHostEntry(host) ? HeldSearchDir(hostDir) : -1;
   const char* leaf = nullptr;
   if (dirFd >= 0 && shown) {
-    leaf = r.host.c_str() + leafAt;
-  } else if (dirFd >= 0 && r.host.size() > r.hostDir.size() && r.host.compare(0, r.hostDir.size(), r.hostDir) == 0) {
-    leaf = r.host.c_str() + r.hostDir.size() + (r.hostDir.back() == '/' ? 0 : 1);
+    leaf = host.c_str() + s.leafAt;
+  } else if (dirFd >= 0 && host.size() > hostDir.size() && host.compare(0, hostDir.size(), hostDir) == 0) {
+    leaf = host.c_str() + hostDir.size() + (hostDir.back() == '/' ? 0 : 1);
   }
   if (leaf != nullptr && *leaf == '\0') leaf = nullptr;
   u16 err;
-  int fd = static_cast<int>(HostCall(r.drive, access != 0, kFileNotFound, err, [&] {
-    return static_cast<long>(leaf == nullptr ? open(r.host.c_str(), flags) : openat(dirFd, leaf, flags));
+  int fd = static_cast<int>(HostCall(drive, access != 0, kFileNotFound, err, [&] {
+    return static_cast<long>(leaf == nullptr ? open(host.c_str(), flags) : openat(dirFd, leaf, flags));
   }));
   if (err) return err;
   if (guard) fcntl(fd, F_SETFL, 0);  // O_NONBLOCK was its only status flag
-  return InstallFile(fd, r, access, noInherit, handle);
+  return InstallFile(fd, drive, host, isRegular, access, noInherit, handle);
 }
 
 std::string ReasonNotReadable(const char* name) {

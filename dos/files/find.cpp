@@ -226,7 +226,7 @@ void NoteShown(const std::shared_ptr<FindState>& state, size_t index) {
 
 }  // namespace
 
-bool ResolveShownEntry(const char* name, Resolved& out, size_t& leafAt) {
+bool FindShownEntry(const char* name, ShownEntry& out) {
   const Shown& shown = LastShown();
   const FindState* s = shown.state.get();
   if (!s || !name || shown.index >= s->items.size()) return false;
@@ -247,16 +247,13 @@ bool ResolveShownEntry(const char* name, Resolved& out, size_t& leafAt) {
   if (s->generation != NameViewGeneration() || !IsConfirmedHostEntry(item.host)) return false;
   if (!s->namedDrive && State().CurrentDrive() != s->currentDrive) return false;
   if (!s->rooted && State().CurrentDir(s->drive) != s->currentDir) return false;
-  out = Resolved();
+  out.search = shown.state;
+  out.hostDir = &s->hostDir;
+  out.host = &item.host;
+  out.leafAt = item.host.rfind('/') + 1;
   out.drive = s->drive;
-  out.hostDir = s->hostDir;
-  out.host = item.host;
-  out.last.assign(name + dirLength);
-  out.exists = true;
   out.isDir = item.isDir;
   out.isRegular = item.isRegular;
-  out.dosLast = item.dos;
-  leafAt = item.host.rfind('/') + 1;
   return true;
 }
 

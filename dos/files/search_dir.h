@@ -3,9 +3,10 @@
 // instead of the whole path for every file of a large folder.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 
-#include "dos/names/resolve.h"
+#include "dos/types.h"
 
 namespace dos {
 
@@ -15,10 +16,20 @@ void HoldSearchDir(const std::string& hostDir);
 // The held directory's descriptor when hostDir is that directory, else -1.
 int HeldSearchDir(const std::string& hostDir);
 
-// The entry the last directory search has just shown, when name is the
-// name the search's pattern gives it and nothing it was resolved by has
-// moved since: out as ResolveDos would fill it, leafAt where its host name
-// starts in out.host. False otherwise (the name is to be resolved).
-bool ResolveShownEntry(const char* name, Resolved& out, std::size_t& leafAt);
+// The entry the last directory search has just shown, as an open takes it
+// (what ResolveDos would give for its name).
+struct ShownEntry {
+  std::shared_ptr<const void> search;  // holds host and hostDir
+  const std::string* hostDir = nullptr;
+  const std::string* host = nullptr;
+  std::size_t leafAt = 0;  // where the host name starts in *host
+  u8 drive = 0;
+  bool isDir = false;
+  bool isRegular = false;
+};
+// That entry, when name is the name the search's pattern gives it and
+// nothing it was resolved by has moved since; false otherwise (the name is
+// to be resolved).
+bool FindShownEntry(const char* name, ShownEntry& out);
 
 }  // namespace dos

@@ -31,6 +31,10 @@ constexpr std::array<Group, 4> kHeaderFilter = {{
 }};
 // "PK" 05 06.
 constexpr std::array<Group, 1> kEndRecordFilter = {{{{{{0, 'P'}, {1, 'K'}, {2, 0x05}, {3, 0x06}}}, 4}}};
+// Its last two bytes, rare in any file: the wide loops down the bytes test
+// a block for them first (Pre) and for the whole signature only where they
+// stand.
+constexpr std::array<Group, 1> kEndRecordTail = {{{{{{2, 0x05}, {3, 0x06}}}, 2}}};
 
 template <const auto& F>
 bool Passes(const std::uint8_t* p) {
@@ -67,10 +71,11 @@ std::int64_t Sse2Next(const std::uint8_t* b, std::int64_t i, std::int64_t to) {
   return i;
 }
 
-template <const auto& F>
+template <const auto& F, const auto& Pre>
 std::int64_t Sse2Last(const std::uint8_t* b, std::int64_t from, std::int64_t top) {
   for (; top - 16 >= from; top -= 16)
-    if (unsigned m = Sse2Mask<F>(b + top - 16)) return top - 16 + (32 - __builtin_clz(m));
+    if (Sse2Mask<Pre>(b + top - 16))
+      if (unsigned m = Sse2Mask<F>(b + top - 16)) return top - 16 + (32 - __builtin_clz(m));
   return top;
 }
 #endif
@@ -99,11 +104,12 @@ __attribute__((target("avx2"), flatten)) std::int64_t Avx2Next(const std::uint8_
   return i;
 }
 
-template <const auto& F>
+template <const auto& F, const auto& Pre>
 __attribute__((target("avx2"), flatten)) std::int64_t Avx2Last(const std::uint8_t* b, std::int64_t from,
                                                                std::int64_t top) {
   for (; top - 32 >= from; top -= 32)
-    if (unsigned m = Avx2Mask<F>(b + top - 32)) return top - 32 + (32 - __builtin_clz(m));
+    if (Avx2Mask<Pre>(b + top - 32))
+      if (unsigned m = Avx2Mask<F>(b + top - 32)) return top - 32 + (32 - __builtin_clz(m));
   return top;
 }
 #endif
@@ -133,11 +139,12 @@ __attribute__((target("avx512bw"), flatten)) std::int64_t Avx512Next(const std::
   return i;
 }
 
-template <const auto& F>
+template <const auto& F, const auto& Pre>
 __attribute__((target("avx512bw"), flatten)) std::int64_t Avx512Last(const std::uint8_t* b, std::int64_t from,
                                                                      std::int64_t top) {
   for (; top - 64 >= from; top -= 64)
-    if (std::uint64_t m = Avx512Mask<F>(b + top - 64)) return top - 64 + (64 - __builtin_clzll(m));
+    if (Avx512Mask<Pre>(b + top - 64))
+      if (std::uint64_t m = Avx512Mask<F>(b + top - 64)) return top - 64 + (64 - __builtin_clzll(m));
   return top;
 }
 #endif
@@ -212,7 +219,7 @@ std::int64_t Next(const std::uint8_t* b, std::int64_t size, std::int64_t i, std:
 
 // The same downwards: the places near the end and the last ones above
 // from in copied blocks, the wide path between them.
-template <const auto& F>
+template <const auto& F, const auto& Pre>
 std::int64_t Last(const std::uint8_t* b, std::int64_t size, std::int64_t from, std::int64_t top, FilterPath path) {
   std::int64_t whole = size - (Span<F>() - 1);
   if (whole < from) whole = from;
@@ -231,11 +238,11 @@ std::int64_t Last(const std::uint8_t* b, std::int64_t size, std::int64_t from, s
     top = whole;
   }
 #if defined(QX_X86)
-  if (path == FilterPath::Avx512) top = Avx512Last<F>(b, from, top);
-  if (path == FilterPath::Avx2) top = Avx2Last<F>(b, from, top);
+  if (path == FilterPath::Avx512) top = Avx512Last<F, Pre>(b, from, top);
+  if (path == FilterPath::Avx2) top = Avx2Last<F, Pre>(b, from, top);
 #endif
 #if defined(QX_X86) && defined(__SSE2__)
-  if (path == FilterPath::Sse2) top = Sse2Last<F>(b, from, top);
+  if (path == FilterPath::Sse2) top = Sse2Last<F, Pre>(b, from, top);
 #endif
   if (top > from && Passes<F>(b + top - 1)) return top - 1;
   return lastInCopy(from);
@@ -270,5 +277,5 @@ std::int64_t NextHeaderPlace(const std::uint8_t* bytes, std::int64_t size, std::
 
 std::int64_t LastEndRecordPlace(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,
                                 FilterPath path) {
-  return Last<kEndRecordFilter>(bytes, size, from, to, path);
+  return Last<kEndRecordFilter, kEndRecordTail>(bytes, size, from, to, path);
 }
