@@ -1,10 +1,12 @@
 // Match finder of the fast levels: a hash table of buckets, each holding the
-// last kWays positions whose four bytes hash to it, newest first. A lookup
+// last kWays positions whose five bytes hash to it, newest first. A lookup
 // and an insert touch one bucket (half a cache line) and no chain; each slot
 // keeps eight more bits of the hash beside the position, so most positions
-// of other four-byte strings are passed over without reading the data. A
+// of other strings are passed over without reading the data. Five bytes
+// rather than four keep the buckets of common four-byte strings (zeros,
+// opcodes, words) from pushing out the positions of longer matches; a
 // small table of the last position of each three-byte hash adds the near
-// three-byte matches programs are full of.
+// three- and four-byte matches programs are full of.
 //
 // The interface is MatchFinder's: positions count from the start of the
 // window buffer, Rebase follows a slide of the buffer.
@@ -13,6 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "tools/vexwriter/match_length.h"
 
@@ -64,10 +69,10 @@ class BucketFinder {
   }
   // Adds every position below `end` not yet added.
   void InsertUpTo(std::size_t end) {
-    if (end + 4 > size_) end = size_ >= 4 ? size_ - 3 : 0;
+    if (end + kHashBytes > size_) end = size_ >= kHashBytes ? size_ - kHashBytes + 1 : 0;
     for (; inserted_ < end; ++inserted_) {
       // The bucket a few positions on is loaded meanwhile.
-      if (inserted_ + kAhead + 4 <= size_) __builtin_prefetch(Bucket(Hash(inserted_ + kAhead)), 1);
+      if (inserted_ + kAhead + kHashBytes <= size_) __builtin_prefetch(Bucket(Hash(inserted_ + kAhead)), 1);
       if (kFarTable && inserted_ + kAhead + 8 <= size_) __builtin_prefetch(&far_[FarIndex(inserted_ + kAhead)], 1);
       const std::uint32_t h = Hash(inserted_);
       std::uint32_t* slot = Bucket(h);
@@ -99,6 +104,7 @@ class BucketFinder {
 
  private:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+  static constexpr std::size_t kHashBytes = 5;  // bytes a bucket's hash covers
   static constexpr std::size_t kAhead = 16;
   static constexpr std::uint32_t kNearReach = 8192;  // farthest copy a three-byte match may have
   static constexpr int kNearBits = 14;
@@ -106,9 +112,11 @@ class BucketFinder {
 
   // The bucket index in the high bits, the slot's tag in the low eight.
   std::uint32_t Hash(std::size_t pos) const {
-    std::uint32_t v;
-    __builtin_memcpy(&v, data_ + pos, 4);
-    return (v * 2654435761u) >> (24 - bucketBits_);
+    // Eight bytes read at once where they are there; the hash is of the first five.
+    std::uint64_t v = 0;
+    if (pos + 8 <= size_) __builtin_memcpy(&v, data_ + pos, 8);
+    else __builtin_memcpy(&v, data_ + pos, kHashBytes);
+    return static_cast<std::uint32_t>(((v << (64 - 8 * kHashBytes)) * 0x9E3779B97F4A7C15ull) >> (56 - bucketBits_));
   }
   std::uint32_t Hash3(std::size_t pos) const {
     std::uint32_t v;
@@ -123,6 +131,27 @@ class BucketFinder {
   }
   std::uint32_t FarIndex(std::size_t pos) const { return Hash8(pos) >> 8; }
   std::uint32_t* Bucket(std::uint32_t hash) { return &table_[(hash >> 8) * kWays]; }
+  // Bit i set for each slot i before the first empty one whose tag is `tag`.
+  static std::uint32_t TaggedSlots(const std::uint32_t* slot, std::uint32_t tag) {
+    std::uint32_t tagged = 0, empty = 0;
+#if defined(__SSE2__)
+    const __m128i want = _mm_set1_epi32(static_cast<int>(tag));
+    const __m128i none = _mm_set1_epi32(-1);
+    for (int i = 0; i < kWays; i += 4) {
+      const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(slot + i));
+      tagged |=
+          static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(_mm_srli_epi32(four, 24), want))))
+          << i;
+      empty |= static_cast<std::uint32_t>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, none)))) << i;
+    }
+#else
+    for (int i = 0; i < kWays; ++i) {
+      tagged |= static_cast<std::uint32_t>(slot[i] >> 24 == tag) << i;
+      empty |= static_cast<std::uint32_t>(slot[i] == kNone) << i;
+    }
+#endif
+    return empty ? tagged & ((empty & (0u - empty)) - 1) : tagged;
+  }
   const std::uint32_t* Bucket(std::uint32_t hash) const { return &table_[(hash >> 8) * kWays]; }
 
   const std::uint8_t* data_;
@@ -141,7 +170,7 @@ template <typename Visit>
 void BucketFinder<kFarTable>::ForEachCandidate(std::size_t pos, std::uint32_t maxLength, std::uint32_t beat,
                                                Visit visit, int chain, std::uint32_t nice) const {
   if (chain <= 0 || chain > ways_) chain = ways_;
-  if (pos + 4 > size_) return;
+  if (pos + kHashBytes > size_) return;
   std::size_t limit = size_ - pos;
   if (limit > maxLength) limit = maxLength;
   if (beat >= limit) return;
@@ -151,10 +180,8 @@ void BucketFinder<kFarTable>::ForEachCandidate(std::size_t pos, std::uint32_t ma
   const std::uint32_t h = Hash(pos);
   const std::uint32_t tag = h & 0xFF;
   const std::uint32_t* slot = Bucket(h);
-  for (int i = 0; i < kWays && chain > 0; ++i) {
-    const std::uint32_t s = slot[i];
-    if (s == kNone) break;
-    if (s >> 24 != tag) continue;
+  for (std::uint32_t tagged = TaggedSlots(slot, tag); tagged != 0 && chain > 0; tagged &= tagged - 1) {
+    const std::uint32_t s = slot[__builtin_ctz(tagged)];
     --chain;
     const std::uint32_t candidate = s & kPositionMask;
     if (candidate >= pos) continue;
