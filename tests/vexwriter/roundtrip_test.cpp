@@ -104,6 +104,23 @@ TEST(RoundTrip, ManySmallBlocks) {
   }
 }
 
+// Text, bytes of a small alphabet of their own, text again: the default
+// level ends its blocks where the statistics change, so its archive is
+// smaller than with blocks of a fixed size.
+TEST(RoundTrip, DefaultLevelCutsBlocksWhereStatisticsChange) {
+  Bytes other = testdata::RandomBytes(40000, 21);
+  for (std::uint8_t& b : other) b = static_cast<std::uint8_t>(0x80 | (b & 0x0F));
+  const Bytes data = testdata::Concat({testdata::Text(40000, 22), other, testdata::Text(40000, 23)});
+  Entry cut = FileEntry("CUT.BIN", data);
+  cut.compress = vexwriter::LevelOptions(vexwriter::kDefaultLevel);
+  Entry fixed = cut;
+  fixed.compress.blockSymbols = 32766;
+  cut = RoundTrip(cut);
+  fixed = RoundTrip(fixed);
+  EXPECT_GT(cut.stats.blocks, fixed.stats.blocks);
+  EXPECT_LT(cut.packedSize, fixed.packedSize);
+}
+
 TEST(RoundTrip, SingleSymbolBlocks) {
   // Literals only over a one-byte alphabet: the main code has one used
   // symbol, coded with one bit; the length table has none.

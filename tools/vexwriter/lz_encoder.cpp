@@ -20,6 +20,8 @@ namespace vexwriter {
 
 namespace {
 
+constexpr std::uint16_t kMostBlockSymbols = 32767;  // the 15-bit count of a block
+
 struct Symbol {
   std::uint16_t main;
   std::int16_t length;  // length symbol, -1 for a literal
@@ -234,7 +236,7 @@ class Parser {
         finder_.InsertUpTo(pos_ + 1);
         // After a good match a shorter search is enough.
         next_ = FastBest(pos_ + 1, recent, here.length >= kGoodLength ? options_.maxChain / 4 : 0);
-        if (next_.gain > here.gain) {
+        if (next_.gain > here.gain + kLazyMargin) {
           here.length = 0;
           ahead_ = true;
         }
@@ -424,13 +426,26 @@ class Parser {
   }
 
   static constexpr std::uint32_t kGoodLength = 16;
+  // The match one byte on replaces the one here only when it saves a bit
+  // more: the two are weighed with average costs, and the literal it costs
+  // is not always as cheap as the average.
+  static constexpr std::int32_t kLazyMargin = 16;
 
   Choice FastBest(std::size_t pos, const RecentDistances& recent, int chain = 0) {
     Choice best;
     const std::int32_t literal = static_cast<std::int32_t>(costs_->averageLiteral);
+    // A reuse match has two bytes or more: most are ruled out by the first two.
+    const bool twoBytes = pos + 2 <= finder_.End();
+    std::uint16_t first = 0;
+    if (twoBytes) std::memcpy(&first, data_ + pos, 2);
     for (int k = 0; k < 4; ++k) {
       std::uint32_t distance = recent.Get(k) + 1;
       if (distance > pos || distance > maxDistance_) continue;
+      if (twoBytes) {
+        std::uint16_t there;
+        std::memcpy(&there, data_ + pos - distance, 2);
+        if (there != first) continue;
+      }
       std::uint32_t length = finder_.MatchLength(pos, distance, 255 + ReuseBase(k));
       if (length < ReuseBase(k)) continue;
       Consider(best, Choice{length, distance, k, static_cast<std::int32_t>(length) * literal - ReuseCost(k, length)});
@@ -478,9 +493,10 @@ struct BlockCodes {
   std::vector<std::uint32_t> mainFrequencies;
 };
 
-BlockCodes CodeLengthsOf(const std::vector<Symbol>& symbols) {
+BlockCodes CodeLengthsOf(const Symbol* first, const Symbol* last) {
   std::vector<std::uint32_t> mainFrequencies(kMainSymbols, 0), lengthFrequencies(kLengthSymbols, 0);
-  for (const Symbol& s : symbols) {
+  for (const Symbol* p = first; p != last; ++p) {
+    const Symbol& s = *p;
     ++mainFrequencies[s.main];
     if (s.length >= 0) ++lengthFrequencies[s.length];
   }
@@ -494,19 +510,22 @@ BlockCodes CodeLengthsOf(const std::vector<Symbol>& symbols) {
   return codes;
 }
 
-void WriteBlock(BitWriter& out, const std::vector<Symbol>& symbols, const BlockCodes& lengths, CompressStats* stats) {
+void WriteBlock(BitWriter& out, const Symbol* first, const Symbol* last, const BlockCodes& lengths,
+                CompressStats* stats) {
   std::vector<std::uint32_t> mainCodes, lengthCodes;
   WriteTable(out, lengths.mainLengths, kMainSymbols - 1, mainCodes);
   WriteTable(out, lengths.lengthLengths, kLengthSymbols - 1, lengthCodes);
-  out.Put(static_cast<std::uint32_t>(symbols.size()), 15);
-  for (const Symbol& s : symbols) {
+  out.Put(static_cast<std::uint32_t>(last - first), 15);
+  for (const Symbol* p = first; p != last; ++p) {
+    const Symbol& s = *p;
     out.Put(mainCodes[s.main], lengths.mainLengths[s.main]);
     if (s.extraBits) out.Put(s.extra, s.extraBits);
     if (s.length >= 0) out.Put(lengthCodes[s.length], lengths.lengthLengths[s.length]);
   }
   if (!stats) return;
   ++stats->blocks;
-  for (const Symbol& s : symbols) {
+  for (const Symbol* p = first; p != last; ++p) {
+    const Symbol& s = *p;
     if (s.main < 256) ++stats->literals;
     else if (s.main < kFirstDistance) ++stats->reuse[s.main - kFirstReuse];
     else ++stats->distanceClass[s.main - kFirstDistance];
@@ -515,10 +534,98 @@ void WriteBlock(BitWriter& out, const std::vector<Symbol>& symbols, const BlockC
   for (std::uint8_t l : lengths.lengthLengths) stats->longestCode = std::max<std::uint32_t>(stats->longestCode, l);
 }
 
+// Where a run of symbols is best cut into blocks. The symbols are counted
+// in chunks; a range of chunks is cut in two where the estimated size of
+// both halves (the entropy of their symbols and their tables) is below the
+// whole range's, and the halves are cut again the same way. Programs change
+// their statistics section by section (code, tables, strings, zeros).
+class BlockSplitter {
+ public:
+  static constexpr std::size_t kChunk = 1024;
+
+  BlockSplitter() {
+    for (std::uint32_t n = 1; n < kTable; ++n) symbolBits_[n] = kTableSymbol - NLog2N(n);
+  }
+
+  // Ends of the blocks symbols[0, count) is cut into (the last is count).
+  std::vector<std::size_t> Ends(const Symbol* symbols, std::size_t count) {
+    const std::size_t chunks = (count + kChunk - 1) / kChunk;
+    prefix_.assign((chunks + 1) * kRow, 0);
+    for (std::size_t c = 0; c < chunks; ++c) {
+      std::uint32_t* row = &prefix_[(c + 1) * kRow];
+      std::copy(row - kRow, row, row);
+      const std::size_t end = std::min(count, (c + 1) * kChunk);
+      for (std::size_t i = c * kChunk; i < end; ++i) {
+        ++row[symbols[i].main];
+        if (symbols[i].length >= 0) ++row[kMainSymbols + symbols[i].length];
+      }
+      row[kMainTotal] += static_cast<std::uint32_t>(end - c * kChunk);
+    }
+    count_ = count;
+    std::vector<std::size_t> ends;
+    Split(0, chunks, ends);
+    return ends;
+  }
+
+ private:
+  static constexpr int kAlphabet = kMainSymbols + kLengthSymbols;
+  static constexpr int kMainTotal = kAlphabet;  // a row: the counts, then the number of main symbols
+  static constexpr int kRow = kAlphabet + 1;
+  static constexpr std::uint32_t kTable = 4096;
+  static constexpr float kTableBase = 160;  // bits of a block's tables besides their symbols'
+  static constexpr float kTableSymbol = 3;  // bits per symbol with a code
+
+  static float NLog2N(std::uint32_t n) {
+    return n ? static_cast<float>(static_cast<double>(n) * std::log2(static_cast<double>(n))) : 0.0f;
+  }
+
+  // Estimated bits of chunks [a, b) as one block.
+  float Bits(std::size_t a, std::size_t b) const {
+    const std::uint32_t* from = &prefix_[a * kRow];
+    const std::uint32_t* to = &prefix_[b * kRow];
+    float bits = kTableBase;
+    std::uint32_t lengths = 0;
+    for (int s = 0; s < kMainSymbols; ++s) {
+      const std::uint32_t n = to[s] - from[s];
+      bits += n < kTable ? symbolBits_[n] : kTableSymbol - NLog2N(n);
+    }
+    for (int s = kMainSymbols; s < kAlphabet; ++s) {
+      const std::uint32_t n = to[s] - from[s];
+      bits += n < kTable ? symbolBits_[n] : kTableSymbol - NLog2N(n);
+      lengths += n;
+    }
+    return bits + NLog2N(to[kMainTotal] - from[kMainTotal]) + NLog2N(lengths);
+  }
+
+  void Split(std::size_t a, std::size_t b, std::vector<std::size_t>& ends) const {
+    if (b - a >= 2) {
+      float best = Bits(a, b);
+      std::size_t cut = b;
+      for (std::size_t k = a + 1; k < b; ++k) {
+        const float two = Bits(a, k) + Bits(k, b);
+        if (two < best) {
+          best = two;
+          cut = k;
+        }
+      }
+      if (cut < b) {
+        Split(a, cut, ends);
+        Split(cut, b, ends);
+        return;
+      }
+    }
+    ends.push_back(std::min(count_, b * kChunk));
+  }
+
+  float symbolBits_[kTable] = {};  // by count n: a symbol's table bits less n log2 n
+  std::size_t count_ = 0;
+  std::vector<std::uint32_t> prefix_;  // the counts of the chunks before each chunk, a row each
+};
+
 CompressOptions Sanitized(const CompressOptions& requested) {
   CompressOptions options = requested;
   options.dictionaryParameter = std::clamp(options.dictionaryParameter, 0, 12);
-  if (options.blockSymbols == 0 || options.blockSymbols > 32767) options.blockSymbols = 32767;
+  if (options.blockSymbols == 0 || options.blockSymbols > kMostBlockSymbols) options.blockSymbols = kMostBlockSymbols;
   if (options.niceLength < 3) options.niceLength = 3;
   return options;
 }
@@ -732,24 +839,15 @@ struct Compressor::State {
         if (r.length > 0) {
           block.push_back(Encode(r, recent));
           at += r.length;
-          if (block.size() >= options.blockSymbols) {
-            FinishBlock();
-            StartBlock();
-          }
+          if (block.size() >= options.blockSymbols) BlockFilled();
           continue;
         }
         // A run of literals, or a match the real recent distances cannot code.
         for (std::uint32_t n = c.length > 0 ? c.length : step.distance; n > 0; --n) {
           block.push_back({window[at++], -1, 0, 0});
-          if (block.size() >= options.blockSymbols && n > 1) {
-            FinishBlock();
-            StartBlock();
-          }
+          if (block.size() >= options.blockSymbols && n > 1) BlockFilled();
         }
-        if (block.size() >= options.blockSymbols) {
-          FinishBlock();
-          StartBlock();
-        }
+        if (block.size() >= options.blockSymbols) BlockFilled();
       }
       std::vector<Step>().swap(parsed[i]);
     }
@@ -767,7 +865,10 @@ struct Compressor::State {
       parser.Parse(block, options.blockSymbols, until, recent);
       if (block.size() >= options.blockSymbols) FinishBlock();
     }
-    if (final && !block.empty()) FinishBlock();
+    if (final && !block.empty()) {
+      if (SplitBlocks()) WriteSplit(true);
+      else FinishBlock();
+    }
     bits.TakeWords(out);
   }
 
@@ -790,7 +891,7 @@ struct Compressor::State {
         RecentDistances trialRecent = recent;
         std::vector<Symbol> symbols;
         trial.Parse(symbols, options.blockSymbols, end, trialRecent);
-        BlockCodes lengths = CodeLengthsOf(symbols);
+        BlockCodes lengths = CodeLengthsOf(symbols.data(), symbols.data() + symbols.size());
         costs.SetFrom(lengths.mainLengths, lengths.lengthLengths, lengths.mainFrequencies);
       }
     }
@@ -798,10 +899,39 @@ struct Compressor::State {
   }
 
   void FinishBlock() {
-    BlockCodes lengths = CodeLengthsOf(block);
-    WriteBlock(bits, block, lengths, stats);
-    costs.SetFrom(lengths.mainLengths, lengths.lengthLengths, lengths.mainFrequencies);
+    WriteSymbols(0, block.size());
     block.clear();
+  }
+
+  void WriteSymbols(std::size_t from, std::size_t to) {
+    BlockCodes lengths = CodeLengthsOf(block.data() + from, block.data() + to);
+    WriteBlock(bits, block.data() + from, block.data() + to, lengths, stats);
+    costs.SetFrom(lengths.mainLengths, lengths.lengthLengths, lengths.mainFrequencies);
+  }
+
+  // The segmented levels end their blocks where the statistics change;
+  // a block size asked for (below the most) is kept as it is.
+  bool SplitBlocks() const { return Segmented() && options.blockSymbols == kMostBlockSymbols; }
+  BlockSplitter splitter;
+
+  // Writes the blocks the symbols are cut into; unless `final` the last one
+  // stays to be filled up, when there is more than one.
+  void WriteSplit(bool final) {
+    const std::vector<std::size_t> ends = splitter.Ends(block.data(), block.size());
+    const std::size_t written = final || ends.size() == 1 ? ends.size() : ends.size() - 1;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < written; ++i) {
+      WriteSymbols(from, ends[i]);
+      from = ends[i];
+    }
+    block.erase(block.begin(), block.begin() + static_cast<std::ptrdiff_t>(from));
+  }
+
+  // The block holds blockSymbols symbols.
+  void BlockFilled() {
+    if (SplitBlocks()) WriteSplit(false);
+    else FinishBlock();
+    StartBlock();
   }
 
   std::uint32_t MaxDistance() const { return (1u << (10 + options.dictionaryParameter)) - 1; }
