@@ -211,8 +211,10 @@ EmbeddedArchive ScanFrom(const FileView& file, std::int64_t start) {
     found.start = start + i;
     return true;
   };
-  for (std::int64_t i = NextHeaderPlace(bytes, n, 0, last); i < last; i = NextHeaderPlace(bytes, n, i + 1, last))
-    if (headerAt(i)) return found;
+  for (PlaceBlock block = NextHeaderPlaces(bytes, n, 0, last); block.places != 0;
+       block = NextHeaderPlaces(bytes, n, block.start + 64, last))
+    for (std::uint64_t m = block.places; m != 0; m &= m - 1)
+      if (headerAt(block.start + __builtin_ctzll(m))) return found;
   found = EmbeddedArchive();
   return found;
 }

@@ -275,6 +275,19 @@ std::int64_t NextHeaderPlace(const std::uint8_t* bytes, std::int64_t size, std::
   return Next<kHeaderFilter>(bytes, size, from, to, path);
 }
 
+PlaceBlock NextHeaderPlaces(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,
+                            FilterPath path) {
+  const std::int64_t start = Next<kHeaderFilter>(bytes, size, from, to, path);
+  if (start >= to) return {to, 0};
+  const std::int64_t count = to - start < 64 ? to - start : 64;
+  const std::uint64_t wanted = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+  // The block read in place where all its filter bytes lie below size,
+  // else copied with zeros after the file's bytes.
+  if (start + 64 + kMostSpan <= size) return {start, Mask64<kHeaderFilter>(bytes + start, path) & wanted};
+  Leftover block(bytes, size, start, count);
+  return {start, Mask64<kHeaderFilter>(block.bytes, path) & block.places};
+}
+
 std::int64_t LastEndRecordPlace(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,
                                 FilterPath path) {
   return Last<kEndRecordFilter, kEndRecordTail>(bytes, size, from, to, path);

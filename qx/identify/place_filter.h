@@ -26,6 +26,17 @@ FilterPath WidestPath();
 std::int64_t NextHeaderPlace(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,
                              FilterPath path = WidestPath());
 
+// The same places a block at a time: the first place in [from, to) and the
+// places after it up to 63 bytes further (bit k of places: start + k
+// passes; bit 0 always set), all below to; start = to and places = 0 when
+// there is none. The scan takes them without a call per place.
+struct PlaceBlock {
+  std::int64_t start;
+  std::uint64_t places;
+};
+PlaceBlock NextHeaderPlaces(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,
+                            FilterPath path = WidestPath());
+
 // The last place in [from, to) where a ZIP end record's signature stands,
 // else from - 1.
 std::int64_t LastEndRecordPlace(const std::uint8_t* bytes, std::int64_t size, std::int64_t from, std::int64_t to,

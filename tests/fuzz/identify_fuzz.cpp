@@ -32,6 +32,11 @@ std::vector<std::int64_t> Places(const std::uint8_t* data, std::int64_t size, Fi
        k = NextHeaderPlace(data, size, k + 1, size, path))
     places.push_back(k);
   places.push_back(-1);
+  for (PlaceBlock b = NextHeaderPlaces(data, size, 0, size, path); b.places != 0;
+       b = NextHeaderPlaces(data, size, b.start + 64, size, path))
+    for (int k = 0; k < 64; ++k)
+      if (b.places >> k & 1) places.push_back(b.start + k);
+  places.push_back(-1);
   for (std::int64_t k = LastEndRecordPlace(data, size, 0, size, path); k >= 0;
        k = LastEndRecordPlace(data, size, 0, k, path))
     places.push_back(k);

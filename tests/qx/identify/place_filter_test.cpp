@@ -1,4 +1,4 @@
-// The places the header scan checks: every path (plain, SSE2, AVX2 and
+// The places the header scan checks, one at a time and a block at a time: every path (plain, SSE2, AVX2 and
 // AVX-512 where the machine has them) must give the places a byte-by-byte reading gives, across
 // block edges and up to the last byte.
 #include <gtest/gtest.h>
@@ -73,12 +73,18 @@ TEST(PlaceFilter, EveryPathGivesThePlacesOfAByteByByteReading) {
         for (std::int64_t k = NextHeaderPlace(Bytes(s), n, from, to, path); k < to;
              k = NextHeaderPlace(Bytes(s), n, k + 1, to, path))
           gotHeads.push_back(k);
+        std::vector<std::int64_t> blockHeads;
+        for (PlaceBlock b = NextHeaderPlaces(Bytes(s), n, from, to, path); b.places != 0;
+             b = NextHeaderPlaces(Bytes(s), n, b.start + 64, to, path))
+          for (int k = 0; k < 64; ++k)
+            if (b.places >> k & 1) blockHeads.push_back(b.start + k);
         for (std::int64_t k = LastEndRecordPlace(Bytes(s), n, from, to, path); k >= from;
              k = LastEndRecordPlace(Bytes(s), n, from, k, path))
           gotEnds.push_back(k);
         SCOPED_TRACE(testing::Message() << "size " << size << " [" << from << ", " << to << ") path "
                                         << static_cast<int>(path));
         EXPECT_EQ(gotHeads, heads);
+        EXPECT_EQ(blockHeads, heads);
         EXPECT_EQ(gotEnds, ends);
       }
     }
