@@ -30,10 +30,16 @@ mkdir tmp
 
 # Runs a command line in its own pane after 30 lines of output; the pane's
 # text (and its whole history) goes to <name>.pane / <name>.history.
+# The first session starts the server. A client that meets a server on its
+# way out (a loaded machine widens that moment) fails; it tries again.
 start() {  # name, devex arguments and redirection
-  local name=$1; shift
-  tmux -S "$SOCK" new-session -d -s "$name" -x 100 -y 40 \
-    "env -u DOSSESSION -u DOSMACHINE TMPDIR=$T/tmp bash --norc --noprofile -c 'seq 30; $*; echo DONE; sleep 60'"
+  local name=$1 i; shift
+  for i in 1 2 3 4 5; do
+    tmux -S "$SOCK" new-session -d -s "$name" -x 100 -y 40 \
+      "env -u DOSSESSION -u DOSMACHINE TMPDIR=$T/tmp bash --norc --noprofile -c 'seq 30; $*; echo DONE; sleep 60'" &&
+      return
+    sleep 0.5
+  done
 }
 # The three runs share one deadline, long enough for a loaded machine (a
 # sanitizer build on two busy cores); a run that has not ended by then fails
@@ -53,7 +59,6 @@ finish() {  # name
 row_of() { grep -n -F -m1 -- "$2" "$1" | cut -d: -f1 | awk '{print $1 - 1}'; }
 line_at() { sed -n "$(($2 + 1))p" "$1"; }
 
-tmux -S "$SOCK" start-server
 start redir "$DEVEX x REDIR.VEX OUT1 > redir.txt"
 start pos "$DEVEX x POS.VEX OUT2"
 start clear "$DEVEX x CLEAR.VEX OUT3"
