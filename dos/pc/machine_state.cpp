@@ -19,8 +19,9 @@ void Build(MachineState& m) {
   ConnectMachine();  // the DOS services ask this machine from now on
   SetVersion(m.profile.dosMajor, m.profile.dosMinor);
   // 64 KB of slack past the end: a copy that runs over FFFF:FFFF lands in
-  // it instead of in the host heap.
-  m.memory.assign(kAddressSpaceSize + 0x10000, 0);
+  // it instead of in the host heap. All zero, fresh from the host.
+  m.memory = decltype(m.memory)();
+  m.memory.resize(kAddressSpaceSize + 0x10000);
   BuildLowMemory(m);
   LoadChildKeys();  // before the environment is copied into the arena
   BuildExpandedMemory(m);

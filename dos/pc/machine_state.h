@@ -2,6 +2,9 @@
 // Machine() first, which builds the PC from the profile on first use.
 #pragma once
 #include <array>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <vector>
 #include "dos/pc/address_space.h"
 #include "dos/pc/profile.h"
@@ -31,9 +34,38 @@ struct HeapPiece {
   u32 size = 0;
 };
 
+// Storage that reads as zero until written, taken zeroed from the host
+// (calloc) and left untouched by the vector: the host gives the pages of a
+// megabyte only as they are first written, so a PC costs the pages its
+// programs use.
+template <typename T>
+struct ZeroedStorage {
+  using value_type = T;
+  ZeroedStorage() = default;
+  template <typename U>
+  ZeroedStorage(const ZeroedStorage<U>&) noexcept {}
+  T* allocate(std::size_t n) {
+    void* p = std::calloc(n, sizeof(T));
+    if (p == nullptr) throw std::bad_alloc();
+    return static_cast<T*>(p);
+  }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  // A new element keeps the zero calloc gave it.
+  template <typename U>
+  void construct(U*) noexcept {}
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+  template <typename U>
+  bool operator==(const ZeroedStorage<U>&) const noexcept {
+    return true;
+  }
+};
+
 struct MachineState {
   MachineProfile profile;
-  std::vector<u8> memory;  // kAddressSpaceSize bytes and a guard zone
+  std::vector<u8, ZeroedStorage<u8>> memory;  // kAddressSpaceSize bytes and a guard zone
   u16 currentPsp = 0;
   u16 programPsp = 0;
   // Program heap (linear addresses inside the program block).
