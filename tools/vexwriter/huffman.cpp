@@ -7,16 +7,22 @@ namespace vexwriter {
 
 std::vector<std::uint8_t> LimitedCodeLengths(const std::vector<std::uint32_t>& frequencies, int maxBits) {
   std::vector<std::uint8_t> lengths(frequencies.size(), 0);
-  std::vector<int> leaves;  // used symbols, by weight (ties in symbol order)
+  // Used symbols by weight, ties in symbol order: sorted as weight and
+  // symbol in one key.
+  thread_local std::vector<std::uint64_t> keys;
+  keys.clear();
   for (std::size_t s = 0; s < frequencies.size(); ++s)
-    if (frequencies[s] != 0) leaves.push_back(static_cast<int>(s));
-  const std::size_t used = leaves.size();
+    if (frequencies[s] != 0) keys.push_back(std::uint64_t{frequencies[s]} << 32 | s);
+  const std::size_t used = keys.size();
   if (used == 0) return lengths;
   if (used == 1) {
-    lengths[leaves[0]] = 1;
+    lengths[keys[0] & 0xFFFFFFFFu] = 1;
     return lengths;
   }
-  std::stable_sort(leaves.begin(), leaves.end(), [&](int a, int b) { return frequencies[a] < frequencies[b]; });
+  std::sort(keys.begin(), keys.end());
+  thread_local std::vector<int> leaves;
+  leaves.resize(used);
+  for (std::size_t i = 0; i < used; ++i) leaves[i] = static_cast<int>(keys[i] & 0xFFFFFFFFu);
 
   // Package-merge: each level's list is the leaves merged with the pairs of
   // the list before (a leaf first among equal weights). Only the weights and
@@ -25,10 +31,16 @@ std::vector<std::uint8_t> LimitedCodeLengths(const std::vector<std::uint32_t>& f
   // and their packages followed down without a tree.
   const std::size_t most = 2 * used;
   const int levels = maxBits < 1 ? 1 : maxBits;
-  std::vector<std::uint64_t> weights(most), next(most);
-  std::vector<std::uint32_t> leavesBefore(static_cast<std::size_t>(levels) * (most + 1));  // per level, item i
-  std::vector<std::size_t> sizes(static_cast<std::size_t>(levels));
-  for (std::size_t i = 0; i < used; ++i) weights[i] = frequencies[leaves[i]];
+  // Scratch of the thread (every entry read is written first).
+  thread_local std::vector<std::uint64_t> weights, next;
+  thread_local std::vector<std::uint32_t> leavesBefore;  // per level, item i
+  thread_local std::vector<std::size_t> sizes;
+  if (weights.size() < most) weights.resize(most);
+  if (next.size() < most) next.resize(most);
+  if (leavesBefore.size() < static_cast<std::size_t>(levels) * (most + 1))
+    leavesBefore.resize(static_cast<std::size_t>(levels) * (most + 1));
+  if (sizes.size() < static_cast<std::size_t>(levels)) sizes.resize(static_cast<std::size_t>(levels));
+  for (std::size_t i = 0; i < used; ++i) weights[i] = keys[i] >> 32;
   sizes[0] = used;
   for (std::size_t i = 0; i <= used; ++i) leavesBefore[i] = static_cast<std::uint32_t>(i);
   for (int level = 1; level < levels; ++level) {
@@ -38,8 +50,8 @@ std::vector<std::uint8_t> LimitedCodeLengths(const std::vector<std::uint32_t>& f
     while (a < used || b < packages) {
       before[n] = static_cast<std::uint32_t>(a);
       const std::uint64_t package = b < packages ? weights[2 * b] + weights[2 * b + 1] : 0;
-      if (b == packages || (a < used && frequencies[leaves[a]] <= package)) {
-        next[n++] = frequencies[leaves[a++]];
+      if (b == packages || (a < used && keys[a] >> 32 <= package)) {
+        next[n++] = keys[a++] >> 32;
       } else {
         next[n++] = package;
         ++b;

@@ -544,7 +544,7 @@ class BlockSplitter {
   static constexpr std::size_t kChunk = 1024;
 
   BlockSplitter() {
-    for (std::uint32_t n = 1; n < kTable; ++n) symbolBits_[n] = kTableSymbol - NLog2N(n);
+    for (std::uint32_t n = 1; n < kTable; ++n) symbolBits_[n] = static_cast<std::int32_t>(kTableSymbol - NLog2N(n));
   }
 
   // Ends of the blocks symbols[0, count) is cut into (the last is count).
@@ -562,6 +562,8 @@ class BlockSplitter {
       row[kMainTotal] += static_cast<std::uint32_t>(end - c * kChunk);
     }
     count_ = count;
+    chunks_ = chunks;
+    bits_.assign((chunks + 1) * (chunks + 1), kUncounted);
     std::vector<std::size_t> ends;
     Split(0, chunks, ends);
     return ends;
@@ -572,18 +574,26 @@ class BlockSplitter {
   static constexpr int kMainTotal = kAlphabet;  // a row: the counts, then the number of main symbols
   static constexpr int kRow = kAlphabet + 1;
   static constexpr std::uint32_t kTable = 4096;
-  static constexpr float kTableBase = 160;  // bits of a block's tables besides their symbols'
-  static constexpr float kTableSymbol = 3;  // bits per symbol with a code
+  // Bits in sixteenths.
+  static constexpr std::int64_t kTableBase = 160 * 16;  // bits of a block's tables besides their symbols'
+  static constexpr std::int64_t kTableSymbol = 3 * 16;  // bits per symbol with a code
+  static constexpr std::int64_t kUncounted = -1;
 
-  static float NLog2N(std::uint32_t n) {
-    return n ? static_cast<float>(static_cast<double>(n) * std::log2(static_cast<double>(n))) : 0.0f;
+  static std::int64_t NLog2N(std::uint32_t n) {
+    return n ? static_cast<std::int64_t>(16 * static_cast<double>(n) * std::log2(static_cast<double>(n))) : 0;
   }
 
-  // Estimated bits of chunks [a, b) as one block.
-  float Bits(std::size_t a, std::size_t b) const {
+  // Estimated bits of chunks [a, b) as one block (each range counted once:
+  // the halves of a range share their ranges with it).
+  std::int64_t Bits(std::size_t a, std::size_t b) {
+    std::int64_t& known = bits_[a * (chunks_ + 1) + b];
+    if (known == kUncounted) known = Count(a, b);
+    return known;
+  }
+  std::int64_t Count(std::size_t a, std::size_t b) const {
     const std::uint32_t* from = &prefix_[a * kRow];
     const std::uint32_t* to = &prefix_[b * kRow];
-    float bits = kTableBase;
+    std::int64_t bits = kTableBase;
     std::uint32_t lengths = 0;
     for (int s = 0; s < kMainSymbols; ++s) {
       const std::uint32_t n = to[s] - from[s];
@@ -597,12 +607,12 @@ class BlockSplitter {
     return bits + NLog2N(to[kMainTotal] - from[kMainTotal]) + NLog2N(lengths);
   }
 
-  void Split(std::size_t a, std::size_t b, std::vector<std::size_t>& ends) const {
+  void Split(std::size_t a, std::size_t b, std::vector<std::size_t>& ends) {
     if (b - a >= 2) {
-      float best = Bits(a, b);
+      std::int64_t best = Bits(a, b);
       std::size_t cut = b;
       for (std::size_t k = a + 1; k < b; ++k) {
-        const float two = Bits(a, k) + Bits(k, b);
+        const std::int64_t two = Bits(a, k) + Bits(k, b);
         if (two < best) {
           best = two;
           cut = k;
@@ -617,8 +627,9 @@ class BlockSplitter {
     ends.push_back(std::min(count_, b * kChunk));
   }
 
-  float symbolBits_[kTable] = {};  // by count n: a symbol's table bits less n log2 n
-  std::size_t count_ = 0;
+  std::int32_t symbolBits_[kTable] = {};  // by count n: a symbol's table bits less n log2 n
+  std::size_t count_ = 0, chunks_ = 0;
+  std::vector<std::int64_t> bits_;     // Bits(a, b) once counted, else kUncounted
   std::vector<std::uint32_t> prefix_;  // the counts of the chunks before each chunk, a row each
 };
 

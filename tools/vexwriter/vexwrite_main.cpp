@@ -146,7 +146,9 @@ class Collector {
  public:
   Collector(std::vector<vexwriter::Entry>& entries, const std::string& archive) : entries_(entries) {
     // The archive and its volumes are never packed into themselves.
-    for (int i = 0; i < 256; ++i) outputs_.push_back(fs::weakly_canonical(vexwriter::VolumeName(archive, i)));
+    std::string name = archive;
+    for (int i = 0; i < 256; ++i, name = vexwriter::NextVolumeName(name))
+      outputs_.push_back(fs::weakly_canonical(name));
   }
 
   // Adds the file or directory `path`, stored as `stored` (empty: only a

@@ -148,6 +148,8 @@ bool BuildArchive(const ArchiveOptions& options, std::vector<Entry>& entries, st
 // Host name of volume index (0 the first) of an archive whose first volume
 // is firstName: index 1 gives extension V00, 100 gives V99, 101 gives 100.
 std::string VolumeName(const std::string& firstName, int index);
+// Host name of the volume after `name`.
+std::string NextVolumeName(const std::string& name);
 
 // Writes the archive as host files while it is made: file data is read,
 // compressed and written in pieces. On failure no volume is left behind.
