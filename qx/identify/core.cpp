@@ -214,7 +214,7 @@ Identification IdentifyFromView(const FileView& file, const ShortString& name) {
     r = Decide(FirstHolding(kCrushRows, kCrushRowCount, context), context);
   } else {
     for (int i : FormatRowsFor(context.Header()))
-      if (RowHolds(kFormatRows[i], context)) {
+      if (kFormatRows[i].gate.Lets(context.Header()) && RowHolds(kFormatRows[i], context)) {
         r = Decide(kFormatRows[i], context);
         break;
       }

@@ -72,7 +72,7 @@ constexpr DietRule kDietRules[] = {
     {87, 0, 0x9D, 0x89}, {107, 18, 0x9D, 0x89}, {108, 18, 0x9D, 0x89},
 };
 
-bool TextAt(const FileView& file, std::int64_t offset, std::string_view text) {
+[[gnu::always_inline]] inline bool TextAt(const FileView& file, std::int64_t offset, std::string_view text) {
   if (offset < 0) offset += file.size;
   const std::int64_t n = static_cast<std::int64_t>(text.size());
   if (offset < 0 || offset + n > file.size) return false;
