@@ -3,6 +3,8 @@
 // file specifications, and the answers for lines it cannot carry out.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
 #include <filesystem>
 
 #include "tests/unpackers/standin_tree.h"
@@ -87,6 +89,25 @@ TEST_F(StandinExtraction, NothingIsWrittenThroughALinkInTheTarget) {
   EXPECT_NE(r.out.find("stands there"), std::string::npos) << r.out;
   EXPECT_EQ(FilesIn("elsewhere"), (std::map<std::string, std::string>{{"a.txt", "theirs"}}));
   EXPECT_TRUE(fs::is_symlink(Host("out/a.txt")));
+}
+
+// A directory the host refuses (a read-only file system mounted on the
+// target, skipped where mounting is not allowed) is said to be refused, not
+// blamed on something standing in its way.
+TEST_F(StandinExtraction, ADirectoryThatCannotBeMadeIsSaidSo) {
+  ASSERT_TRUE(Tool({"tar", "cf", "../work/A.TAR", "sub"}));
+  const std::string target = Host("out");
+  fs::create_directories(target);
+  if (mount("tmpfs", target.c_str(), "tmpfs", MS_RDONLY, nullptr) != 0)
+    GTEST_SKIP() << "cannot mount a read-only file system here";
+  struct Unmount {
+    std::string dir;
+    ~Unmount() { umount(dir.c_str()); }
+  } unmount{target};
+  RunResult r = Qx({"A.TAR", "D:\\OUT\\"});
+  EXPECT_NE(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("Skipping: sub\\  (cannot create the directory)"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("stands there"), std::string::npos) << r.out;
 }
 
 TEST_F(StandinExtraction, ADamagedMemberNeverReplacesAnExistingFile) {

@@ -269,9 +269,19 @@ class Run {
     if (path.unsafe) {
       Say("  Skipping: " + Shown(m.name) + "  (unsafe name)\r\n");
       Note(Outcome::kSkipped);
-    } else if (MakeDirectories(prefix_, path) != Placed::kWritten) {
-      Say("  Skipping: " + Shown(m.name) + "  (a link or file stands there)\r\n");
-      Note(Outcome::kSkipped);
+    } else {
+      switch (MakeDirectories(prefix_, path)) {
+        case Placed::kWritten: break;
+        case Placed::kWriteFailed:
+          // Nothing stands there: the host refused the directory.
+          Say("  Skipping: " + Shown(m.name) + "  (cannot create the directory)\r\n");
+          Note(Outcome::kWriteFailed);
+          break;
+        default:
+          Say("  Skipping: " + Shown(m.name) + "  (a link or file stands there)\r\n");
+          Note(Outcome::kSkipped);
+          break;
+      }
     }
   }
 
