@@ -10,6 +10,10 @@
 #include <thread>
 #include <type_traits>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "tools/vexwriter/bit_writer.h"
 #include "tools/vexwriter/bucket_finder.h"
 #include "tools/vexwriter/huffman.h"
@@ -641,6 +645,15 @@ CompressOptions Sanitized(const CompressOptions& requested) {
   return options;
 }
 
+// The processors this process may run on (its affinity, as taskset sets it).
+unsigned UsableCpus() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 // Smallest power of two at least n (n at most 2^31).
 std::size_t PowerOfTwoAtLeast(std::uint64_t n) {
   std::size_t p = 1;
@@ -815,9 +828,8 @@ struct Compressor::State {
           ParseSegment(i == 0 ? from : ends[i - 1], ends[i], fileStart, i == 0 ? &first : nullptr, segmentCosts);
     };
     const unsigned threads = std::min<unsigned>(
-        static_cast<unsigned>(ends.size()),
-        options.threads > 0 ? static_cast<unsigned>(options.threads)
-                            : std::min(kMostThreads, std::max(1u, std::thread::hardware_concurrency())));
+        static_cast<unsigned>(ends.size()), options.threads > 0 ? static_cast<unsigned>(options.threads)
+                                                                : std::min(kMostThreads, std::max(1u, UsableCpus())));
     // Workers take the segments in turn; this thread codes each one as soon
     // as it is parsed, in order.
     std::mutex lock;

@@ -37,8 +37,8 @@ struct CompressOptions {
   std::uint32_t niceLength = 259;      // fast matching: a match this long is taken at once
   bool preferReuse = false;            // take a recent-distance match whenever one exists
   bool literalsOnly = false;           // no matches at all
-  int threads = 0;                     // fast matching: threads that parse, 0 = up to 6 as
-                                       // the machine has (the output is the same)
+  int threads = 0;                     // fast matching: threads that parse, 0 = up to 6, one
+                                       // a processor it may run on (the output is the same)
 };
 
 // Compression levels of vexwrite, 1 (fastest) to 9 (smallest).
