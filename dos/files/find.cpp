@@ -22,10 +22,11 @@ namespace dos {
 struct FindState {
   struct Item {
     std::string dos;
-    std::string host;
+    std::string host;  // the host name in hostDir; for "." and ".." (whole) the host path
     bool isDir = false;
     bool hasLong = false;  // its host name is no 8.3 name (a long name)
     bool isRegular = false;
+    bool whole = false;
   };
   std::vector<Item> items;
   size_t next = 0;
@@ -42,6 +43,7 @@ struct FindState {
   u8 currentDrive = 0;      // (when it does not)
   std::string currentDir;   // (when it does not start at the root)
   std::uint64_t generation = 0;
+  std::string path;  // the host path of the entry looked at last
 };
 
 namespace {
@@ -155,14 +157,15 @@ u16 FindFirst(const char* pattern, u8 attrMask, FindData& data, bool namesOnly) 
   // the search), so a search for one name does not copy a large directory.
   if (HasWildcards(last)) state->items.reserve(listing->entries.size() + 2);
   if (!path.parts.empty()) {
-    if (NameMatches(fcb, ".")) state->items.push_back({".", hostDir, true});
+    if (NameMatches(fcb, ".")) state->items.push_back({".", hostDir, true, false, false, true});
     size_t slash = hostDir.rfind('/');
-    if (NameMatches(fcb, "..")) state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash), true});
+    if (NameMatches(fcb, ".."))
+      state->items.push_back({"..", slash == 0 ? "/" : hostDir.substr(0, slash), true, false, false, true});
   }
   bool cutLongNames = !DriveHasLongNames(path.drive);
   auto add = [&](const HostEntry& e) {
-    state->items.push_back({e.dos, JoinHost(hostDir, e.host), e.isDir,
-                            !cutLongNames && !e.hostUpper.empty() && !IsValidShortName(e.hostUpper), e.isRegular});
+    state->items.push_back(
+        {e.dos, e.host, e.isDir, !cutLongNames && !e.hostUpper.empty() && !IsValidShortName(e.hostUpper), e.isRegular});
   };
   if (last == "." || last == "..") {
     // only the directory entries above
@@ -218,6 +221,22 @@ Shown& LastShown() {
   return *shown;
 }
 
+// The host path of an item, formed in s.path for an entry of the directory.
+const std::string& HostPathOf(FindState& s, const FindState::Item& item) {
+  if (item.whole) return item.host;
+  s.path.assign(s.hostDir);
+  if (!s.hostDir.empty() && s.hostDir.back() != '/') s.path.push_back('/');
+  s.path.append(item.host);
+  return s.path;
+}
+
+// Whether s.path is the host path of item.
+bool PathIsOf(const FindState& s, const FindState::Item& item) {
+  const size_t dir = s.hostDir.size() + (!s.hostDir.empty() && s.hostDir.back() != '/' ? 1 : 0);
+  return !item.whole && s.path.size() == dir + item.host.size() &&
+         s.path.compare(dir, item.host.size(), item.host) == 0 && s.path.compare(0, s.hostDir.size(), s.hostDir) == 0;
+}
+
 void NoteShown(const std::shared_ptr<FindState>& state, size_t index) {
   Shown& shown = LastShown();
   if (shown.state != state) shown.state = state;
@@ -244,13 +263,13 @@ bool FindShownEntry(const char* name, ShownEntry& out) {
   if (dot == 0 || ((dot == std::string::npos ? dosLength : dot) == 3 && DeviceOfName(item.dos) != DeviceKind::kNone))
     return false;
   // Nothing the resolution depends on has moved since the search.
-  if (s->generation != NameViewGeneration() || !IsConfirmedHostEntry(item.host)) return false;
+  if (s->generation != NameViewGeneration() || !PathIsOf(*s, item) || !IsConfirmedHostEntry(s->path)) return false;
   if (!s->namedDrive && State().CurrentDrive() != s->currentDrive) return false;
   if (!s->rooted && State().CurrentDir(s->drive) != s->currentDir) return false;
   out.search = shown.state;
   out.hostDir = &s->hostDir;
-  out.host = &item.host;
-  out.leafAt = item.host.rfind('/') + 1;
+  out.host = &s->path;
+  out.leafAt = s->path.size() - item.host.size();
   out.drive = s->drive;
   out.isDir = item.isDir;
   out.isRegular = item.isRegular;
@@ -265,10 +284,10 @@ u16 FindNext(FindData& data) {
   while (s->next < s->items.size()) {
     const FindState::Item& item = s->items[s->next++];
     data.longName.clear();
-    if (item.hasLong && !Utf8ToCp437(item.host.substr(item.host.rfind('/') + 1), data.longName)) data.longName.clear();
+    if (item.hasLong && !Utf8ToCp437(item.host, data.longName)) data.longName.clear();
     if (s->namesOnly) {
       if (item.isDir && !(s->mask & kAttrDirectory)) continue;
-      NoteConfirmedHostEntry(item.host);
+      NoteConfirmedHostEntry(HostPathOf(*s, item));
       NoteShown(data.state, s->next - 1);
       data.attr = item.isDir ? kAttrDirectory : 0;
       data.time = data.date = 0;
@@ -277,13 +296,14 @@ u16 FindNext(FindData& data) {
       std::memcpy(data.name, item.dos.data(), item.dos.size() < 12 ? item.dos.size() : 12);
       return kOk;
     }
+    const std::string& host = HostPathOf(*s, item);
     struct stat st;
-    if (stat(item.host.c_str(), &st) != 0 && lstat(item.host.c_str(), &st) != 0) continue;
-    NoteConfirmedHostEntry(item.host);
+    if (stat(host.c_str(), &st) != 0 && lstat(host.c_str(), &st) != 0) continue;
+    NoteConfirmedHostEntry(host);
     NoteShown(data.state, s->next - 1);
     u8 attr;
     if (item.dos == "." || item.dos == "..") attr = kAttrDirectory;
-    else if (!HostAttributes(item.host, st, attr)) continue;
+    else if (!HostAttributes(host, st, attr)) continue;
     if (attr & hiddenKinds & ~s->mask) continue;
     FillData(item.dos, st, attr, data);
     return kOk;

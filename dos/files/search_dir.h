@@ -19,7 +19,7 @@ int HeldSearchDir(const std::string& hostDir);
 // The entry the last directory search has just shown, as an open takes it
 // (what ResolveDos would give for its name).
 struct ShownEntry {
-  std::shared_ptr<const void> search;  // holds host and hostDir
+  std::shared_ptr<const void> search;  // holds host and hostDir (host until its next FindNext)
   const std::string* hostDir = nullptr;
   const std::string* host = nullptr;
   std::size_t leafAt = 0;  // where the host name starts in *host
