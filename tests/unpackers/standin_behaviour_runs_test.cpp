@@ -110,6 +110,27 @@ TEST_F(StandinExtraction, ADirectoryThatCannotBeMadeIsSaidSo) {
   EXPECT_EQ(r.out.find("stands there"), std::string::npos) << r.out;
 }
 
+// A member of the archive's own name, unpacked beside the archive, is not
+// written over it, so /D after that run keeps the archive.
+TEST_F(StandinExtraction, TheArchiveIsNeverWrittenOverByAMember) {
+  const struct {
+    const char* archive;
+    std::vector<std::string> tool;
+  } kCases[] = {{"A.ZIP", {"zip", "-q", "../work/A.ZIP", "A.ZIP", "a.txt"}},
+                {"A.ARJ", {"arj", "a", "-y", "../work/A.ARJ", "A.ARJ", "a.txt"}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.archive);
+    Write(std::string("src/") + c.archive, "the member");
+    ASSERT_TRUE(Tool(c.tool));
+    const std::string archive = Read(std::string("work/") + c.archive);
+    RunResult r = Qx({c.archive, "/R", "/D"});
+    EXPECT_NE(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("(the archive itself)"), std::string::npos) << r.out;
+    EXPECT_EQ(Read(std::string("work/") + c.archive), archive);
+    EXPECT_EQ(Read("work/a.txt"), SampleFiles().at("a.txt"));
+  }
+}
+
 TEST_F(StandinExtraction, ADamagedMemberNeverReplacesAnExistingFile) {
   ZipSample();
   std::string bytes = Read("work/A.ZIP");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dos/files/files.h"
+#include "dos/files/same_file.h"
 #include "dos/names/drives.h"
 #include "dos/text/cp437.h"
 #include "dos/text/printable.h"
@@ -294,6 +295,14 @@ class Run {
     }
     if (shortNames_) ToShortNames(path);
     std::string name = JoinedName(prefix_, path);
+    // The archive being read is never written over by a member of its name
+    // (extracted beside it): the archive would be gone, and /D would then
+    // delete the member in its place.
+    if (dos::SameFile(name.c_str(), archive_.c_str())) {
+      Say("  Skipping: " + dos::PrintableName(name) + "  (the archive itself)\r\n");
+      Note(Outcome::kSkipped);
+      return;
+    }
     // Two members that come to one DOS name (names differing in case only,
     // characters a DOS name cannot hold made "_", names cut to 8.3): the
     // later one is not written over the earlier, and the run says so. The
