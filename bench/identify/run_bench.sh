@@ -48,11 +48,12 @@ best() {
   done
   echo "$t"
 }
-# Instructions (user and kernel) of one run, when perf can count them.
+# Instructions (user and kernel) of one run, when perf can count them
+# ("-" where the machine has no counters: perf then says "not supported").
 instructions() {
   command -v perf >/dev/null || { echo -; return; }
   perf stat -x, -e instructions:u,instructions:k "$@" 2>&1 >/dev/null |
-    awk -F, '/instructions/ { s += $1; n++ } END { if (n == 2) printf "%.0f", s; else print "-" }'
+    awk -F, '/instructions/ && $1 ~ /^[0-9]+$/ { s += $1; n++ } END { if (n == 2) printf "%.0f", s; else print "-" }'
 }
 calls() {
   command -v strace >/dev/null || { echo -; return; }
