@@ -9,6 +9,7 @@
 #include "common/long_names.h"
 #include "common/paths.h"
 #include "common/strings.h"
+#include "dos/names/longnames.h"
 #include "qx/driver/driver.h"
 #include "qx/job.h"
 
@@ -30,7 +31,15 @@ bool TakenInRun(const ShortString& folder) {
 }  // namespace
 
 ShortString ArchiveFolder(const ShortString& target, const ShortString& archiveName) {
-  const bool longNames = DriveKeepsLongNames(target.Empty() ? archiveName : target);
+  bool longNames = DriveKeepsLongNames(target.Empty() ? archiveName : target);
+  // A long name that DOS does not allow for a new entry (the host's
+  // "lt<gt>.zip"): the folder is named after the 8.3 name, as without long
+  // names.
+  if (longNames) {
+    std::string planned;
+    const ShortString wanted = LongBaseOf(LongNameOf(archiveName));
+    longNames = dos::PlanLongName(target.CStr().c_str(), wanted.CStr().c_str(), planned) == dos::kOk;
+  }
   const ShortString longName = longNames ? LongNameOf(archiveName) : ShortString(NameOf(archiveName), 255);
   const ShortString base = longNames ? LongBaseOf(longName) : ShortString(BaseOf(archiveName), 255);
   ShortString folder(255);

@@ -109,6 +109,16 @@ row_names_with_wildcard_characters() {
   expect_rc 0
   expect_file w/plain.txt
 }
+row_folder_for_a_name_dos_does_not_allow() {
+  # The host holds these names; a folder named after them cannot be made, so
+  # it takes the 8.3 name, and the run goes on with the next archive.
+  cp locked.arj 'lt<gt>.arj'
+  cp locked.arj 'pipe|x.arj'
+  run qx '*.arj' f/ /A /R
+  expect_rc 0
+  expect_same f/locked/plain.txt src/plain.txt
+  [ "$(find f -name plain.txt | wc -l)" = 3 ] || fail "not every archive got its folder: $(find f | sort | tr '\n' ' ')"
+}
 row_password_out_of_the_box() {
   run qx secret-docs.zip pw/ /R /Gsecret123
   expect_rc 0
@@ -186,6 +196,7 @@ row_dos_command_lines_as_before() {
 
 for row in new_folder new_folder_with_blanks new_long_folder existing_folder_without_slash \
   folders_named_after_archives wildcards_on_long_names names_with_wildcard_characters \
+  folder_for_a_name_dos_does_not_allow \
   password_out_of_the_box print_writes_no_file bad_archive_keeps_its_long_name \
   mail_mode_keeps_long_names volume_sets_are_one_archive continuation_volume_named_alone \
   unreadable_file_says_why devex_says_not_a_vex_archive dos_command_lines_as_before; do
