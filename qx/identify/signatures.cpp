@@ -167,10 +167,12 @@ const SignatureRow kFormatRows[] = {
 };
 const int kFormatRowCount = static_cast<int>(std::size(kFormatRows));
 
-const std::vector<int>& FormatRowsFor(std::string_view header) {
+static_assert(std::size(kFormatRows) <= FormatRowList::kMost, "every format row has its place in a list");
+
+const FormatRowList& FormatRowsFor(std::string_view header) {
   // Index 256: every row.
   static const auto byFirst = [] {
-    std::array<std::vector<int>, 257> rows;
+    std::array<FormatRowList, 257> rows{};
     for (int i = 0; i < kFormatRowCount; ++i) {
       const RowGate& g = kFormatRows[i].gate;
       bool onlyFirst = !g.open;
@@ -179,9 +181,9 @@ const std::vector<int>& FormatRowsFor(std::string_view header) {
       for (int b = 0; b < 256; ++b) {
         bool wanted = !onlyFirst;
         for (int k = 0; k < g.count && !wanted; ++k) wanted = g.needs[k].byte == b;
-        if (wanted) rows[b].push_back(i);
+        if (wanted) rows[b].rows[rows[b].count++] = static_cast<std::uint8_t>(i);
       }
-      rows[256].push_back(i);
+      rows[256].rows[rows[256].count++] = static_cast<std::uint8_t>(i);
     }
     return rows;
   }();

@@ -102,7 +102,14 @@ extern const int kFormatRowCount;
 // The indexes, in order, of the format rows that may hold for the header:
 // every row but those whose gate asks only for another first byte (all of
 // them for an empty header).
-const std::vector<int>& FormatRowsFor(std::string_view header);
+struct FormatRowList {
+  static constexpr int kMost = 128;
+  std::uint8_t rows[kMost];
+  int count = 0;
+  const std::uint8_t* begin() const { return rows; }
+  const std::uint8_t* end() const { return rows + count; }
+};
+const FormatRowList& FormatRowsFor(std::string_view header);
 
 // The LZH family (row B80) and the XPack kinds (row B96): sub-tables whose
 // last row always holds.
