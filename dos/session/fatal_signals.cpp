@@ -10,7 +10,7 @@ namespace dos {
 namespace {
 
 constexpr int kMaxActions = 16;
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT, SIGSEGV, SIGBUS, SIGFPE};
 
 std::atomic<SignalCleanup> g_actions[kMaxActions];
 std::atomic<ChildEnder> g_childEnder{nullptr};

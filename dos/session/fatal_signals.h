@@ -1,5 +1,6 @@
 // Clean-up on the signals that end a process from outside (SIGINT, SIGTERM,
-// SIGHUP, SIGQUIT) and on the fatal faults (SIGABRT, SIGSEGV, SIGBUS, SIGFPE).
+// SIGHUP, SIGQUIT, and SIGPIPE: output into a pipe whose reader is gone, as
+// after `| head`) and on the fatal faults (SIGABRT, SIGSEGV, SIGBUS, SIGFPE).
 //
 // A program registers small actions (remove a session file, a partial output
 // file, put the terminal back); when one of these signals arrives, a child

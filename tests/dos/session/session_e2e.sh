@@ -126,5 +126,19 @@ B
   check "session removed after SIG$sig" no_session_left "$T/tmp"
 done
 
+# A root whose output pipe was closed (`dosshell ... | head`) is ended by
+# SIGPIPE at its next write, and removes its session as well.
+cat > "$T/d/src/PIPE.BAT" <<'B'
+@ECHO OFF
+PROBE
+ECHO after the probe
+ECHO after the probe
+B
+for _ in 1 2 3; do
+  (cd "$T/d/src" && exec env -i PATH="$T/bin:/usr/bin:/bin" DOSDRIVES="D=$T/d" TMPDIR="$T/tmp" \
+     PROBE_COPY="$T/copy" PROBE_SLEEP=0.3 dosshell '/C D:\SRC\PIPE.BAT') | true
+done
+check "session removed after SIGPIPE" no_session_left "$T/tmp"
+
 [ $fail -eq 0 ] && echo "session end to end: all passed"
 exit $fail
