@@ -85,14 +85,20 @@ bool OpenedFile::ReadFromFile(void* context, std::int64_t offset, std::uint8_t* 
   auto* self = static_cast<OpenedFile*>(context);
   if (!self->isOpen_) return false;
   FileView& v = self->view_;
-  // The tail: the last bytes, once.
+  // The tail: the last bytes, once; what of them the head holds already is
+  // taken from there, only the rest is read.
   if (offset >= v.size - kTailBytes && !self->tailTried_) {
     self->tailTried_ = true;
     std::int64_t start = v.size - kTailBytes;
-    std::int64_t done = 0;
     if (!self->tail_) self->tail_.reset(new std::uint8_t[kTailBytes]);
-    if (start >= 0 && self->ReadAt(start, self->tail_.get(), kTailBytes, done) && done == kTailBytes) {
-      v.tail = self->tail_.get();
+    std::uint8_t* tail = self->tail_.get();
+    std::int64_t held = start >= 0 && v.headLen > start ? v.headLen - start : 0;
+    if (held > kTailBytes) held = kTailBytes;
+    if (held > 0) std::memcpy(tail, v.head + start, static_cast<std::size_t>(held));
+    std::int64_t done = 0;
+    if (start >= 0 && (held == kTailBytes || (self->ReadAt(start + held, tail + held, kTailBytes - held, done) &&
+                                              done == kTailBytes - held))) {
+      v.tail = tail;
       v.tailLen = kTailBytes;
       return v.Read(offset, count, out);
     }

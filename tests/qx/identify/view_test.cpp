@@ -26,7 +26,7 @@ std::string Pattern(int size) {
 
 TEST(FileViewReads, EqualTheFileBytesEverywhere) {
   DriveD d;
-  for (int size : {25, 1000, kHeadBytes, kHeadBytes + 10, kHeadBytes + 40, 200000}) {
+  for (int size : {25, 1000, kHeadBytes, kHeadBytes + 10, kHeadBytes + 40, kHeadBytes + 30000, 200000}) {
     std::string content = Pattern(size);
     d.Write("DATA.BIN", content);
     OpenedFile file;
