@@ -6,7 +6,7 @@
 #      documentation and Perl modules (TEXT) and on C headers (HEADERS):
 #      best wall time, user time, peak memory, size in % of the input;
 #   2. the default level on one core and on all against gzip -6 on one core,
-#      on TEXT, programs from /usr/bin and random bytes: best wall time, and
+#      on TEXT, HEADERS, programs from /usr/bin and random bytes: best wall time, and
 #      with perf the fewest user cycles and the instructions;
 #   3. devex t of both together (MIX, 1 MB dictionary, default level) against
 #      gzip -dc and libdeflate-gunzip -c of the same data: best wall time of
@@ -81,7 +81,7 @@ for input in TEXT.TXT HEADERS.H; do
 done
 
 # The default level on one core and on all, beside gzip -6 on one core, on
-# text, on programs from /usr/bin and on random bytes (which are stored).
+# text, C headers, programs from /usr/bin and random bytes (which are stored).
 [ "$(stat -c %s BINARIES.BIN 2>/dev/null || echo 0)" -eq "$size" ] ||
   { find /usr/bin -type f -size -4M -print0 | LC_ALL=C sort -z | xargs -0 cat 2>/dev/null | head -c "$size" >BINARIES.BIN; } || true
 [ "$(stat -c %s RANDOM.BIN 2>/dev/null || echo 0)" -eq "$size" ] || head -c "$size" /dev/urandom >RANDOM.BIN
@@ -99,8 +99,11 @@ counted() {
   done
   echo "$best"
 }
+# Cycles only where perf can count them (not in every virtual machine).
+counters=0
+command -v perf >/dev/null && perf stat -x, -e cycles:u true 2>&1 >/dev/null | grep -q '^[0-9]' && counters=1
 echo "The default level on one core (core $core) and on all $(nproc), against gzip -6 on one core"
-for input in TEXT.TXT BINARIES.BIN RANDOM.BIN; do
+for input in TEXT.TXT HEADERS.H BINARIES.BIN RANDOM.BIN; do
   bytes=$(stat -c %s "$input")
   echo "$input: $bytes bytes"
   rm -f OUT.VEX OUT.CMP
@@ -112,7 +115,7 @@ for input in TEXT.TXT BINARIES.BIN RANDOM.BIN; do
   read -r wall user peak <<<"$(measure taskset -c "$core" sh -c "gzip -6 -c $input >OUT.CMP")"
   row "gzip -6, 1 core" "$(stat -c %s OUT.CMP)" "$bytes" "$wall" "$user" "$peak"
   awk -v g="$wall" -v v="$one" 'BEGIN { printf "  speed on one core: gzip -6 / vexwrite = %.2f\n", g / v }'
-  if command -v perf >/dev/null; then
+  if [ "$counters" = 1 ]; then
     read -r vc vi <<<"$(counted taskset -c "$core" "$vexwrite" -t 20000101000000 OUT.VEX "$input")"
     read -r gc gi <<<"$(counted taskset -c "$core" sh -c "gzip -6 -c $input >OUT.CMP")"
     awk -v vc="$vc" -v vi="$vi" -v gc="$gc" -v gi="$gi" 'BEGIN {

@@ -579,7 +579,7 @@ class BlockSplitter {
   static constexpr int kRow = kAlphabet + 1;
   static constexpr std::uint32_t kTable = 4096;
   // Bits in sixteenths.
-  static constexpr std::int64_t kTableBase = 160 * 16;  // bits of a block's tables besides their symbols'
+  static constexpr std::int64_t kTableBase = 300 * 16;  // bits of a block's tables besides their symbols'
   static constexpr std::int64_t kTableSymbol = 3 * 16;  // bits per symbol with a code
   static constexpr std::int64_t kUncounted = -1;
 
