@@ -77,7 +77,9 @@ std::string DosFormOfHostPath(const std::string& arg, const std::string& cwd) {
       if (absolute || !trailingSlash) return std::string();
       isDir = true;
     }
-    if (end != std::string::npos && !isDir) return std::string();
+    // A file named as a folder ("notes/") stays a folder, which the program
+    // then cannot make; cut to "notes" it would name the file itself.
+    if (end != std::string::npos && !isDir && !trailingSlash) return std::string();
   }
   std::string host = NormaliseHostPath(absolute ? arg : cwd + "/" + arg);
   // A pattern in the last component stays as typed behind its directory,

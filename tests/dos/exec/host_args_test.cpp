@@ -60,6 +60,10 @@ TEST_F(HostArgs, HostPathsBecomeDosNames) {
       {root + "/w/sub/*.zip", "D:\\W\\SUB\\*.zip"},
       {root + "/out/new/", "D:\\OUT\\NEW\\"},  // a target still to be made
       {"My Dir/", "MYD~69PG\\"},
+      // A file named as a folder stays a folder (which cannot be made), as
+      // in the absolute form.
+      {"readme.txt/", "README.TXT\\"},
+      {root + "/w/readme.txt/", "D:\\W\\README.TXT\\"},
       // C: covers the host root: a path outside D: takes C:.
       {"/", "C:\\"},
   };
