@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -140,6 +141,18 @@ bool IsExecutableFile(const std::string& dir, const std::string& name) {
   return S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
 }
 
+namespace {
+
+// The same for an entry of the directory open as dirFd: the host looks up
+// one name, not the whole path.
+bool IsExecutableIn(int dirFd, const std::string& name) {
+  struct stat st;
+  if (fstatat(dirFd, name.c_str(), &st, 0) != 0) return false;
+  return S_ISREG(st.st_mode) && (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH));
+}
+
+}  // namespace
+
 std::string ExeViewName(const HostEntry& e) {
   if (e.hostUpper.empty() || !IsValidShortName(e.hostUpper)) return std::string();
   std::string exe = e.hostUpper + ".EXE";
@@ -256,7 +269,10 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
     if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0))) continue;
     raw.emplace_back(e->d_name, e->d_type);
   }
-  closedir(d);
+  // Held open until the entries' kinds are known: they are asked relative
+  // to it.
+  std::unique_ptr<DIR, int (*)(DIR*)> held(d, closedir);
+  const int dirFd = dirfd(d);
   // In host-name order (byte by byte, unsigned): sorted by the first eight
   // bytes as one number, the rest compared only where those agree.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> order(raw.size());
@@ -281,7 +297,7 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
     bool isDir = type == DT_DIR;
     if (type == DT_UNKNOWN || type == DT_LNK) {
       struct stat st;
-      bool ok = stat(JoinHost(hostDir, en.host).c_str(), &st) == 0;
+      bool ok = fstatat(dirFd, en.host.c_str(), &st, 0) == 0;
       isDir = ok && S_ISDIR(st.st_mode);
       type = !ok ? DT_UNKNOWN : isDir ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
     }
@@ -310,7 +326,7 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
   for (size_t i = 0; i < ents.size(); ++i) {
     HostEntry& en = ents[i];
     if (!en.dos.empty()) continue;
-    if (NeedsExeCheck(en, types[i]) && IsExecutableFile(hostDir, en.host)) {
+    if (NeedsExeCheck(en, types[i]) && IsExecutableIn(dirFd, en.host)) {
       exeView[i] = true;
       (ExeViewName(en).empty() ? pool : exe).push_back(i);
     } else if (!en.hostUpper.empty() && IsValidShortName(en.hostUpper)) {
@@ -319,6 +335,7 @@ std::shared_ptr<DirListing> ReadHostDir(const std::string& hostDir, int* errnoOu
       pool.push_back(i);
     }
   }
+  held.reset();
   auto ownName = [&](size_t i) { return ents[i].hostUpper; };
   for (size_t i : names.Settle(own, ownName)) pool.push_back(i);
   std::vector<size_t> plain = names.Settle(exe, [&](size_t i) { return ExeViewName(ents[i]); });
