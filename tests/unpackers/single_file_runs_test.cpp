@@ -46,6 +46,11 @@ TEST_F(SingleFile, Bunzip2NamesAfterTheArchive) {
     EXPECT_EQ(r.exitCode, 0) << c.archive << r.out;
     EXPECT_EQ(Read(std::string("work/") + c.output), SampleFiles().at("a.txt")) << c.archive;
   }
+  // QX names a long-named archive by its alias; the output takes the long name.
+  Write("work/notes.txt.bz2", bz);
+  RunResult r = Qx({"notes.txt.bz2", "D:\\OUT\\"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(FilesIn("out"), (std::map<std::string, std::string>{{"notes.txt", SampleFiles().at("a.txt")}})) << r.out;
 }
 
 TEST_F(SingleFile, Bunzip2RefusesDamageAndWritesNothing) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dos/names/longnames.h"
 #include "unpackers/backends/dos_stream.h"
 
 namespace unpack {
@@ -124,8 +125,12 @@ class Bzip2Backend : public Backend {
 }  // namespace
 
 std::string Bzip2OutputName(const std::string& dosArchive) {
-  std::size_t cut = dosArchive.find_last_of("\\:");
-  std::string base = cut == std::string::npos ? dosArchive : dosArchive.substr(cut + 1);
+  // The archive's long name where it has one (numbers.txt.bz2 gives
+  // numbers.txt, not the alias cut), as a gzip stream without a stored name.
+  std::string full = dosArchive, longForm;
+  if (dos::GetLongPathName(dosArchive.c_str(), longForm) == 0) full = longForm;
+  std::size_t cut = full.find_last_of("\\:");
+  std::string base = cut == std::string::npos ? full : full.substr(cut + 1);
   std::size_t dot = base.rfind('.');
   if (dot == std::string::npos) return base + ".out";
   const std::string ext = LowerAscii(base.substr(dot));
