@@ -69,12 +69,17 @@ std::string DosFormOfHostPath(const std::string& arg, const std::string& cwd) {
   const std::string first = arg.substr(start, end == std::string::npos ? std::string::npos : end - start);
   if (first.empty() && !(absolute && arg.find_first_not_of('/') == std::string::npos)) return std::string();
   // A relative name ending in "/" is a folder whether it exists or not
-  // ("out/", "./My files/").
+  // ("out/", "./My files/"), and so is the folder part of any relative path.
   const bool trailingSlash = arg.back() == '/';
   if (!first.empty() && first != "." && first != "..") {
     bool isDir = false;
     if (!HostEntryExists(JoinHost(absolute ? "/" : cwd, first), &isDir)) {
-      if (absolute || !trailingSlash) return std::string();
+      // A relative path below a folder that is not there ("docs/sub/a.txt",
+      // a member to extract, or a name mistyped) is a path all the same:
+      // kept as typed, its parts would read as switches ("/SUB", "/A.TXT").
+      // A pattern before the "/" ("*.zip/r") and a switch after a blank (a
+      // whole command line in one word, "DIR /W") stay as typed.
+      if (absolute || HasWildcards(first) || first.back() == ' ' || first.back() == '\t') return std::string();
       isDir = true;
     }
     // A file named as a folder ("notes/") stays a folder, which the program

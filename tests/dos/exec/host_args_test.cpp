@@ -64,10 +64,19 @@ TEST_F(HostArgs, HostPathsBecomeDosNames) {
       // in the absolute form.
       {"readme.txt/", "README.TXT\\"},
       {root + "/w/readme.txt/", "D:\\W\\README.TXT\\"},
+      // Below a folder that is not there: a path all the same, never a
+      // word whose parts read as switches ("/SUB", "/DEEP.TXT" gave /S, /D).
+      {"nodir/a.zip", "NODIR\\A.ZIP"},
+      {"docs/sub/deep.txt", "DOCS\\SUB\\DEEP.TXT"},
+      {"docs/*.txt", "DOCS\\*.txt"},
       // C: covers the host root: a path outside D: takes C:.
       {"/", "C:\\"},
   };
   for (const Case& c : cases) EXPECT_EQ(dos::DosFormOfHostArgument(c.typed), c.dos) << c.typed;
+  // A missing folder with a blank in its name: the name it will have.
+  const std::string blank = dos::DosFormOfHostArgument("My Docs/a.txt");
+  EXPECT_EQ(blank.substr(0, 4), "MYD~") << blank;
+  EXPECT_EQ(blank.substr(blank.size() - 6), "\\A.TXT") << blank;
 }
 
 TEST_F(HostArgs, LongHostNamesBecomeTheirAliases) {
@@ -111,9 +120,12 @@ TEST_F(HostArgs, ExistingNamesWithWildcardCharactersAreTheirEntries) {
 
 TEST_F(HostArgs, DosCommandLinesStayAsTyped) {
   for (const char* typed :
-       {"/R",         "/Q",         "/R/Q",        "/BD:\\BAD", "/GSecret",  "/M",    "/?",    "/I",
-        "readme.txt", "README.TXT", "x",           "e",         "A.ZIP",     "*.*",   "*.zip", "C:\\OUT\\",
-        "D:",         "..\\W\\",    "nodir/a.zip", "x/y",       "My Photos", "OUT\\", ".",     ".."}) {
+       {"/R", "/Q", "/R/Q", "/BD:\\BAD", "/GSecret", "/M", "/?", "/I", "readme.txt", "README.TXT", "x", "e", "A.ZIP",
+        "*.*", "*.zip", "C:\\OUT\\", "D:", "..\\W\\", "x/y", "My Photos", "OUT\\", ".", "..",
+        // attached switches after an archive that is there, or after a pattern
+        "readme.txt/r", "*.zip/r",
+        // a command line in one word, for the interpreter's /C
+        "DIR /Q", "COPY A.TXT B.TXT /Y"}) {
     EXPECT_EQ(dos::DosFormOfHostArgument(typed), typed) << typed;
   }
 }
