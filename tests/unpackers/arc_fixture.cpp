@@ -1,15 +1,10 @@
 #include "tests/unpackers/arc_fixture.h"
+#include "tests/support/le_bytes.h"
 
 namespace {
 
-void Put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string& s, std::uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+using testbytes::PutLe16;
+using testbytes::PutLe32;
 
 // Method 3: a run of 3 or more equal bytes becomes byte, 90h, count.
 std::string Packed(const std::string& data) {
@@ -54,11 +49,11 @@ std::string BuildArc(const std::vector<ArcRecord>& records, std::uint16_t dosDat
     std::string name = r.name.substr(0, 12);
     name.resize(13 - r.nameTail.size(), '\0');
     a += name + r.nameTail;
-    Put32(a, static_cast<std::uint32_t>(body.size()));
-    Put16(a, dosDate);
-    Put16(a, dosTime);
-    Put16(a, r.method == 20 ? 0 : ArcCrc(r.data));
-    Put32(a, static_cast<std::uint32_t>(r.data.size()));
+    PutLe32(a, static_cast<std::uint32_t>(body.size()));
+    PutLe16(a, dosDate);
+    PutLe16(a, dosTime);
+    PutLe16(a, r.method == 20 ? 0 : ArcCrc(r.data));
+    PutLe32(a, static_cast<std::uint32_t>(r.data.size()));
     a += body;
   }
   a += '\x1A';

@@ -4,19 +4,14 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include "tests/support/le_bytes.h"
 
 namespace {
 
-constexpr std::size_t kBlock = 32768;
+using testbytes::PutLe16;
+using testbytes::PutLe32;
 
-void Le16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Le32(std::string& out, std::uint32_t v) {
-  Le16(out, v & 0xFFFF);
-  Le16(out, v >> 16);
-}
+constexpr std::size_t kBlock = 32768;
 
 struct Block {
   std::string packed;
@@ -42,7 +37,7 @@ class LzxBits {
 
  private:
   void Flush() {
-    Le16(out, word_);
+    PutLe16(out, word_);
     word_ = 0;
     used_ = 0;
   }
@@ -79,7 +74,7 @@ std::string LzxFrame(const std::string& chunk, bool first) {
   bits.Put(static_cast<std::uint32_t>(chunk.size()), 24);
   bits.Align();
   std::string out = bits.out;
-  for (int r = 0; r < 3; ++r) Le32(out, 1);
+  for (int r = 0; r < 3; ++r) PutLe32(out, 1);
   out += chunk;
   if (chunk.size() & 1) out += '\0';
   return out;
@@ -284,13 +279,13 @@ std::vector<std::string> CabSet(const std::vector<CabFolder>& folders, const std
           }
         }
         std::string sizes;
-        Le16(sizes, static_cast<unsigned>(part.size()));
-        Le16(sizes, size);
+        PutLe16(sizes, static_cast<unsigned>(part.size()));
+        PutLe16(sizes, size);
         std::uint32_t sum =
             CabChecksum(reinterpret_cast<const unsigned char*>(sizes.data()), 4,
                         CabChecksum(reinterpret_cast<const unsigned char*>(part.data()), part.size(), 0));
         if (cabinets[c].badChecksum && here.empty() && data.empty()) sum ^= 0x5A5A;
-        Le32(data, sum);
+        PutLe32(data, sum);
         data += sizes + part;
         ++count;
       }
@@ -320,12 +315,12 @@ std::vector<std::string> CabSet(const std::vector<CabFolder>& folders, const std
           // the cabinet before for it).
           if (first < c) fromBefore = true;
           else if (fromBefore) throw std::logic_error("a file begins in a folder continued from the cabinet before");
-          Le32(files, static_cast<std::uint32_t>(m.data.size()));
-          Le32(files, static_cast<std::uint32_t>(offset));
-          Le16(files, index);
-          Le16(files, m.date);
-          Le16(files, m.time);
-          Le16(files, m.attribs);
+          PutLe32(files, static_cast<std::uint32_t>(m.data.size()));
+          PutLe32(files, static_cast<std::uint32_t>(offset));
+          PutLe16(files, index);
+          PutLe16(files, m.date);
+          PutLe16(files, m.time);
+          PutLe16(files, m.attribs);
           files += m.name + '\0';
           ++fileCount;
         }
@@ -336,25 +331,25 @@ std::vector<std::string> CabSet(const std::vector<CabFolder>& folders, const std
     std::size_t dataAt = headerSize + 8 * here.size() + files.size();
     std::string entries, data;
     for (std::size_t i = 0; i < here.size(); ++i) {
-      Le32(entries, static_cast<std::uint32_t>(dataAt));
-      Le16(entries, folderBlocks[i]);
-      Le16(entries, CompressionType(folders[here[i]]));
+      PutLe32(entries, static_cast<std::uint32_t>(dataAt));
+      PutLe16(entries, folderBlocks[i]);
+      PutLe16(entries, CompressionType(folders[here[i]]));
       dataAt += folderData[i].size();
       data += folderData[i];
     }
     std::string cab = "MSCF";
-    Le32(cab, 0);
-    Le32(cab, static_cast<std::uint32_t>(dataAt));
-    Le32(cab, 0);
-    Le32(cab, static_cast<std::uint32_t>(headerSize + entries.size()));
-    Le32(cab, 0);
+    PutLe32(cab, 0);
+    PutLe32(cab, static_cast<std::uint32_t>(dataAt));
+    PutLe32(cab, 0);
+    PutLe32(cab, static_cast<std::uint32_t>(headerSize + entries.size()));
+    PutLe32(cab, 0);
     cab += '\x03';
     cab += '\x01';
-    Le16(cab, static_cast<unsigned>(here.size()));
-    Le16(cab, fileCount);
-    Le16(cab, flags);
-    Le16(cab, setId);
-    Le16(cab, static_cast<unsigned>(c));
+    PutLe16(cab, static_cast<unsigned>(here.size()));
+    PutLe16(cab, fileCount);
+    PutLe16(cab, flags);
+    PutLe16(cab, setId);
+    PutLe16(cab, static_cast<unsigned>(c));
     out.push_back(cab + names + entries + files + data);
   }
   return out;

@@ -1,16 +1,10 @@
 #include "tests/unpackers/lzs_fixture.h"
+#include "tests/support/le_bytes.h"
 
 namespace {
 
-void Put16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& s, std::uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+using testbytes::PutLe16;
+using testbytes::PutLe32;
 
 }  // namespace
 
@@ -30,22 +24,22 @@ std::string StoredLevel2(const std::string& name, const std::string& data, const
   std::vector<LhaExtra> all{{0x01, name}};
   all.insert(all.end(), extras.begin(), extras.end());
   std::string h = "-lh0-";
-  Put32(h, static_cast<std::uint32_t>(data.size()));
-  Put32(h, static_cast<std::uint32_t>(data.size()));
-  Put32(h, 1262304000);  // Unix time
+  PutLe32(h, static_cast<std::uint32_t>(data.size()));
+  PutLe32(h, static_cast<std::uint32_t>(data.size()));
+  PutLe32(h, 1262304000);  // Unix time
   h += static_cast<char>(0x20);
   h += static_cast<char>(2);  // header level 2
-  Put16(h, LhaCrc16(data));
+  PutLe16(h, LhaCrc16(data));
   h += os;
   // Each extended header: its size (type, data and the next size) first.
-  Put16(h, static_cast<std::uint32_t>(all[0].data.size() + 3));
+  PutLe16(h, static_cast<std::uint32_t>(all[0].data.size() + 3));
   for (std::size_t i = 0; i < all.size(); ++i) {
     h += static_cast<char>(all[i].type);
     h += all[i].data;
-    Put16(h, i + 1 < all.size() ? static_cast<std::uint32_t>(all[i + 1].data.size() + 3) : 0);
+    PutLe16(h, i + 1 < all.size() ? static_cast<std::uint32_t>(all[i + 1].data.size() + 3) : 0);
   }
   std::string out;
-  Put16(out, static_cast<std::uint32_t>(h.size() + 2));
+  PutLe16(out, static_cast<std::uint32_t>(h.size() + 2));
   return out + h + data + '\0';
 }
 
@@ -57,15 +51,15 @@ std::string StoredLzs(const std::map<std::string, std::string>& files, std::uint
       if (c == '/') c = '\\';
     // From the method to the CRC: what the size byte counts and the checksum sums.
     std::string h = "-lz4-";
-    Put32(h, static_cast<std::uint32_t>(data.size()));
-    Put32(h, static_cast<std::uint32_t>(data.size()));
-    Put16(h, dosTime);
-    Put16(h, dosDate);
+    PutLe32(h, static_cast<std::uint32_t>(data.size()));
+    PutLe32(h, static_cast<std::uint32_t>(data.size()));
+    PutLe16(h, dosTime);
+    PutLe16(h, dosDate);
     h += static_cast<char>(0x20);  // attributes: archive
     h += '\0';                     // header level 0
     h += static_cast<char>(stored.size());
     h += stored;
-    Put16(h, LhaCrc16(data));
+    PutLe16(h, LhaCrc16(data));
     unsigned sum = 0;
     for (unsigned char c : h) sum += c;
     out += static_cast<char>(h.size());

@@ -2,17 +2,12 @@
 
 #include <cstdint>
 #include <vector>
+#include "tests/support/le_bytes.h"
 
 namespace {
 
-void Le16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Le32(std::string& out, std::uint32_t v) {
-  Le16(out, v & 0xFFFF);
-  Le16(out, v >> 16);
-}
+using testbytes::PutLe16;
+using testbytes::PutLe32;
 
 }  // namespace
 
@@ -70,14 +65,14 @@ std::string Szdd(const std::string& data, char missing) {
   std::string out("SZDD\x88\xF0\x27\x33", 8);
   out += 'A';
   out += missing;
-  Le32(out, static_cast<std::uint32_t>(data.size()));
+  PutLe32(out, static_cast<std::uint32_t>(data.size()));
   return out + MsLzss(data, 4096 - 16);
 }
 
 std::string Kwaj(const std::string& data, int method, const std::string& name, const std::string& ext) {
   std::string optional;
   unsigned flags = 0x01;
-  Le32(optional, static_cast<std::uint32_t>(data.size()));
+  PutLe32(optional, static_cast<std::uint32_t>(data.size()));
   if (!name.empty()) {
     flags |= 0x08;
     optional += name + '\0';
@@ -92,8 +87,8 @@ std::string Kwaj(const std::string& data, int method, const std::string& name, c
     for (char c : data) body += static_cast<char>(c ^ 0xFF);
   if (method == 2) body = MsLzss(data, 4096 - 18);
   std::string out("KWAJ\x88\xF0\x27\xD1", 8);
-  Le16(out, static_cast<unsigned>(method));
-  Le16(out, static_cast<unsigned>(14 + optional.size()));
-  Le16(out, flags);
+  PutLe16(out, static_cast<unsigned>(method));
+  PutLe16(out, static_cast<unsigned>(14 + optional.size()));
+  PutLe16(out, flags);
   return out + optional + body;
 }

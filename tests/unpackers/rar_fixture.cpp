@@ -1,6 +1,10 @@
 #include "tests/unpackers/rar_fixture.h"
+#include "tests/support/le_bytes.h"
 
 namespace {
+
+using testbytes::PutLe16;
+using testbytes::PutLe32;
 
 std::uint32_t Crc32(const std::string& bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
@@ -11,26 +15,16 @@ std::uint32_t Crc32(const std::string& bytes) {
   return ~crc;
 }
 
-void Put16(std::string& s, std::uint32_t v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>((v >> 8) & 0xFF);
-}
-
-void Put32(std::string& s, std::uint32_t v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
-
 // A block: its header CRC (low 16 bits of the CRC-32 of what follows it)
 // in front of type, flags, size and the rest of the header.
 std::string Block(std::uint8_t type, std::uint16_t flags, const std::string& rest) {
   std::string h;
   h += static_cast<char>(type);
-  Put16(h, flags);
-  Put16(h, static_cast<std::uint32_t>(2 + 1 + 2 + 2 + rest.size()));
+  PutLe16(h, flags);
+  PutLe16(h, static_cast<std::uint32_t>(2 + 1 + 2 + 2 + rest.size()));
   h += rest;
   std::string out;
-  Put16(out, Crc32(h) & 0xFFFF);
+  PutLe16(out, Crc32(h) & 0xFFFF);
   return out + h;
 }
 
@@ -48,7 +42,7 @@ std::string Header5(const std::string& body) {
   std::string size;
   Vint(size, body.size());
   std::string out;
-  Put32(out, Crc32(size + body));
+  PutLe32(out, Crc32(size + body));
   return out + size + body;
 }
 
@@ -75,8 +69,8 @@ std::string StoredRar5(const std::map<std::string, std::string>& files, std::uin
     Vint(h, 0x02 | 0x04);                // mtime and CRC-32 present
     Vint(h, data.size());                // unpacked size
     Vint(h, 0x20);                       // attributes: archive
-    Put32(h, 1262304000);                // mtime (Unix time)
-    Put32(h, Crc32(data));
+    PutLe32(h, 1262304000);              // mtime (Unix time)
+    PutLe32(h, Crc32(data));
     Vint(h, 0);  // version 0, stored
     Vint(h, 0);  // host: Windows
     Vint(h, name.size());
@@ -147,15 +141,15 @@ std::string StoredRar4(const std::vector<Rar4Member>& members, std::uint16_t mai
       flags |= 0x200;
     }
     std::string rest;
-    Put32(rest, static_cast<std::uint32_t>(m.data.size()));  // packed size
-    Put32(rest, static_cast<std::uint32_t>(m.data.size()));  // unpacked size
-    rest += '\0';                                            // host: MS-DOS
-    Put32(rest, Crc32(m.data));
-    Put32(rest, (0x2821u << 16) | 0x6000);
+    PutLe32(rest, static_cast<std::uint32_t>(m.data.size()));  // packed size
+    PutLe32(rest, static_cast<std::uint32_t>(m.data.size()));  // unpacked size
+    rest += '\0';                                              // host: MS-DOS
+    PutLe32(rest, Crc32(m.data));
+    PutLe32(rest, (0x2821u << 16) | 0x6000);
     rest += static_cast<char>(20);    // version needed: 2.0
     rest += static_cast<char>(0x30);  // method: store
-    Put16(rest, static_cast<std::uint32_t>(stored.size()));
-    Put32(rest, 0x20);  // attributes: archive
+    PutLe16(rest, static_cast<std::uint32_t>(stored.size()));
+    PutLe32(rest, 0x20);  // attributes: archive
     rest += stored;
     out += Block(0x74, flags, rest) + m.data;
   }
@@ -171,15 +165,15 @@ std::string StoredRar(const std::map<std::string, std::string>& files, std::uint
     for (char& c : stored)
       if (c == '/') c = '\\';
     std::string rest;
-    Put32(rest, static_cast<std::uint32_t>(data.size()));  // packed size
-    Put32(rest, static_cast<std::uint32_t>(data.size()));  // unpacked size
-    rest += '\0';                                          // host: MS-DOS
-    Put32(rest, Crc32(data));
-    Put32(rest, (static_cast<std::uint32_t>(dosDate) << 16) | dosTime);
+    PutLe32(rest, static_cast<std::uint32_t>(data.size()));  // packed size
+    PutLe32(rest, static_cast<std::uint32_t>(data.size()));  // unpacked size
+    rest += '\0';                                            // host: MS-DOS
+    PutLe32(rest, Crc32(data));
+    PutLe32(rest, (static_cast<std::uint32_t>(dosDate) << 16) | dosTime);
     rest += static_cast<char>(20);    // version needed: 2.0
     rest += static_cast<char>(0x30);  // method: store
-    Put16(rest, static_cast<std::uint32_t>(stored.size()));
-    Put32(rest, 0x20);  // attributes: archive
+    PutLe16(rest, static_cast<std::uint32_t>(stored.size()));
+    PutLe32(rest, 0x20);  // attributes: archive
     rest += stored;
     out += Block(0x74, 0x8000, rest) + data;
   }

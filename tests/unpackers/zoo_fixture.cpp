@@ -1,17 +1,13 @@
 #include "tests/unpackers/zoo_fixture.h"
 
 #include <unordered_map>
+#include "tests/support/le_bytes.h"
 
 namespace {
 
-void Le16(std::string& out, unsigned v) {
-  out += static_cast<char>(v & 0xFF);
-  out += static_cast<char>((v >> 8) & 0xFF);
-}
-void Le32(std::string& out, std::uint32_t v) {
-  Le16(out, v & 0xFFFF);
-  Le16(out, v >> 16);
-}
+using testbytes::PutLe16;
+using testbytes::PutLe32;
+
 void Put32At(std::string& out, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
@@ -103,15 +99,15 @@ std::string ZooLzw(const std::string& data) {
 std::string ZooArchive(const std::vector<ZooMember>& members, const std::string& archiveComment) {
   std::string out = "ZOO 2.10 Archive.\x1A";
   out.resize(20, '\0');
-  Le32(out, kTag);
+  PutLe32(out, kTag);
   const std::uint32_t start = static_cast<std::uint32_t>(42 + archiveComment.size());
-  Le32(out, start);
-  Le32(out, static_cast<std::uint32_t>(-static_cast<std::int64_t>(start)));
+  PutLe32(out, start);
+  PutLe32(out, static_cast<std::uint32_t>(-static_cast<std::int64_t>(start)));
   out += '\x02';
   out += '\x01';
   out += '\x01';  // header type
-  Le32(out, archiveComment.empty() ? 0 : 42);
-  Le16(out, static_cast<unsigned>(archiveComment.size()));
+  PutLe32(out, archiveComment.empty() ? 0 : 42);
+  PutLe16(out, static_cast<unsigned>(archiveComment.size()));
   out += '\x01';
   out += archiveComment;
   for (const ZooMember& m : members) {
@@ -123,43 +119,43 @@ std::string ZooArchive(const std::vector<ZooMember>& members, const std::string&
       var += static_cast<char>(m.dir.empty() ? 0 : m.dir.size() + 1);
       if (!m.longName.empty()) var += m.longName + '\0';
       if (!m.dir.empty()) var += m.dir + '\0';
-      Le16(var, 0);                 // system
+      PutLe16(var, 0);              // system
       var += std::string(3, '\0');  // attributes
       var += static_cast<char>(m.version ? 0x80 : 0);
-      Le16(var, m.version);
+      PutLe16(var, m.version);
     }
     const std::size_t fixed = m.type == 2 ? 56 : 51;
     const std::uint32_t comment = m.comment.empty() ? 0 : static_cast<std::uint32_t>(at + fixed + var.size());
     const std::uint32_t data = static_cast<std::uint32_t>(at + fixed + var.size() + m.comment.size());
-    Le32(out, kTag);
+    PutLe32(out, kTag);
     out += static_cast<char>(m.type);
     out += static_cast<char>(m.method);
-    Le32(out, static_cast<std::uint32_t>(data + packed.size()));  // next
-    Le32(out, data);
-    Le16(out, (14 << 9) | (6 << 5) | 15);  // 1994-06-15
-    Le16(out, (13 << 11) | (30 << 5));     // 13:30
-    Le16(out, static_cast<std::uint16_t>(ZooCrc16(m.data) ^ (m.badCrc ? 1 : 0)));
-    Le32(out, static_cast<std::uint32_t>(m.data.size()));
-    Le32(out, static_cast<std::uint32_t>(packed.size()));
+    PutLe32(out, static_cast<std::uint32_t>(data + packed.size()));  // next
+    PutLe32(out, data);
+    PutLe16(out, (14 << 9) | (6 << 5) | 15);  // 1994-06-15
+    PutLe16(out, (13 << 11) | (30 << 5));     // 13:30
+    PutLe16(out, static_cast<std::uint16_t>(ZooCrc16(m.data) ^ (m.badCrc ? 1 : 0)));
+    PutLe32(out, static_cast<std::uint32_t>(m.data.size()));
+    PutLe32(out, static_cast<std::uint32_t>(packed.size()));
     out += '\x02';
     out += '\x01';
     out += static_cast<char>(m.deleted ? 1 : 0);
     out += '\0';
-    Le32(out, comment);
-    Le16(out, static_cast<unsigned>(m.comment.size()));
+    PutLe32(out, comment);
+    PutLe16(out, static_cast<unsigned>(m.comment.size()));
     std::string name = m.name;
     name.resize(13, '\0');
     out += name;
     if (m.type == 2) {
-      Le16(out, static_cast<unsigned>(var.size()));
-      out += '\0';   // time zone
-      Le16(out, 0);  // entry CRC (not checked)
+      PutLe16(out, static_cast<unsigned>(var.size()));
+      out += '\0';      // time zone
+      PutLe16(out, 0);  // entry CRC (not checked)
     }
     out += var + m.comment + packed;
   }
   // The entry that ends the chain.
   const std::size_t end = out.size();
-  Le32(out, kTag);
+  PutLe32(out, kTag);
   out += '\x02';
   out += std::string(51, '\0');
   Put32At(out, end + 6, 0);
