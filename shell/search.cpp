@@ -3,6 +3,7 @@
 #include "common/path_list.h"
 #include "dos/files/files.h"
 #include "dos/names/drives.h"
+#include "dos/names/resolve.h"
 #include "shell/commands.h"
 #include "shell/environment.h"
 
@@ -13,6 +14,16 @@ const char* const kExtensions[] = {".COM", ".EXE", ".BAT", ".BTM"};
 bool IsFile(const std::string& name) {
   dos::u8 attr;
   return dos::GetAttributes(name.c_str(), attr) == dos::kOk && (attr & (dos::kAttrDirectory | dos::kAttrVolume)) == 0;
+}
+
+// A host program without an extension shows as NAME.EXE. It is a Linux
+// command (such as the tovex wrapper of TOVEX.BAT), not a DOS program, so a
+// batch file of the same name beside it is found first.
+bool IsHostCommandBesideBatch(const std::string& exe, const std::string& base) {
+  dos::Resolved r;
+  if (dos::ResolveDos(exe.c_str(), r) != dos::kOk || !r.exists) return false;
+  if (r.host.substr(r.host.rfind('/') + 1).find('.') != std::string::npos) return false;
+  return IsFile(base + ".BAT") || IsFile(base + ".BTM");
 }
 
 CommandKind KindOf(const std::string& ext) {
@@ -30,6 +41,7 @@ CommandKind TryIn(const std::string& base, const std::string& givenExt, std::str
   for (const char* ext : kExtensions) {
     std::string candidate = base + ext;
     if (IsFile(candidate)) {
+      if (std::string(ext) == ".EXE" && IsHostCommandBesideBatch(candidate, base)) continue;
       found = candidate;
       return KindOf(ext);
     }

@@ -108,6 +108,18 @@ TEST_F(ShellTest, ProgramSearchOrder) {
   EXPECT_EQ(ranProgram(), "/BIN/t.exe");
   C("D:\\BIN\\T.EXE");
   EXPECT_EQ(ranProgram(), "/BIN/t.exe");
+  // A host program without an extension (U.EXE to DOS) gives way to a batch
+  // file of its name beside it; alone, it runs.
+  testtree::CopyProgram(ECHOARGS_PATH, "u");
+  testtree::WriteFile("u.bat", "@ECHO batch u\r\n");
+  r = C("U");
+  EXPECT_EQ(ranProgram(), "");
+  EXPECT_EQ(r.out, "batch u\r\n");
+  C("U.EXE");
+  EXPECT_EQ(ranProgram(), "/u");
+  unlink(testtree::Host("u.bat").c_str());
+  C("U");
+  EXPECT_EQ(ranProgram(), "/u");
 }
 
 TEST_F(ShellTest, BadCommandAndExitCodes) {
