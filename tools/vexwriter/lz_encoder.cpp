@@ -396,6 +396,19 @@ class Parser {
     return costs_->main[kFirstReuse + k] + costs_->length[length - ReuseBase(k)];
   }
 
+  // A candidate match as a new distance: its length cut to what the code
+  // holds; false when too short, or when the distance is a recent one (then
+  // it was weighed as a reuse already).
+  static bool CodableAsNewDistance(std::uint32_t distance, std::uint32_t& length, const RecentDistances& recent) {
+    const std::uint32_t stored = distance - 1;
+    const std::uint32_t base = NewDistanceBase(stored);
+    if (length > 255 + base) length = 255 + base;
+    if (length < base) return false;
+    for (int k = 0; k < 4; ++k)
+      if (recent.Get(k) == stored) return false;
+    return true;
+  }
+
   static void Consider(Choice& best, Choice candidate) {
     if (candidate.gain > best.gain || (candidate.gain == best.gain && candidate.length > best.length)) best = candidate;
   }
@@ -417,13 +430,8 @@ class Parser {
     if (options_.preferReuse && longestReuse.length > 0) return longestReuse;
     // A new distance must be longer than the best reuse match to pay.
     finder_.ForEachCandidate(pos, 259, best.length, [&](std::uint32_t distance, std::uint32_t length) {
-      const std::uint32_t stored = distance - 1;
-      const std::uint32_t base = NewDistanceBase(stored);
-      if (length > 255 + base) length = 255 + base;
-      if (length < base) return;
-      for (int k = 0; k < 4; ++k)
-        if (recent.Get(k) == stored) return;  // already weighed as a reuse
-      Consider(best, Choice{length, distance, -1, LiteralCost(pos, length) - NewDistanceCost(stored, length)});
+      if (!CodableAsNewDistance(distance, length, recent)) return;
+      Consider(best, Choice{length, distance, -1, LiteralCost(pos, length) - NewDistanceCost(distance - 1, length)});
     });
     if (best.gain <= 0) best.length = 0;
     return best;
@@ -458,14 +466,9 @@ class Parser {
     finder_.ForEachCandidate(
         pos, 259, best.length,
         [&](std::uint32_t distance, std::uint32_t length) {
-          const std::uint32_t stored = distance - 1;
-          const std::uint32_t base = NewDistanceBase(stored);
-          if (length > 255 + base) length = 255 + base;
-          if (length < base) return;
-          for (int k = 0; k < 4; ++k)
-            if (recent.Get(k) == stored) return;  // already weighed as a reuse
+          if (!CodableAsNewDistance(distance, length, recent)) return;
           Consider(best, Choice{length, distance, -1,
-                                static_cast<std::int32_t>(length) * literal - NewDistanceCost(stored, length)});
+                                static_cast<std::int32_t>(length) * literal - NewDistanceCost(distance - 1, length)});
         },
         chain, options_.niceLength);
     if (best.gain <= 0) best.length = 0;
